@@ -1,0 +1,234 @@
+#include "core/Tmatrix.h"
+
+#include "core/ElmkException.h"
+#include "core/Hooks.h"
+#include "core/NumberFormat.h"
+#include "core/SafeFile.h"
+#include "core/VnxLabel.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+size_t StoreSize(Tkind kind, int nRows, int nCols) {
+    if (nRows < 0 || nCols < 0)
+        throw ElmkException(Format("Invalid matrix size %d x %d", nRows, nCols));
+    bool packed = kind == Tkind::HalfdSymmetric || kind == Tkind::HalfsSymmetric;
+    if (packed && nRows != nCols)
+        throw ElmkException(Format("A symmetric matrix must be square, not %d x %d", nRows, nCols));
+    return packed ? size_t(nRows) * (size_t(nRows) + 1) / 2 : size_t(nRows) * size_t(nCols);
+}
+
+const char* TypeDigit(Tkind kind) {
+    switch (kind) {
+    case Tkind::Rectangular:
+        return "1 ";
+    case Tkind::dSymmetric:
+    case Tkind::HalfdSymmetric:
+        return "2 ";
+    default:
+        return "3 ";
+    }
+}
+
+std::string LabelOr(const TStringList* labels, int i, const char* fallback) {
+    if (labels && size_t(i - 1) < labels->size() && !(*labels)[size_t(i - 1)].empty())
+        return VnxLabelText((*labels)[size_t(i - 1)]);
+    return Format(fallback, i);
+}
+
+// Writes one row's values, a line break after every 10th value unless it is the last.
+template <class ValueText>
+void WriteRow(std::ostream& out, int count, ValueText value) {
+    for (int k = 1; k <= count; ++k) {
+        out << value(k);
+        if (k % 10 == 0 && k != count) out << '\n';
+    }
+    out << '\n';
+}
+
+} // namespace
+
+Tmatrix::Tmatrix(std::string comment, Tkind kind, int nRows, int nCols)
+    : Fcomment(std::move(comment)), Fkind(kind), FnRows(nRows), FnCols(nCols) {
+    size_t n = StoreSize(kind, nRows, nCols);
+    try {
+        store_.assign(n, 0.0);
+    } catch (const std::bad_alloc&) {
+        throw ElmkException(Format("Not enough memory for a %d x %d matrix", nRows, nCols));
+    }
+}
+
+double Tmatrix::Getij(int i, int j) const {
+    if (!inside(i, j))
+        throw ElmkException("subscript out of bounds in\nTMatrix.Getij: " +
+                            Format("%d %d. comment = %s", i, j, Fcomment));
+    return store_[offset(i, j)];
+}
+
+void Tmatrix::Putij(int i, int j, double x) {
+    if (!inside(i, j))
+        throw ElmkException("subscript out of bounds in\nTMatrix.Putij: " +
+                            Format("%d %d. comment = %s", i, j, Fcomment));
+    store_[offset(i, j)] = x;
+}
+
+double Tmatrix::geti(int i) const {
+    if (Fkind != Tkind::Rectangular) throw ElmkException("Wrong matrix type in geti");
+    if (i < 1 || i > FnRows || FnCols < 1)
+        throw ElmkException("subscript out of bounds in\nTMatrix.Geti: " + Format("%d", i));
+    return store_[offset(i, 1)];
+}
+
+void Tmatrix::Puti(int i, double x) {
+    if (Fkind != Tkind::Rectangular) throw ElmkException("Wrong matrix type in puti");
+    if (i < 1 || i > FnRows || FnCols < 1)
+        throw ElmkException("subscript out of bounds in\nTMatrix.Puti: " + Format("%d", i));
+    store_[offset(i, 1)] = x;
+}
+
+void Tmatrix::print(const AddProc& add, int width, int decimal) const {
+    width = std::max(width, 3);
+    const int k = std::max(2, 75 / (width + 1));
+    const int n = Fkind == Tkind::Rectangular ? FnCols : FnRows;
+    const bool symmetric = Fkind != Tkind::Rectangular;
+    add("");
+    add(Fcomment);
+    add("");
+    for (int first = 1; first <= n; first += k) {
+        const int last = std::min(n, first + k - 1);
+        std::string header = Format("%*s |", width, " ");
+        for (int j = first; j <= last; ++j) {
+            if (FColLabs && size_t(j - 1) < FColLabs->size())
+                header += Format("%*s ", width, (*FColLabs)[size_t(j - 1)]);
+            else
+                header += Format("%*d ", width, j);
+        }
+        add(header);
+        add(Format("%*s |", width, " ") + std::string(size_t(last - first + 1) * size_t(width + 1), '-'));
+        for (int i = symmetric ? first : 1; i <= FnRows; ++i) {
+            std::string line;
+            if (FRowLabs && size_t(i - 1) < FRowLabs->size())
+                line = Format("%*s |", width, (*FRowLabs)[size_t(i - 1)]);
+            else
+                line = Format("%*d |", width, i);
+            const int upto = symmetric ? std::min(last, i) : last;
+            for (int j = first; j <= upto; ++j)
+                line += Format("%*.*f ", width, decimal, store_[offset(i, j)]);
+            add(line);
+        }
+        add(" ");
+    }
+}
+
+void Tmatrix::save(const std::string& fileName) const {
+    const std::string ext = UpperExt(fileName);
+    if (ext != ".VNX" && ext != ".M" && ext != ".CSV")
+        throw ElmkException("Invalid file type: " + ext);
+    BusyCursor busy;
+    SafeFile file(fileName);
+    std::ostream& out = file.out();
+    const bool full = Fkind == Tkind::Rectangular;
+    if (ext == ".VNX") {
+        out << "\" " << Fcomment << '\n';
+        out << TypeDigit(Fkind) << FnRows << (FRowLabs ? "L" : "") << ' ' << FnCols
+            << (FColLabs ? "L" : "") << " 0\n";
+        if (FRowLabs) {
+            for (int i = 1; i <= FnRows; ++i) out << LabelOr(FRowLabs.get(), i, "Row_%d") << ' ';
+            out << '\n';
+        }
+        if (FColLabs) {
+            for (int j = 1; j <= FnCols; ++j) out << LabelOr(FColLabs.get(), j, "Col_%d") << ' ';
+            out << '\n';
+        }
+        for (int i = 1; i <= FnRows; ++i)
+            WriteRow(out, full ? FnCols : i, [&](int j) { return Format("%e ", at(i, j)); });
+    } else if (ext == ".M") {
+        std::string name = LowerCase(FileNamePart(fileName));
+        std::erase(name, ' ');
+        out << name << "Mx = [";
+        for (int i = 1; i <= FnRows; ++i) {
+            for (int j = 1; j <= FnCols; ++j)
+                out << Format("%e ", at(i, j)) << (j < FnCols ? "," : "");
+            if (i < FnRows) out << '\n';
+        }
+        out << "];\n";
+    } else {
+        std::string name = LowerCase(FileNamePart(fileName));
+        std::replace(name.begin(), name.end(), ' ', '_');
+        out << "' " << name << '\n';
+        for (int i = 1; i <= FnRows; ++i) {
+            for (int j = 1; j <= FnCols; ++j) {
+                if (j > 1) out << CsvSeparator();
+                out << Format("%e", at(i, j));
+            }
+            out << '\n';
+        }
+        out << '\n';
+    }
+    file.commit();
+}
+
+void Tmatrix::saveRev(const std::string& fileName, int width, int decimal) const {
+    BusyCursor busy;
+    SafeFile file(fileName);
+    std::ostream& out = file.out();
+    out << "\" " << Fcomment << '\n';
+    out << TypeDigit(Fkind) << FnRows << ' ' << FnCols << " 0\n";
+    const bool full = Fkind == Tkind::Rectangular;
+    for (int i = 1; i <= FnRows; ++i)
+        WriteRow(out, full ? FnCols : std::min(i, FnCols), [&](int k) {
+            return Format("%*.*f ", width, decimal, at(i, FnCols - k + 1));
+        });
+    file.commit();
+}
+
+void Tmatrix::CopyTo(std::unique_ptr<Tmatrix>& dest) const {
+    if (!dest) {
+        dest = std::make_unique<Tmatrix>(Fcomment, Fkind, FnRows, FnCols);
+        dest->store_ = store_;
+    } else {
+        for (int i = 1; i <= FnRows; ++i)
+            for (int j = 1; j <= FnCols; ++j) dest->Putij(i, j, at(i, j));
+    }
+    dest->FRowLabs = FRowLabs ? std::make_unique<TStringList>(*FRowLabs) : nullptr;
+    dest->FColLabs = FColLabs ? std::make_unique<TStringList>(*FColLabs) : nullptr;
+}
+
+void Tmatrix::TransposeTo(Tmatrix& dest) const {
+    for (int i = 1; i <= FnRows; ++i)
+        for (int j = 1; j <= FnCols; ++j) dest.Putij(j, i, at(i, j));
+}
+
+void Tmatrix::Sum(const Tmatrix& A) {
+    if (A.Fkind != Fkind || A.FnRows != FnRows || A.FnCols != FnCols)
+        throw ElmkException("Matrix sum: matrices differ in kind or size");
+    for (size_t k = 0; k < store_.size(); ++k) store_[k] += A.store_[k];
+}
+
+void Tmatrix::fill(double x) { std::fill(store_.begin(), store_.end(), x); }
+
+void Tmatrix::ScalarMult(double x) {
+    for (double& v : store_) v *= x;
+}
+
+TiMatrix::TiMatrix(int nRows, int nCols) : FnRows(nRows), FnCols(nCols) {
+    if (nRows < 0 || nCols < 0)
+        throw ElmkException(Format("Invalid matrix size %d x %d", nRows, nCols));
+    FiMatrix.assign(size_t(nRows) * size_t(nCols), 0);
+}
+
+void TiMatrix::fill(std::int32_t x) { std::fill(FiMatrix.begin(), FiMatrix.end(), x); }
+
+std::int32_t TiMatrix::Getij(int i, int j) const {
+    if (i < 1 || i > FnRows || j < 1 || j > FnCols)
+        throw ElmkException("subscript out of bounds in\nTiMatrix.Getij: " + Format("%d %d", i, j));
+    return FiMatrix[size_t(i - 1) * size_t(FnCols) + size_t(j - 1)];
+}
+
+void TiMatrix::Putij(int i, int j, std::int32_t x) {
+    if (i < 1 || i > FnRows || j < 1 || j > FnCols)
+        throw ElmkException("subscript out of bounds in\nTiMatrix.Putij: " + Format("%d %d", i, j));
+    FiMatrix[size_t(i - 1) * size_t(FnCols) + size_t(j - 1)] = x;
+}
