@@ -9,7 +9,9 @@ ProgressSink* gProgress = nullptr;
 CursorHooks gCursor;
 } // namespace
 
-void SetWarningHook(WarningHook hook) { gWarning = std::move(hook); }
+void SetWarningHook(WarningHook hook) {
+    gWarning = std::move(hook);
+}
 
 void ErrorBox(const std::string& message) {
     if (gWarning)
@@ -18,14 +20,20 @@ void ErrorBox(const std::string& message) {
         std::cerr << "Warning: " << message << '\n';
 }
 
-void SetMessagePump(std::function<void()> pump) { gPump = std::move(pump); }
+void SetMessagePump(std::function<void()> pump) {
+    gPump = std::move(pump);
+}
 
 void ProcessMessages() {
     if (gPump) gPump();
 }
 
-void SetProgressSink(ProgressSink* sink) { gProgress = sink; }
-ProgressSink* CurrentProgressSink() { return gProgress; }
+void SetProgressSink(ProgressSink* sink) {
+    gProgress = sink;
+}
+ProgressSink* CurrentProgressSink() {
+    return gProgress;
+}
 
 ProgressScope::ProgressScope(int max) {
     if (gProgress) gProgress->start(max);
@@ -39,7 +47,9 @@ void ProgressScope::position(int pos) {
     if (gProgress) gProgress->position(pos);
 }
 
-void SetCursorHooks(CursorHooks hooks) { gCursor = std::move(hooks); }
+void SetCursorHooks(CursorHooks hooks) {
+    gCursor = std::move(hooks);
+}
 
 void PushCursor() {
     if (gCursor.push) gCursor.push();

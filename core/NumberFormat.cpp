@@ -58,7 +58,8 @@ std::string FixedText(double x, int decimals) {
     size_t dot = longer.find('.');
     std::string frac = longer.substr(dot + 1);
     if (!IsTie(frac, size_t(decimals))) return fmt::format("{:.{}f}", x, decimals);
-    std::string cut = decimals == 0 ? longer.substr(0, dot) : longer.substr(0, dot + 1 + size_t(decimals));
+    std::string cut =
+        decimals == 0 ? longer.substr(0, dot) : longer.substr(0, dot + 1 + size_t(decimals));
     return IncrementMagnitude(cut);
 }
 
@@ -77,7 +78,8 @@ void ScientificParts(double x, int precision, std::string& mant, int& exp) {
         exp = std::atoi(s.c_str() + e2 + 1);
         return;
     }
-    mant = IncrementMagnitude(precision == 1 ? m.substr(0, dot) : m.substr(0, dot + size_t(precision)));
+    mant = IncrementMagnitude(precision == 1 ? m.substr(0, dot)
+                                             : m.substr(0, dot + size_t(precision)));
     std::string sign = mant[0] == '-' ? "-" : "";
     std::string body = mant.substr(sign.size());
     if (std::min(body.find('.'), body.size()) == 2) {
@@ -126,14 +128,16 @@ std::string General(double x, int precision) {
     int exp = std::atoi(s.c_str() + e + 1);
     std::string mant = s.substr(0, e);
     if (mant.find('.') != std::string::npos) {
-        while (mant.back() == '0') mant.pop_back();
+        while (mant.back() == '0')
+            mant.pop_back();
         if (mant.back() == '.') mant.pop_back();
     }
     if (exp < -4 || exp >= precision) return UseDecimalChar(mant + "E" + std::to_string(exp));
     int decimals = std::max(0, precision - 1 - exp);
     std::string f = fmt::format("{:.{}f}", x, decimals);
     if (f.find('.') != std::string::npos) {
-        while (f.back() == '0') f.pop_back();
+        while (f.back() == '0')
+            f.pop_back();
         if (f.back() == '.') f.pop_back();
     }
     return UseDecimalChar(DropNegativeZero(f));
@@ -186,11 +190,12 @@ std::string Convert(const Spec& sp, const FormatArg& arg) {
     case 'u':
     case 'x': {
         auto p = std::get_if<long long>(&v);
-        if (!p) throw ElmkException(std::string("Format: integer argument expected for %") + sp.type);
+        if (!p)
+            throw ElmkException(std::string("Format: integer argument expected for %") + sp.type);
         long long n = *p;
         if (sp.type == 'u' && n < 0) n = static_cast<long long>(static_cast<unsigned>(n));
-        unsigned long long mag = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
-                                       : static_cast<unsigned long long>(n);
+        unsigned long long mag =
+            n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
         std::string digits = sp.type == 'x'
                                  ? fmt::format("{:X}", static_cast<unsigned long long>(n))
                                  : std::to_string(mag);
@@ -234,16 +239,21 @@ std::string Convert(const Spec& sp, const FormatArg& arg) {
 
 } // namespace
 
-char DecimalChar() { return gDecimalChar; }
+char DecimalChar() {
+    return gDecimalChar;
+}
 
 void SetDecimalChar(char c) {
-    if (c != '.' && c != ',')
-        throw ElmkException(std::string("Invalid decimal character: ") + c);
+    if (c != '.' && c != ',') throw ElmkException(std::string("Invalid decimal character: ") + c);
     gDecimalChar = c;
 }
 
-char OtherDecimalChar() { return gDecimalChar == '.' ? ',' : '.'; }
-char CsvSeparator() { return gDecimalChar == '.' ? ',' : ';'; }
+char OtherDecimalChar() {
+    return gDecimalChar == '.' ? ',' : '.';
+}
+char CsvSeparator() {
+    return gDecimalChar == '.' ? ',' : ';';
+}
 
 std::string FormatV(std::string_view fmt, std::initializer_list<FormatArg> args) {
     std::string out;
@@ -275,7 +285,8 @@ std::string FormatV(std::string_view fmt, std::initializer_list<FormatArg> args)
         Spec sp;
         // Optional argument index "n:".
         size_t j = i;
-        while (j < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[j]))) ++j;
+        while (j < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[j])))
+            ++j;
         if (j > i && j < fmt.size() && fmt[j] == ':') {
             reader.seek(static_cast<size_t>(std::atoi(std::string(fmt.substr(i, j - i)).c_str())));
             i = j + 1;
@@ -323,12 +334,16 @@ std::string FloatToStrF(double x, int precision, int digits) {
     return Fixed(rounded, digits);
 }
 
-std::string FloatToStr(double x) { return General(x, 15); }
+std::string FloatToStr(double x) {
+    return General(x, 15);
+}
 
 namespace {
 std::string_view Trim(std::string_view t) {
-    while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
-    while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
+    while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ')
+        t.remove_suffix(1);
     return t;
 }
 } // namespace
@@ -362,7 +377,8 @@ double StrToFloat(std::string_view text) {
 
 bool TryStrToInt(std::string_view text, int& value) {
     std::string_view t = text;
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
     if (t.empty()) return false;
     bool neg = false;
     if (t.front() == '+' || t.front() == '-') {

@@ -18,8 +18,7 @@ char CsvSeparator();         // ',' with '.', ';' with ','
 class FormatArg {
 public:
     template <class T>
-        requires std::is_integral_v<T>
-    FormatArg(T v) : value_(static_cast<long long>(v)) {}
+    requires std::is_integral_v<T> FormatArg(T v) : value_(static_cast<long long>(v)) {}
     FormatArg(double v) : value_(v) {}
     FormatArg(const char* v) : value_(std::string(v)) {}
     FormatArg(std::string_view v) : value_(std::string(v)) {}
@@ -37,8 +36,7 @@ private:
 // (1.50000000000000E+000); %f two decimals by default. Reals use the decimal character.
 std::string FormatV(std::string_view fmt, std::initializer_list<FormatArg> args);
 
-template <class... A>
-std::string Format(std::string_view fmt, const A&... args) {
+template <class... A> std::string Format(std::string_view fmt, const A&... args) {
     return FormatV(fmt, {FormatArg(args)...});
 }
 

@@ -6,8 +6,7 @@
 #include <vector>
 
 // A 0-based list that owns its items; the base of the program's object lists.
-template <class T>
-class TObjectList {
+template <class T> class TObjectList {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
     bool empty() const { return items_.empty(); }

@@ -29,8 +29,8 @@ void TOutline::setN(int n) {
 
 void TOutline::checkChain(int i) {
     if (i < 1 || i > kChainCapacity)
-        throw ElmkException("Range check error: chain code " + std::to_string(i) +
-                            " outside 1.." + std::to_string(kChainCapacity));
+        throw ElmkException("Range check error: chain code " + std::to_string(i) + " outside 1.." +
+                            std::to_string(kChainCapacity));
 }
 
 namespace {
@@ -93,8 +93,7 @@ void TOutline::putRij(int i, int j, int x) {
 }
 
 void TOutline::CreateCopy(std::unique_ptr<TOutline>& another) const {
-    if (!another)
-        another = std::make_unique<TOutline>(Fmax, Fx1, Fy1, FOutlineKind, FxBar, FyBar);
+    if (!another) another = std::make_unique<TOutline>(Fmax, Fx1, Fy1, FOutlineKind, FxBar, FyBar);
     TOutline& o = *another;
     for (int i = 1; i <= Fn; ++i) {
         if (pChain && o.pChain) o.Puti(i, geti(i));
@@ -127,7 +126,8 @@ void TOutline::CreateCopyRefl(std::unique_ptr<TOutline>& another, double base) c
 void TOutline::TruncateRadii(int nNew) {
     if (!Fradii) NoStore("radii");
     auto r = std::make_unique<TVect>(nNew);
-    for (int i = 1; i <= nNew && i <= Fn && i <= Fradii->n(); ++i) r->Puti(i, Fradii->geti(i));
+    for (int i = 1; i <= nNew && i <= Fn && i <= Fradii->n(); ++i)
+        r->Puti(i, Fradii->geti(i));
     Fradii = std::move(r);
     Fn = nNew;
     Fmax = nNew;

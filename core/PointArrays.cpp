@@ -26,7 +26,9 @@ void CheckRangeCopy(int from, int to) {
     if (to < from) throw ElmkException("Range check error: destination too short");
 }
 
-std::string Fixed108(double x) { return FixedPoint(x, 10, 8); }
+std::string Fixed108(double x) {
+    return FixedPoint(x, 10, 8);
+}
 
 } // namespace
 
@@ -90,12 +92,15 @@ void Tixy::save(const std::string& fname, const std::string& comment) const {
         out << "LM=" << n() << '\n';
     else
         out << "\" " << comment << "\n1 " << n() << " 2 0\n";
-    for (const auto& p : Fixy) out << p.x << ' ' << p.y << '\n';
+    for (const auto& p : Fixy)
+        out << p.x << ' ' << p.y << '\n';
     if (lmk) out << "ID=" << comment << '\n';
     file.commit();
 }
 
-void Tixy::CopyTo(std::unique_ptr<Tixy>& dest) const { dest = std::make_unique<Tixy>(*this); }
+void Tixy::CopyTo(std::unique_ptr<Tixy>& dest) const {
+    dest = std::make_unique<Tixy>(*this);
+}
 
 // ---- Txy
 
@@ -131,12 +136,17 @@ void Txy::MultBy(double s) {
 void Txy::Normalize(double& csize) {
     if (Fxy.empty()) throw ElmkException("Cannot normalize an empty configuration");
     double sx = 0, sy = 0;
-    for (const auto& p : Fxy) sx += p.x;
-    for (auto& p : Fxy) p.x -= sx / n();
-    for (const auto& p : Fxy) sy += p.y;
-    for (auto& p : Fxy) p.y -= sy / n();
+    for (const auto& p : Fxy)
+        sx += p.x;
+    for (auto& p : Fxy)
+        p.x -= sx / n();
+    for (const auto& p : Fxy)
+        sy += p.y;
+    for (auto& p : Fxy)
+        p.y -= sy / n();
     double ss = 0;
-    for (const auto& p : Fxy) ss += p.x * p.x + p.y * p.y;
+    for (const auto& p : Fxy)
+        ss += p.x * p.x + p.y * p.y;
     csize = std::sqrt(ss);
     if (csize == 0) throw ElmkException("Cannot normalize: all points coincide (centroid size 0)");
     for (auto& p : Fxy) {
@@ -178,7 +188,8 @@ void Txy::save(const std::string& fname, const std::string& comment) const {
             out << "LM=" << n() << '\n';
         else
             out << "\" " << comment << "\n1 " << n() << " 2 0\n";
-        for (const auto& p : Fxy) out << point(p) << '\n';
+        for (const auto& p : Fxy)
+            out << point(p) << '\n';
         if (ext == ".LMK") out << "ID=" << comment << '\n';
     }
     file.commit();
@@ -219,14 +230,21 @@ void Txyz::Putij(int i, int j, double x) {
 void Txyz::Normalize() {
     if (Fxyz.empty()) throw ElmkException("Cannot normalize an empty configuration");
     Tcoords3 c;
-    for (const auto& p : Fxyz) c.x += p.x;
-    for (auto& p : Fxyz) p.x -= c.x / n();
-    for (const auto& p : Fxyz) c.y += p.y;
-    for (auto& p : Fxyz) p.y -= c.y / n();
-    for (const auto& p : Fxyz) c.z += p.z;
-    for (auto& p : Fxyz) p.z -= c.z / n();
+    for (const auto& p : Fxyz)
+        c.x += p.x;
+    for (auto& p : Fxyz)
+        p.x -= c.x / n();
+    for (const auto& p : Fxyz)
+        c.y += p.y;
+    for (auto& p : Fxyz)
+        p.y -= c.y / n();
+    for (const auto& p : Fxyz)
+        c.z += p.z;
+    for (auto& p : Fxyz)
+        p.z -= c.z / n();
     double ss = 0;
-    for (const auto& p : Fxyz) ss += p.x * p.x + p.y * p.y + p.z * p.z;
+    for (const auto& p : Fxyz)
+        ss += p.x * p.x + p.y * p.y + p.z * p.z;
     if (ss == 0) throw ElmkException("Cannot normalize: all points coincide (centroid size 0)");
     double f = 1.0 / std::sqrt(ss);
     for (auto& p : Fxyz) {
@@ -272,13 +290,15 @@ void Txyz::CopyTo(std::unique_ptr<Txyz>& dest) const {
 void TixyList::CopyTo(std::unique_ptr<TixyList>& other) const {
     if (!other) other = std::make_unique<TixyList>();
     other->Clear();
-    for (const auto& item : *this) other->Add(std::make_unique<Tixy>(*item));
+    for (const auto& item : *this)
+        other->Add(std::make_unique<Tixy>(*item));
 }
 
 void TxyList::CopyTo(std::unique_ptr<TxyList>& other) const {
     if (!other) other = std::make_unique<TxyList>();
     other->Clear();
-    for (const auto& item : *this) other->Add(std::make_unique<Txy>(*item));
+    for (const auto& item : *this)
+        other->Add(std::make_unique<Txy>(*item));
 }
 
 void TxyList::CopyToInt(std::unique_ptr<TixyList>& other) const {

@@ -29,7 +29,9 @@ double& TSpecimen::coord(int i, int j) {
     return j == 1 ? p.x : j == 2 ? p.y : p.z;
 }
 
-double TSpecimen::coord(int i, int j) const { return const_cast<TSpecimen*>(this)->coord(i, j); }
+double TSpecimen::coord(int i, int j) const {
+    return const_cast<TSpecimen*>(this)->coord(i, j);
+}
 
 void TSpecimen::setBounds(double xMin, double yMin, double xMax, double yMax) {
     FXmin = xMin;
@@ -108,7 +110,8 @@ void TSpecimen::Centroids() {
     if (FnLM == 0) return;
     double c[3] = {0, 0, 0};
     for (int j = 1; j <= FnDims; ++j) {
-        for (int i = 1; i <= FnLM; ++i) c[j - 1] += coord(i, j);
+        for (int i = 1; i <= FnLM; ++i)
+            c[j - 1] += coord(i, j);
         c[j - 1] /= FnLM;
     }
     double s = 0;
@@ -126,7 +129,8 @@ void TSpecimen::Center() {
     if (FnLM == 0) return;
     const double c[3] = {Fcentroid.x, Fcentroid.y, Fcentroid.z};
     for (int i = 1; i <= FnLM; ++i)
-        for (int j = 1; j <= FnDims; ++j) coord(i, j) -= c[j - 1];
+        for (int j = 1; j <= FnDims; ++j)
+            coord(i, j) -= c[j - 1];
     Fcentroid = {};
 }
 
@@ -157,7 +161,8 @@ void TSpecimen::Normalize() {
     MinMax();
     const double c[3] = {Fcentroid.x, Fcentroid.y, Fcentroid.z};
     for (int i = 1; i <= FnLM; ++i)
-        for (int j = 1; j <= FnDims; ++j) coord(i, j) -= c[j - 1];
+        for (int j = 1; j <= FnDims; ++j)
+            coord(i, j) -= c[j - 1];
     FXmin -= c[0];
     FXmax -= c[0];
     FYmin -= c[1];
@@ -169,7 +174,8 @@ void TSpecimen::Normalize() {
     if (FCsize > 1e-15) {
         const double f = 1.0 / FCsize;
         for (int i = 1; i <= FnLM; ++i)
-            for (int j = 1; j <= FnDims; ++j) coord(i, j) *= f;
+            for (int j = 1; j <= FnDims; ++j)
+                coord(i, j) *= f;
         FXmin *= f;
         FXmax *= f;
         FYmin *= f;
@@ -184,7 +190,8 @@ void TSpecimen::Normalize() {
 
 void TSpecimen::Mult(double s) {
     for (int i = 1; i <= FnLM; ++i)
-        for (int j = 1; j <= FnDims; ++j) coord(i, j) *= s;
+        for (int j = 1; j <= FnDims; ++j)
+            coord(i, j) *= s;
     FCsize *= s;
     FXmin *= s;
     FXmax *= s;
@@ -194,7 +201,8 @@ void TSpecimen::Mult(double s) {
 
 void TSpecimen::Sum(const TSpecimen& other) {
     for (int i = 1; i <= FnLM; ++i)
-        for (int j = 1; j <= FnDims; ++j) coord(i, j) += other.getXY3(i, j);
+        for (int j = 1; j <= FnDims; ++j)
+            coord(i, j) += other.getXY3(i, j);
 }
 
 double TSpecimen::Diff(const TSpecimen& other) const {
@@ -209,7 +217,8 @@ double TSpecimen::Diff(const TSpecimen& other) const {
 
 void TSpecimen::Copy(const TSpecimen& other) {
     for (int i = 1; i <= FnLM; ++i)
-        for (int j = 1; j <= FnDims; ++j) coord(i, j) = other.getXY3(i, j);
+        for (int j = 1; j <= FnDims; ++j)
+            coord(i, j) = other.getXY3(i, j);
     FCsize = other.FCsize;
     Fcentroid = other.Fcentroid;
     FXmin = other.FXmin;
@@ -253,7 +262,8 @@ void TSpecimen::CopyTo(std::unique_ptr<TSpecimen>& other) const {
 
 void TSpecimen::clear() {
     for (int i = 1; i <= FnLM; ++i)
-        for (int j = 1; j <= FnDims; ++j) coord(i, j) = 0;
+        for (int j = 1; j <= FnDims; ++j)
+            coord(i, j) = 0;
     FCsize = 0;
     Fcentroid = {};
     FXmin = FXmax = FYmin = FYmax = FZmin = FZmax = 0;
@@ -263,7 +273,8 @@ void TSpecimen::clear() {
 
 void TSpecimen::Reflect() {
     const int j = Fxy ? 2 : 3;
-    for (int i = 1; i <= FnLM; ++i) coord(i, j) = -coord(i, j);
+    for (int i = 1; i <= FnLM; ++i)
+        coord(i, j) = -coord(i, j);
 }
 
 void TSpecimen::KeepLandmarks(const TLandmarkSet& keep) {
@@ -273,12 +284,14 @@ void TSpecimen::KeepLandmarks(const TLandmarkSet& keep) {
     const int n = static_cast<int>(kept.size());
     if (Fxy) {
         auto xy = std::make_unique<Txy>(n);
-        for (int k = 0; k < n; ++k) xy->data()[k] = Fxy->data()[kept[size_t(k)] - 1];
+        for (int k = 0; k < n; ++k)
+            xy->data()[k] = Fxy->data()[kept[size_t(k)] - 1];
         xy->setID(Fxy->ID());
         Fxy = std::move(xy);
     } else if (Fxyz) {
         auto xyz = std::make_unique<Txyz>(n);
-        for (int k = 0; k < n; ++k) xyz->data()[k] = Fxyz->data()[kept[size_t(k)] - 1];
+        for (int k = 0; k < n; ++k)
+            xyz->data()[k] = Fxyz->data()[kept[size_t(k)] - 1];
         Fxyz = std::move(xyz);
     }
     FnLM = n;
@@ -325,5 +338,6 @@ void TdataList::CopyTo(std::unique_ptr<TdataList>& newData) const {
 }
 
 void TdataList::print(const AddProc& add, int width, int decimal) const {
-    for (const auto& s : *this) s->print(add, width, decimal);
+    for (const auto& s : *this)
+        s->print(add, width, decimal);
 }

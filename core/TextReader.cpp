@@ -19,10 +19,16 @@ TextReader TextReader::FromString(std::string text, std::string name) {
     return r;
 }
 
-int TextReader::get() { return in_->get(); }
-int TextReader::peek() { return in_->peek(); }
+int TextReader::get() {
+    return in_->get();
+}
+int TextReader::peek() {
+    return in_->peek();
+}
 
-bool TextReader::eof() { return peek() == std::char_traits<char>::eof(); }
+bool TextReader::eof() {
+    return peek() == std::char_traits<char>::eof();
+}
 
 long long TextReader::bytesLeft() {
     if (size_ < 0) return -1;
@@ -42,8 +48,7 @@ std::string TextReader::readLine() {
             break;
         }
         if (line.size() >= kMaxLine)
-            throw ElmkException("Line " + std::to_string(line_) + " of " + name_ +
-                                " is too long");
+            throw ElmkException("Line " + std::to_string(line_) + " of " + name_ + " is too long");
         line.push_back(static_cast<char>(c));
     }
     return line;

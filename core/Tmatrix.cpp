@@ -39,8 +39,7 @@ std::string LabelOr(const TStringList* labels, int i, const char* fallback) {
 }
 
 // Writes one row's values, a line break after every 10th value unless it is the last.
-template <class ValueText>
-void WriteRow(std::ostream& out, int count, ValueText value) {
+template <class ValueText> void WriteRow(std::ostream& out, int count, ValueText value) {
     for (int k = 1; k <= count; ++k) {
         out << value(k);
         if (k % 10 == 0 && k != count) out << '\n';
@@ -106,7 +105,8 @@ void Tmatrix::print(const AddProc& add, int width, int decimal) const {
                 header += Format("%*d ", width, j);
         }
         add(header);
-        add(Format("%*s |", width, " ") + std::string(size_t(last - first + 1) * size_t(width + 1), '-'));
+        add(Format("%*s |", width, " ") +
+            std::string(size_t(last - first + 1) * size_t(width + 1), '-'));
         for (int i = symmetric ? first : 1; i <= FnRows; ++i) {
             std::string line;
             if (FRowLabs && size_t(i - 1) < FRowLabs->size())
@@ -135,11 +135,13 @@ void Tmatrix::save(const std::string& fileName) const {
         out << TypeDigit(Fkind) << FnRows << (FRowLabs ? "L" : "") << ' ' << FnCols
             << (FColLabs ? "L" : "") << " 0\n";
         if (FRowLabs) {
-            for (int i = 1; i <= FnRows; ++i) out << LabelOr(FRowLabs.get(), i, "Row_%d") << ' ';
+            for (int i = 1; i <= FnRows; ++i)
+                out << LabelOr(FRowLabs.get(), i, "Row_%d") << ' ';
             out << '\n';
         }
         if (FColLabs) {
-            for (int j = 1; j <= FnCols; ++j) out << LabelOr(FColLabs.get(), j, "Col_%d") << ' ';
+            for (int j = 1; j <= FnCols; ++j)
+                out << LabelOr(FColLabs.get(), j, "Col_%d") << ' ';
             out << '\n';
         }
         for (int i = 1; i <= FnRows; ++i)
@@ -178,9 +180,8 @@ void Tmatrix::saveRev(const std::string& fileName, int width, int decimal) const
     out << TypeDigit(Fkind) << FnRows << ' ' << FnCols << " 0\n";
     const bool full = Fkind == Tkind::Rectangular;
     for (int i = 1; i <= FnRows; ++i)
-        WriteRow(out, full ? FnCols : std::min(i, FnCols), [&](int k) {
-            return Format("%*.*f ", width, decimal, at(i, FnCols - k + 1));
-        });
+        WriteRow(out, full ? FnCols : std::min(i, FnCols),
+                 [&](int k) { return Format("%*.*f ", width, decimal, at(i, FnCols - k + 1)); });
     file.commit();
 }
 
@@ -190,7 +191,8 @@ void Tmatrix::CopyTo(std::unique_ptr<Tmatrix>& dest) const {
         dest->store_ = store_;
     } else {
         for (int i = 1; i <= FnRows; ++i)
-            for (int j = 1; j <= FnCols; ++j) dest->Putij(i, j, at(i, j));
+            for (int j = 1; j <= FnCols; ++j)
+                dest->Putij(i, j, at(i, j));
     }
     dest->FRowLabs = FRowLabs ? std::make_unique<TStringList>(*FRowLabs) : nullptr;
     dest->FColLabs = FColLabs ? std::make_unique<TStringList>(*FColLabs) : nullptr;
@@ -198,19 +200,24 @@ void Tmatrix::CopyTo(std::unique_ptr<Tmatrix>& dest) const {
 
 void Tmatrix::TransposeTo(Tmatrix& dest) const {
     for (int i = 1; i <= FnRows; ++i)
-        for (int j = 1; j <= FnCols; ++j) dest.Putij(j, i, at(i, j));
+        for (int j = 1; j <= FnCols; ++j)
+            dest.Putij(j, i, at(i, j));
 }
 
 void Tmatrix::Sum(const Tmatrix& A) {
     if (A.Fkind != Fkind || A.FnRows != FnRows || A.FnCols != FnCols)
         throw ElmkException("Matrix sum: matrices differ in kind or size");
-    for (size_t k = 0; k < store_.size(); ++k) store_[k] += A.store_[k];
+    for (size_t k = 0; k < store_.size(); ++k)
+        store_[k] += A.store_[k];
 }
 
-void Tmatrix::fill(double x) { std::fill(store_.begin(), store_.end(), x); }
+void Tmatrix::fill(double x) {
+    std::fill(store_.begin(), store_.end(), x);
+}
 
 void Tmatrix::ScalarMult(double x) {
-    for (double& v : store_) v *= x;
+    for (double& v : store_)
+        v *= x;
 }
 
 TiMatrix::TiMatrix(int nRows, int nCols) : FnRows(nRows), FnCols(nCols) {
@@ -219,7 +226,9 @@ TiMatrix::TiMatrix(int nRows, int nCols) : FnRows(nRows), FnCols(nCols) {
     FiMatrix.assign(size_t(nRows) * size_t(nCols), 0);
 }
 
-void TiMatrix::fill(std::int32_t x) { std::fill(FiMatrix.begin(), FiMatrix.end(), x); }
+void TiMatrix::fill(std::int32_t x) {
+    std::fill(FiMatrix.begin(), FiMatrix.end(), x);
+}
 
 std::int32_t TiMatrix::Getij(int i, int j) const {
     if (i < 1 || i > FnRows || j < 1 || j > FnCols)

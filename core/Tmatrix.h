@@ -20,7 +20,9 @@ public:
     int nRows() const { return FnRows; }
     int nCols() const { return FnCols; }
     Tkind kind() const { return Fkind; }
-    bool isPacked() const { return Fkind == Tkind::HalfdSymmetric || Fkind == Tkind::HalfsSymmetric; }
+    bool isPacked() const {
+        return Fkind == Tkind::HalfdSymmetric || Fkind == Tkind::HalfsSymmetric;
+    }
     const std::string& comment() const { return Fcomment; }
     void setComment(std::string c) { Fcomment = std::move(c); }
     bool nc() const { return Fnc; }

@@ -28,12 +28,14 @@ void TiVect::Puti(int i, std::int32_t value) {
 
 void TiVect::print(const AddProc& add, int width) const {
     add("");
-    for (int i = 1; i <= n(); ++i) add(Format("%3d %*d", i, width, FiVect[size_t(i - 1)]));
+    for (int i = 1; i <= n(); ++i)
+        add(Format("%3d %*d", i, width, FiVect[size_t(i - 1)]));
 }
 
 void TiVect::CopyTo(std::unique_ptr<TiVect>& dest) const {
     if (!dest) dest = std::make_unique<TiVect>(n());
-    for (int i = 1; i <= n(); ++i) dest->Puti(i, FiVect[size_t(i - 1)]);
+    for (int i = 1; i <= n(); ++i)
+        dest->Puti(i, FiVect[size_t(i - 1)]);
 }
 
 TVect::TVect(int n) : FVect(CheckedLength(n), 0.0) {}
@@ -54,7 +56,8 @@ void TVect::Zero() {
 }
 
 void TVect::ScalarMult(double f) {
-    for (double& x : FVect) x *= f;
+    for (double& x : FVect)
+        x *= f;
 }
 
 void TVect::MinMax(double& min, double& max) const {
@@ -69,7 +72,8 @@ void TVect::MinMax(double& min, double& max) const {
 double TVect::GetAverage() {
     if (FVect.empty()) throw ElmkException("Average of an empty vector");
     double s = 0;
-    for (double x : FVect) s += x;
+    for (double x : FVect)
+        s += x;
     FAverage = s / n();
     return FAverage;
 }
@@ -94,7 +98,8 @@ void TVect::save(const std::string& fnm, int width, int decimal) const {
     if (ext == ".VNX") {
         if (!Fcomment.empty()) out << "\" " << Fcomment << '\n';
         out << "1 " << n() << " 1 0\n";
-        for (double x : FVect) out << value(x) << '\n';
+        for (double x : FVect)
+            out << value(x) << '\n';
     } else if (ext == ".M") {
         std::erase(name, ' ');
         out << name << "=[\n";
@@ -104,12 +109,14 @@ void TVect::save(const std::string& fnm, int width, int decimal) const {
     } else {
         std::replace(name.begin(), name.end(), ' ', '_');
         out << '\'' << name << '\n';
-        for (double x : FVect) out << value(x) << '\n';
+        for (double x : FVect)
+            out << value(x) << '\n';
     }
     file.commit();
 }
 
 void TVect::CopyTo(std::unique_ptr<TVect>& dest) const {
     if (!dest) dest = std::make_unique<TVect>(n());
-    for (int i = 1; i <= n(); ++i) dest->Puti(i, FVect[size_t(i - 1)]);
+    for (int i = 1; i <= n(); ++i)
+        dest->Puti(i, FVect[size_t(i - 1)]);
 }

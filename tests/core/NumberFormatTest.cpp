@@ -1,5 +1,5 @@
-#include "core/ElmkException.h"
 #include "core/NumberFormat.h"
+#include "core/ElmkException.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ TEST(Format, ConversionsWithPoint) {
         {Format("%.2f", 2.675), "2.67"}, // 2.67499999... in binary: not a tie
         {FloatToStr(1e-5), "1E-5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want);
 }
 
 TEST(Format, CommaDecimalCharacter) {

@@ -1,6 +1,6 @@
+#include "core/PointArrays.h"
 #include "TempDir.h"
 #include "core/ElmkException.h"
-#include "core/PointArrays.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -38,7 +38,8 @@ TEST(PointArrays, DeletePointAndIncrease) {
     one.DeletePoint(1);
     EXPECT_EQ(one.n(), 1);
     Tixy three(3);
-    for (int i = 1; i <= 3; ++i) three.Putixy(i, i, 10 * i);
+    for (int i = 1; i <= 3; ++i)
+        three.Putixy(i, i, 10 * i);
     three.DeletePoint(1);
     ASSERT_EQ(three.n(), 2);
     EXPECT_EQ(three.Getij(1, 1), 2);
@@ -114,8 +115,8 @@ TEST(PointArrays, SaveLayouts) {
     std::vector<std::string> lines;
     xy.setID("spec");
     xy.print([&](const std::string& s) { lines.push_back(s); }, 7, 2);
-    EXPECT_EQ(lines, (std::vector<std::string>{"---spec", "  1    1.50   -2.00",
-                                               "  2    0.00   12.13"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"---spec", "  1    1.50   -2.00", "  2    0.00   12.13"}));
 }
 
 } // namespace

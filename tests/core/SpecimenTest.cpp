@@ -1,5 +1,5 @@
-#include "core/ElmkException.h"
 #include "core/Specimen.h"
+#include "core/ElmkException.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,13 @@ TEST(Specimen, SubscriptMessages) {
     TSpecimen s3(2, 3);
     EXPECT_EQ(Message([&] { s.GetXY(4); }), "subscript out of bounds in\nTSpecimen.getXY: 4");
     EXPECT_EQ(Message([&] { s3.GetXY(1); }), "subscript out of bounds in\nTSpecimen.getXY: 1");
-    EXPECT_EQ(Message([&] { s.getXY3(1, 3); }), "subscript out of bounds in\nTSpecimen.GetXY3: 1 3");
+    EXPECT_EQ(Message([&] { s.getXY3(1, 3); }),
+              "subscript out of bounds in\nTSpecimen.GetXY3: 1 3");
     EXPECT_EQ(Message([&] { s.GetNcurvesI(1); }),
               "subscript out of bounds in\nTSpecimen.GetNcurves: 1");
     s.CreateCurve(2);
-    EXPECT_EQ(Message([&] { s.getCXY(1, 3); }), "subscript out of bounds in\nTSpecimen.GetCXY: 1 3");
+    EXPECT_EQ(Message([&] { s.getCXY(1, 3); }),
+              "subscript out of bounds in\nTSpecimen.GetCXY: 1 3");
     EXPECT_EQ(Message([&] { s.PutCxy3(1, 1, 3, 0); }),
               "subscript out of bounds in\nTSpecimen.PutCXY3: 1 1 3");
     s3.putXY3(2, 3, 4);
@@ -57,7 +59,8 @@ TEST(Specimen, NormalizeCentroidAndBounds) {
     EXPECT_NEAR(s.yMax(), ymax, 1e-15);
 
     TSpecimen same(3, 2);
-    for (int i = 1; i <= 3; ++i) same.PutXY(i, {2, 3});
+    for (int i = 1; i <= 3; ++i)
+        same.PutXY(i, {2, 3});
     same.Normalize();
     EXPECT_EQ(same.csize(), 0);
     EXPECT_EQ(same.GetXY(1).x, 0);
@@ -81,8 +84,7 @@ TEST(Specimen, SumDiffKeepCopy) {
     s.setVariables("v");
     s.CreateCurve(1).PutXY(1, {5, 6});
     s.OutlineList() = std::make_unique<TOutlineList>();
-    s.OutlineList()->Add(
-        std::make_unique<TOutline>(2, 1, 1, TOutlineKind::OutlineChain, 0.0, 0.0));
+    s.OutlineList()->Add(std::make_unique<TOutline>(2, 1, 1, TOutlineKind::OutlineChain, 0.0, 0.0));
     s.CopyTo(c);
     EXPECT_EQ(s.Diff(*c), 0);
     EXPECT_EQ(c->ID(), "a");
@@ -97,7 +99,8 @@ TEST(Specimen, SumDiffKeepCopy) {
     EXPECT_EQ(s.Diff(*c), 8);
 
     TSpecimen five(5, 2);
-    for (int i = 1; i <= 5; ++i) five.PutXY(i, {double(i), 0});
+    for (int i = 1; i <= 5; ++i)
+        five.PutXY(i, {double(i), 0});
     TLandmarkSet keep;
     keep.set(1).set(3);
     five.KeepLandmarks(keep);
@@ -125,7 +128,8 @@ TEST(Specimen, RestoreOriginalScale) {
 
 TEST(Outline, StoresByKind) {
     TOutline chain(3, 0, 0, TOutlineKind::OutlineChain, 0, 0);
-    for (int c : {1, 2, 3, 4}) chain.add(c);
+    for (int c : {1, 2, 3, 4})
+        chain.add(c);
     EXPECT_EQ(chain.n(), 3);
     EXPECT_EQ(chain.geti(3), 4);
     EXPECT_EQ(chain.geti(5), 0);

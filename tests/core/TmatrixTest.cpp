@@ -1,7 +1,7 @@
+#include "core/Tmatrix.h"
 #include "TempDir.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
-#include "core/Tmatrix.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ Tmatrix Sym3() {
     Tmatrix m("D", Tkind::HalfdSymmetric, 3, 3);
     double v = 1;
     for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= i; ++j) m.Putij(i, j, v++);
+        for (int j = 1; j <= i; ++j)
+            m.Putij(i, j, v++);
     return m;
 }
 
@@ -65,8 +66,10 @@ TEST(Tmatrix, SaveVnxLayouts) {
     wide.fill(0.5);
     wide.save(dir.file("w.vnx"));
     std::string ten, two;
-    for (int k = 0; k < 10; ++k) ten += "5.00000000000000E-001 ";
-    for (int k = 0; k < 2; ++k) two += "5.00000000000000E-001 ";
+    for (int k = 0; k < 10; ++k)
+        ten += "5.00000000000000E-001 ";
+    for (int k = 0; k < 2; ++k)
+        two += "5.00000000000000E-001 ";
     EXPECT_EQ(ReadWholeFile(dir.file("w.vnx")),
               "\" W\n1 2 12 0\n" + ten + "\n" + two + "\n" + ten + "\n" + two + "\n");
 }
@@ -111,10 +114,10 @@ TEST(Tmatrix, PrintLayout) {
     std::vector<std::string> lines;
     Tmatrix half = Sym3();
     half.print([&](const std::string& s) { lines.push_back(s); }, 5, 1);
-    EXPECT_EQ(lines, (std::vector<std::string>{"", "D", "", "      |    1     2     3 ",
-                                               "      |------------------", "    1 |  1.0 ",
-                                               "    2 |  2.0   3.0 ", "    3 |  4.0   5.0   6.0 ",
-                                               " "}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"", "D", "", "      |    1     2     3 ",
+                                        "      |------------------", "    1 |  1.0 ",
+                                        "    2 |  2.0   3.0 ", "    3 |  4.0   5.0   6.0 ", " "}));
 }
 
 TEST(Tmatrix, CopyExpandsPackedIntoRectangular) {

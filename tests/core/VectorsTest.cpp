@@ -1,6 +1,6 @@
+#include "core/Vectors.h"
 #include "TempDir.h"
 #include "core/ElmkException.h"
-#include "core/Vectors.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

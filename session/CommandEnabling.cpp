@@ -1,0 +1,139 @@
+#include "session/CommandEnabling.h"
+
+#include <array>
+
+using C = Command;
+
+std::string_view CommandName(Command c) {
+    static constexpr std::array<std::string_view, size_t(Command::Count)> names = {
+        "Consensus (button)",
+        "Consensus",
+        "Fit (button)",
+        "Fit to tree",
+        "Consensus (display button)",
+        "Plot consensus...",
+        "Tree (display button)",
+        "Plot tree",
+        "Open ref. image file...",
+        "Clear ref. image",
+        "Open HTU images file...",
+        "Clear HTU file",
+        "Weighted average",
+        "Cos(rho)",
+        "1",
+        "Orthogonal",
+        "Stereographic",
+        "Weight matrix ...",
+        "Just uniform component ...",
+        "Just HTUs ...",
+        "Just OTUs ...",
+        "Cluster means...",
+        "Estimates of HTUs...",
+        "OTU to HTU coeff. matrix...",
+        "OTU cov. matrix...",
+        "HTUxOTU cov. mx....",
+        "HTUxHTU cov. mx....",
+        "Varnex tree ...",
+        "Connection graph ...",
+        "Contrasts ...",
+    };
+    return names[size_t(c)];
+}
+
+void CommandState::setAll(std::initializer_list<Command> cs, bool on) {
+    for (Command c : cs)
+        set(c, on);
+}
+
+CommandState CommandState::AtStart() {
+    CommandState s;
+    s.enabled_.set();
+    s.shown_.set();
+    // The buttons start disabled in the window's layout; their menu items start enabled.
+    s.setAll({C::ConsensusButton, C::FitButton, C::PlotConsensusButton, C::PlotTreeButton}, false);
+    s.setAll({C::SaveConnectionGraph, C::SaveContrasts, C::SaveClusterMeans, C::SaveCovOTU,
+              C::SaveCovHTUxOTU, C::SaveCovHTUxHTU, C::SaveVarnexTree, C::OpenReference,
+              C::SaveWeightMatrix, C::SaveUniform, C::SaveJustHTUs, C::SaveJustOTUs,
+              C::OpenHtuImages, C::SaveCoeffMatrix, C::SaveHtuEstimates},
+             false);
+    s.show(C::ClearReference, false);
+    s.show(C::ClearHtuFile, false);
+    return s;
+}
+
+void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
+    const bool tree = ws.treeMx || ws.treeRoot;
+    switch (e) {
+    case SessionEvent::OpenDataChosen:
+        setAll({C::WeightedAverage, C::SaveWeightMatrix, C::SaveUniform, C::SaveJustHTUs,
+                C::SaveClusterMeans, C::SaveHtuEstimates},
+               false);
+        setAll({C::ScaleCosRho, C::ScaleUnit, C::ProjectionOrthogonal, C::ProjectionStereographic},
+               true);
+        break;
+    case SessionEvent::DataRead:
+        setAll({C::ConsensusButton, C::ConsensusMenu, C::WeightedAverage, C::OpenReference}, true);
+        setAll({C::PlotConsensusButton, C::PlotConsensusMenu, C::FitButton, C::FitMenu,
+                C::PlotTreeButton, C::PlotTreeMenu},
+               false);
+        break;
+    case SessionEvent::ReferenceRead:
+        show(C::ClearReference, true);
+        break;
+    case SessionEvent::ReferenceCleared:
+        show(C::ClearReference, false);
+        setAll({C::ScaleCosRho, C::ScaleUnit, C::ProjectionOrthogonal, C::ProjectionStereographic},
+               true);
+        setAll({C::PlotConsensusButton, C::PlotConsensusMenu}, false);
+        if (ws.dataList) setAll({C::ConsensusButton, C::ConsensusMenu}, true);
+        break;
+    case SessionEvent::ConsensusDone:
+        setAll({C::ScaleCosRho, C::ScaleUnit, C::ProjectionOrthogonal, C::ProjectionStereographic,
+                C::ConsensusButton, C::ConsensusMenu},
+               false);
+        setAll({C::PlotConsensusButton, C::PlotConsensusMenu, C::SaveWeightMatrix, C::SaveUniform,
+                C::SaveJustOTUs},
+               true);
+        if (tree) setAll({C::FitButton, C::FitMenu}, true);
+        break;
+    case SessionEvent::OpenUltrametricChosen:
+        setAll({C::SaveJustHTUs, C::SaveClusterMeans, C::SaveHtuEstimates, C::SaveConnectionGraph,
+                C::SaveCovOTU, C::SaveCovHTUxOTU, C::SaveCovHTUxHTU, C::SaveVarnexTree},
+               false);
+        break;
+    case SessionEvent::UltrametricRead:
+        setAll({C::PlotTreeButton, C::PlotTreeMenu}, false);
+        if (ws.refSpecimen) setAll({C::FitButton, C::FitMenu}, true);
+        set(C::WeightedAverage, true);
+        break;
+    case SessionEvent::OpenAdditiveChosen:
+        setAll({C::WeightedAverage, C::SaveClusterMeans, C::SaveCovOTU, C::SaveCovHTUxOTU,
+                C::SaveCovHTUxHTU, C::SaveVarnexTree, C::SaveHtuEstimates, C::SaveConnectionGraph,
+                C::SaveJustHTUs, C::SaveContrasts, C::PlotTreeButton, C::PlotTreeMenu},
+               false);
+        break;
+    case SessionEvent::AdditiveRead:
+        if (ws.refSpecimen) setAll({C::FitButton, C::FitMenu}, true);
+        set(C::OpenHtuImages, true);
+        set(C::SaveCovOTU, ws.covOTU);
+        set(C::SaveCovHTUxOTU, ws.covHTUxOTU);
+        set(C::SaveCovHTUxHTU, ws.covHTUxHTU);
+        set(C::SaveVarnexTree, true);
+        break;
+    case SessionEvent::HtuImagesRead:
+        show(C::ClearHtuFile, ws.htuImages);
+        break;
+    case SessionEvent::FitDone:
+        if (ws.treeMx) set(C::SaveClusterMeans, ws.htuList);
+        if (!ws.treeMx && ws.treeRoot) {
+            set(C::SaveJustHTUs, true);
+            set(C::SaveCoeffMatrix, ws.coeffMatrix);
+            set(C::SaveHtuEstimates, ws.htuList);
+            set(C::SaveConnectionGraph, ws.connectionGraph);
+            set(C::SaveContrasts, ws.contrasts);
+        }
+        setAll({C::WeightedAverage, C::FitButton, C::FitMenu, C::OpenReference}, false);
+        setAll({C::PlotTreeButton, C::PlotTreeMenu}, true);
+        break;
+    }
+}
