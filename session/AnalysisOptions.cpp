@@ -1,17 +1,17 @@
-#include "session/AnalysisSettings.h"
+#include "session/AnalysisOptions.h"
 
 #include "core/NumberFormat.h"
 
-void AnalysisSettings::setDecimalChar(char c) {
+void AnalysisOptions::setDecimalChar(char c) {
     decimalChar_ = (c == ',') ? ',' : '.';
     SetDecimalChar(decimalChar_);
 }
 
-void AnalysisSettings::setUniformMethod(UniformMethodKind m) {
+void AnalysisOptions::setUniformMethod(UniformMethodKind m) {
     uniform_ = m;
     if (m == UniformMethodKind::Bookstein96) pcaAlign_ = true;
 }
 
-void AnalysisSettings::setPCAAlign(bool on) {
+void AnalysisOptions::setPCAAlign(bool on) {
     if (PCAAlignEnabled()) pcaAlign_ = on;
 }

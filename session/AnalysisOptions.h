@@ -6,7 +6,7 @@ enum class UniformMethodKind { None = 0, Bookstein96 = 2, Complement = 3, Regres
 enum class ScaleMethodKind { CosRho = 0, Unit = 1 };
 enum class ProjectionMethodKind { Orthogonal = 0, Stereographic = 1 };
 
-class AnalysisSettings {
+class AnalysisOptions {
 public:
     char DecimalChar() const { return decimalChar_; }
     void setDecimalChar(char c); // also the program-wide number text; not '.' or ',' gives '.'

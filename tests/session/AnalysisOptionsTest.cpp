@@ -1,12 +1,12 @@
-#include "session/AnalysisSettings.h"
+#include "session/AnalysisOptions.h"
 #include "core/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(AnalysisSettings, Defaults) {
-    AnalysisSettings s;
+TEST(AnalysisOptions, Defaults) {
+    AnalysisOptions s;
     EXPECT_EQ(s.DecimalChar(), '.');
     EXPECT_FALSE(s.Flip180);
     EXPECT_FALSE(s.PCAAlign());
@@ -17,8 +17,8 @@ TEST(AnalysisSettings, Defaults) {
     EXPECT_EQ(s.ProjectionMethod, ProjectionMethodKind::Orthogonal);
 }
 
-TEST(AnalysisSettings, Bookstein96LocksPcaAlign) {
-    AnalysisSettings s;
+TEST(AnalysisOptions, Bookstein96LocksPcaAlign) {
+    AnalysisOptions s;
     s.setUniformMethod(UniformMethodKind::Bookstein96);
     EXPECT_TRUE(s.PCAAlign());
     EXPECT_FALSE(s.PCAAlignEnabled());
@@ -31,8 +31,8 @@ TEST(AnalysisSettings, Bookstein96LocksPcaAlign) {
     EXPECT_FALSE(s.PCAAlign());
 }
 
-TEST(AnalysisSettings, DecimalCharacter) {
-    AnalysisSettings s;
+TEST(AnalysisOptions, DecimalCharacter) {
+    AnalysisOptions s;
     s.setDecimalChar(',');
     EXPECT_EQ(s.CsvSeparator(), ';');
     EXPECT_EQ(DecimalChar(), ',');
