@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -52,34 +53,53 @@ bool IsTie(const std::string& digits, size_t keep) {
     return digits.find_first_not_of('0', keep + 1) == std::string::npos;
 }
 
-// Fixed notation; an exact tie rounds away from zero (fmt alone would round it to even).
+std::string ToChars(double x, std::chars_format fmtKind, int precision) {
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, fmtKind, precision);
+    if (ec != std::errc()) throw ElmkException("Number too long to format");
+    return std::string(buf, end);
+}
+
+// A value can sit exactly halfway between two roundings only when it is a multiple of
+// 2^-bits: a cheap test that spares the exact expansion for almost every number.
+bool MayBeTie(double x, int bits) {
+    if (bits > 1000) return false;
+    double t = std::ldexp(x, bits);
+    return std::isfinite(t) && std::trunc(t) == t;
+}
+
+// Fixed notation; an exact tie rounds away from zero (the shortest-rounding libraries round it
+// to even).
 std::string FixedText(double x, int decimals) {
-    std::string longer = fmt::format("{:.{}f}", x, decimals + 30);
+    if (!MayBeTie(x, decimals + 1)) return ToChars(x, std::chars_format::fixed, decimals);
+    std::string longer = ToChars(x, std::chars_format::fixed, decimals + 30);
     size_t dot = longer.find('.');
     std::string frac = longer.substr(dot + 1);
-    if (!IsTie(frac, size_t(decimals))) return fmt::format("{:.{}f}", x, decimals);
+    if (!IsTie(frac, size_t(decimals))) return ToChars(x, std::chars_format::fixed, decimals);
     std::string cut =
         decimals == 0 ? longer.substr(0, dot) : longer.substr(0, dot + 1 + size_t(decimals));
     return IncrementMagnitude(cut);
 }
 
+void SplitScientific(const std::string& s, std::string& mant, int& exp) {
+    size_t e = s.find('e');
+    mant = s.substr(0, e);
+    exp = std::atoi(s.c_str() + e + 1);
+}
+
 // Scientific mantissa and exponent with `precision` significant digits, ties away from zero.
 void ScientificParts(double x, int precision, std::string& mant, int& exp) {
-    std::string longer = fmt::format("{:.{}e}", x, precision - 1 + 30);
-    size_t e = longer.find('e');
-    exp = std::atoi(longer.c_str() + e + 1);
-    std::string m = longer.substr(0, e);
-    size_t dot = m.find('.');
-    std::string frac = m.substr(dot + 1);
-    if (!IsTie(frac, size_t(precision - 1))) {
-        std::string s = fmt::format("{:.{}e}", x, precision - 1);
-        size_t e2 = s.find('e');
-        mant = s.substr(0, e2);
-        exp = std::atoi(s.c_str() + e2 + 1);
-        return;
-    }
-    mant = IncrementMagnitude(precision == 1 ? m.substr(0, dot)
-                                             : m.substr(0, dot + size_t(precision)));
+    SplitScientific(ToChars(x, std::chars_format::scientific, precision - 1), mant, exp);
+    const int lastDigitPower = exp - (precision - 1);
+    if (!MayBeTie(x, std::max(0, -lastDigitPower) + 1)) return;
+    std::string longMant;
+    int longExp = 0;
+    SplitScientific(ToChars(x, std::chars_format::scientific, precision - 1 + 30), longMant,
+                    longExp);
+    size_t dot = longMant.find('.');
+    if (longExp != exp || !IsTie(longMant.substr(dot + 1), size_t(precision - 1))) return;
+    mant = IncrementMagnitude(precision == 1 ? longMant.substr(0, dot)
+                                             : longMant.substr(0, dot + size_t(precision)));
     std::string sign = mant[0] == '-' ? "-" : "";
     std::string body = mant.substr(sign.size());
     if (std::min(body.find('.'), body.size()) == 2) {
@@ -123,10 +143,9 @@ std::string General(double x, int precision) {
     CheckFinite(x);
     if (precision < 1 || precision > 15) precision = 15;
     if (x == 0) return "0";
-    std::string s = fmt::format("{:.{}e}", x, precision - 1);
-    auto e = s.find('e');
-    int exp = std::atoi(s.c_str() + e + 1);
-    std::string mant = s.substr(0, e);
+    std::string mant;
+    int exp = 0;
+    ScientificParts(x, precision, mant, exp);
     if (mant.find('.') != std::string::npos) {
         while (mant.back() == '0')
             mant.pop_back();
@@ -134,7 +153,7 @@ std::string General(double x, int precision) {
     }
     if (exp < -4 || exp >= precision) return UseDecimalChar(mant + "E" + std::to_string(exp));
     int decimals = std::max(0, precision - 1 - exp);
-    std::string f = fmt::format("{:.{}f}", x, decimals);
+    std::string f = FixedText(x, decimals);
     if (f.find('.') != std::string::npos) {
         while (f.back() == '0')
             f.pop_back();
@@ -327,10 +346,11 @@ std::string FloatToStrF(double x, int precision, int digits) {
     CheckFinite(x);
     precision = std::clamp(precision, 1, 18);
     if (x == 0) return Fixed(0.0, digits);
-    std::string s = fmt::format("{:.{}e}", x, precision - 1);
-    int exp = std::atoi(s.c_str() + s.find('e') + 1);
+    std::string mant;
+    int exp = 0;
+    ScientificParts(x, precision, mant, exp);
     if (exp + 1 > precision) return General(x, precision);
-    double rounded = std::strtod(s.c_str(), nullptr);
+    double rounded = std::strtod((mant + "e" + std::to_string(exp)).c_str(), nullptr);
     return Fixed(rounded, digits);
 }
 

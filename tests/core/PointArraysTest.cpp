@@ -113,10 +113,10 @@ TEST(PointArrays, SaveLayouts) {
     EXPECT_EQ(ReadWholeFile(dir.file("c.vnx")), "\" i\n1 1 2 0\n3 -4\n");
 
     std::vector<std::string> lines;
-    xy.setID("spec");
+    xy.setID("skull");
     xy.print([&](const std::string& s) { lines.push_back(s); }, 7, 2);
     EXPECT_EQ(lines,
-              (std::vector<std::string>{"---spec", "  1    1.50   -2.00", "  2    0.00   12.13"}));
+              (std::vector<std::string>{"---skull", "  1    1.50   -2.00", "  2    0.00   12.13"}));
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+#include "io/Loaders.h"
+
+#include "core/ElmkException.h"
+#include "core/SafeFile.h"
+#include "core/TextReader.h"
+#include "io/LmkReader.h"
+#include "io/VnxLandmarks.h"
+
+namespace {
+
+void CheckExtension(const std::string& ext, const std::string& message) {
+    if (ext != ".LMK" && ext != ".VNX") throw ElmkException(message + ext);
+}
+
+// Reads a whole list by the extension; a false result leaves `list` empty.
+bool ReadList(const std::string& fileName, const std::string& ext,
+              std::unique_ptr<TdataList>& list) {
+    TextReader f(fileName);
+    list = std::make_unique<TdataList>();
+    bool ok = ext == ".LMK" ? ReadLmkFile(f, list) : ReadVnxLandmarks(f, list);
+    if (!ok) list.reset();
+    return ok;
+}
+
+[[noreturn]] void Refuse3D() {
+    throw ElmkException("Error in file,\nprogram not yet ready for 3D data");
+}
+
+} // namespace
+
+TLoadedData LoadDataFile(const std::string& fileName) {
+    const std::string ext = UpperExt(fileName);
+    CheckExtension(ext, "Invalid file extension for data file: ");
+    TLoadedData d;
+    if (!ReadList(fileName, ext, d.DataList)) return d;
+    const TdataList& list = *d.DataList;
+    for (const auto& s : list)
+        if (s->nDims() != 2) Refuse3D();
+    d.ok = true;
+    d.nLM = list.empty() ? 0 : list[0].nLM();
+    d.nSpecimens = list.Count();
+    d.OTULabels = std::make_unique<TStringList>();
+    for (const auto& s : list)
+        d.OTULabels->push_back(s->ID());
+    return d;
+}
+
+TLoadedReference LoadReferenceFile(const std::string& fileName) {
+    const std::string ext = UpperExt(fileName);
+    CheckExtension(ext, "Unknown file extension: ");
+    TextReader f(fileName);
+    TLoadedReference r;
+    std::unique_ptr<TSpecimen> ref;
+    bool ok = ext == ".LMK" ? ReadLmkFile(f, ref) : ReadVnxLandmarks(f, ref);
+    if (!ok || !ref) return r;
+    if (ref->nDims() != 2) Refuse3D();
+    r.ok = true;
+    r.nLM = ref->nLM();
+    r.RefSpecimen = std::move(ref);
+    return r;
+}
+
+TLoadedSpecimens LoadSpecimenFile(const std::string& fileName) {
+    const std::string ext = UpperExt(fileName);
+    CheckExtension(ext, "Invalid file extension for data file: ");
+    TLoadedSpecimens s;
+    if (!ReadList(fileName, ext, s.list)) return s;
+    s.ok = true;
+    s.nLM = s.list->empty() ? 0 : (*s.list)[0].nLM();
+    s.nSpecimens = s.list->Count();
+    return s;
+}

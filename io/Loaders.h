@@ -1,0 +1,39 @@
+#pragma once
+#include "core/Specimen.h"
+#include "core/Tmatrix.h"
+
+#include <memory>
+#include <string>
+
+// What the data loader read. `ok` is false when the reader gave a false result (an empty count
+// value); the other fields are then empty.
+struct TLoadedData {
+    bool ok = false;
+    std::unique_ptr<TdataList> DataList;
+    int nLM = 0;
+    int nSpecimens = 0;
+    std::unique_ptr<TStringList> OTULabels;
+};
+
+struct TLoadedReference {
+    bool ok = false;
+    std::unique_ptr<TSpecimen> RefSpecimen;
+    int nLM = 0;
+};
+
+struct TLoadedSpecimens {
+    bool ok = false;
+    std::unique_ptr<TdataList> list;
+    int nLM = 0;
+    int nSpecimens = 0;
+};
+
+// Reads a data file (.LMK or .VNX); other extensions raise "Invalid file extension for data
+// file: <ext>", 3-D data raise "Error in file,\nprogram not yet ready for 3D data".
+TLoadedData LoadDataFile(const std::string& fileName);
+// Reads the first configuration of a .LMK or .VNX file; other extensions raise "Unknown file
+// extension: <ext>"; a 3-D reference is refused like 3-D data. A file without any configuration
+// gives ok = false.
+TLoadedReference LoadReferenceFile(const std::string& fileName);
+// Reads a list of configurations (the HTU images) from a .LMK or .VNX file.
+TLoadedSpecimens LoadSpecimenFile(const std::string& fileName);

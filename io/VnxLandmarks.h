@@ -1,0 +1,15 @@
+#pragma once
+#include "core/Specimen.h"
+#include "core/TextReader.h"
+
+#include <memory>
+
+// Reads landmark data from a VNX matrix: one specimen per row, x1 y1 (z1) x2 y2 ... per row, the
+// row labels as IDs (a label holding a full stop is also the image file name), IDs "Spec<p>" for
+// rows without a label.
+//
+// Data mode: every row is appended to `list` (created when empty); on an error the specimens
+// already appended stay there for the caller to discard.
+bool ReadVnxLandmarks(TextReader& f, std::unique_ptr<TdataList>& list);
+// Single mode: the first row only. Returns false when the matrix has no row.
+bool ReadVnxLandmarks(TextReader& f, std::unique_ptr<TSpecimen>& specimen);

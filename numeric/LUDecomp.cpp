@@ -1,0 +1,145 @@
+#include "numeric/LUDecomp.h"
+
+#include "core/ElmkException.h"
+#include "core/Hooks.h"
+#include "numeric/DenseWork.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kTiny = 1e-20;
+
+void checkSquare(const Tmatrix& a, int n, const char* label) {
+    if (n < 1 || a.nRows() < n || a.nCols() < n) ThrowSubscript(label, n);
+    if (a.isPacked())
+        throw ElmkException(std::string(label) + ": LU factors need a fully stored matrix");
+}
+
+// 1/(largest |element|) of every row; raises the singular error before anything changes.
+std::vector<double> rowScales(const Tmatrix& a, int n) {
+    std::vector<double> vv(size_t(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        double big = 0.0;
+        for (int j = 1; j <= n; ++j) {
+            const double t = std::fabs(a.at(i, j));
+            if (t > big) big = t;
+        }
+        if (big == 0.0) throw ElmkException("LUDCMP: Problem in calculation - matrix is singular");
+        vv[size_t(i)] = 1.0 / big;
+    }
+    return vv;
+}
+
+} // namespace
+
+void ludcmp(Tmatrix& a, int n, TiVect& index, double& d) {
+    checkSquare(a, n, "ludcmp");
+    if (index.n() < n) ThrowSubscript("ludcmp", index.n());
+    std::vector<double> vv = rowScales(a, n);
+    d = 1.0;
+    int imax = 0;
+    // Column j is worked on in a contiguous copy; the rows it is combined with are read in place.
+    std::vector<double> col(size_t(n) + 1);
+    for (int j = 1; j <= n; ++j) {
+        for (int i = 1; i <= n; ++i)
+            col[size_t(i)] = a.at(i, j);
+        for (int i = 1; i < j; ++i) {
+            const double* ai = a.row(i);
+            double sum = col[size_t(i)];
+            for (int k = 1; k < i; ++k)
+                sum -= ai[k - 1] * col[size_t(k)];
+            col[size_t(i)] = sum;
+        }
+        double big = 0.0;
+        bool found = false;
+        for (int i = j; i <= n; ++i) {
+            const double* ai = a.row(i);
+            double sum = col[size_t(i)];
+            for (int k = 1; k < j; ++k)
+                sum -= ai[k - 1] * col[size_t(k)];
+            col[size_t(i)] = sum;
+            const double dum = vv[size_t(i)] * std::fabs(sum);
+            if (dum > big) {
+                big = dum;
+                imax = i;
+                found = true;
+            }
+        }
+        // Every candidate pivot is zero: keep the row in place (its pivot becomes kTiny).
+        if (!found) imax = j;
+        for (int i = 1; i <= n; ++i)
+            a.at(i, j) = col[size_t(i)];
+        if (imax != j) {
+            for (int k = 1; k <= n; ++k)
+                std::swap(a.at(imax, k), a.at(j, k));
+            d = -d;
+            vv[size_t(imax)] = vv[size_t(j)];
+        }
+        index.Puti(j, imax);
+        if (j < n) {
+            if (a.at(j, j) == 0.0) a.at(j, j) = kTiny;
+            const double dum = 1.0 / a.at(j, j);
+            for (int i = j + 1; i <= n; ++i)
+                a.at(i, j) *= dum;
+        }
+    }
+    if (a.at(n, n) == 0.0) a.at(n, n) = kTiny;
+}
+
+void lubksb(const Tmatrix& a, int n, const TiVect& index, TVect& b) {
+    checkSquare(a, n, "lubksb");
+    if (index.n() < n) ThrowSubscript("lubksb", index.n());
+    if (b.n() < n) ThrowSubscript("lubksb", b.n());
+    double* x = b.data();
+    int ii = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int ip = index.geti(i);
+        if (ip < 1 || ip > n) ThrowSubscript("lubksb", ip);
+        double sum = x[ip - 1];
+        x[ip - 1] = x[i - 1];
+        if (ii != 0) {
+            const double* ai = a.row(i);
+            for (int j = ii; j < i; ++j)
+                sum -= ai[j - 1] * x[j - 1];
+        } else if (sum != 0.0) {
+            ii = i;
+        }
+        x[i - 1] = sum;
+        if (i % 200 == 0) ProcessMessages();
+    }
+    for (int i = n; i >= 1; --i) {
+        const double* ai = a.row(i);
+        double sum = x[i - 1];
+        for (int j = i + 1; j <= n; ++j)
+            sum -= ai[j - 1] * x[j - 1];
+        if (a.at(i, i) == 0.0)
+            throw ElmkException("Error in lubksb: matrix singular, unable to invert.");
+        x[i - 1] = sum / a.at(i, i);
+    }
+}
+
+void MatInverse(const Tmatrix& A, std::unique_ptr<Tmatrix>& R) {
+    const int n = A.nRows();
+    if (A.nCols() != n) throw ElmkException("Matrix operation (inverse) not defined");
+    Tmatrix work("temp", Tkind::Rectangular, n, n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            work.at(i, j) = A.at(i, j);
+    if (!R) R = std::make_unique<Tmatrix>(A.comment() + "-inverse", Tkind::Rectangular, n, n);
+    TiVect index(n);
+    double d = 0;
+    ludcmp(work, n, index, d);
+    TVect col(n);
+    for (int i = 1; i <= n; ++i) {
+        col.Zero();
+        col.Puti(i, 1.0);
+        lubksb(work, n, index, col);
+        // The solution for the i-th unit vector is column i of the inverse.
+        for (int j = 1; j <= n; ++j)
+            R->Putij(j, i, col.data()[j - 1]);
+        if (i % 200 == 0) ProcessMessages();
+    }
+}

@@ -1,0 +1,110 @@
+#include "io/Loaders.h"
+#include "IoTestUtil.h"
+#include "core/ElmkException.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+std::string ApesFile(const std::string& name) {
+    return std::string(ARBOLIN_SHARED_DIR) + "/data/apes/" + name;
+}
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ElmkException& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+TEST(Loaders, ApesLmkAndVnxHoldTheSameData) {
+    if (!std::filesystem::exists(ApesFile("apes.lmk")) ||
+        !std::filesystem::exists(ApesFile("apes.vnx")))
+        GTEST_SKIP() << "apes data not found under " << ARBOLIN_SHARED_DIR << "/data/apes";
+    TLoadedData lmk = LoadDataFile(ApesFile("apes.lmk"));
+    TLoadedData vnx = LoadDataFile(ApesFile("apes.vnx"));
+    ASSERT_TRUE(lmk.ok);
+    ASSERT_TRUE(vnx.ok);
+    EXPECT_EQ(lmk.nSpecimens, 167);
+    EXPECT_EQ(vnx.nSpecimens, 167);
+    EXPECT_EQ(lmk.nLM, 8);
+    EXPECT_EQ(vnx.nLM, 8);
+    ASSERT_EQ(lmk.OTULabels->size(), 167u);
+    // The one-word IDs of the LMK file keep the blank that follows the value.
+    EXPECT_EQ((*lmk.OTULabels)[0], "gorf1 ");
+    EXPECT_EQ((*vnx.OTULabels)[0], "gorf1");
+    EXPECT_EQ((*vnx.OTULabels)[166], "pongom30");
+    for (int p = 0; p < 167; ++p) {
+        const TSpecimen& a = (*lmk.DataList)[p];
+        const TSpecimen& b = (*vnx.DataList)[p];
+        EXPECT_EQ(a.ID(), b.ID() + " ");
+        EXPECT_EQ(b.ImageFn(), "");
+        for (int i = 1; i <= 8; ++i) {
+            EXPECT_EQ(a.GetXY(i).x, b.GetXY(i).x) << p << " " << i;
+            EXPECT_EQ(a.GetXY(i).y, b.GetXY(i).y) << p << " " << i;
+        }
+        EXPECT_DOUBLE_EQ(a.csize(), b.csize());
+    }
+    EXPECT_EQ((*lmk.DataList)[0].GetXY(1).y, 193);
+
+    TLoadedReference ref = LoadReferenceFile(ApesFile("apes.vnx"));
+    ASSERT_TRUE(ref.ok);
+    EXPECT_EQ(ref.RefSpecimen->ID(), "gorf1");
+    EXPECT_EQ(ref.nLM, 8);
+}
+
+TEST(Loaders, DispatchAndRefusals) {
+    TempDir dir;
+    const std::string tri = "LM=3\n0 0\n1 0\n0 1\n";
+    WriteWholeFile(dir.file("two.LMK"), tri + "LM=3\n5 5\n6 5\n5 6\nID=second\n");
+    WriteWholeFile(dir.file("three.lmk"), "LM3=3\n0 0 0\n1 0 0\n0 1 0\n");
+    WriteWholeFile(dir.file("three.vnx"), "1 1 9 0 DIM=3\n1 2 3 4 5 6 7 8 9\n");
+    WriteWholeFile(dir.file("mixed.lmk"), tri + "LM3=3\n0 0 0\n1 0 0\n0 1 0\n");
+    WriteWholeFile(dir.file("empty.lmk"), "LM=\n");
+    WriteWholeFile(dir.file("none.lmk"), "\n");
+    WriteWholeFile(dir.file("data.txt"), tri);
+
+    TLoadedData d = LoadDataFile(dir.file("two.LMK"));
+    ASSERT_TRUE(d.ok);
+    EXPECT_THAT(*d.OTULabels, ElementsAre("0", "second "));
+
+    TLoadedReference r = LoadReferenceFile(dir.file("two.LMK"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.RefSpecimen->ID(), "Ref");
+    EXPECT_EQ(r.nLM, 3);
+
+    TLoadedSpecimens s = LoadSpecimenFile(dir.file("two.LMK"));
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(s.nSpecimens, 2);
+    EXPECT_EQ(s.nLM, 3);
+
+    EXPECT_FALSE(LoadDataFile(dir.file("empty.lmk")).ok);
+    EXPECT_EQ(LoadDataFile(dir.file("empty.lmk")).DataList, nullptr);
+    EXPECT_FALSE(LoadReferenceFile(dir.file("none.lmk")).ok);
+    TLoadedData none = LoadDataFile(dir.file("none.lmk"));
+    EXPECT_TRUE(none.ok);
+    EXPECT_EQ(none.nLM, 0);
+    EXPECT_EQ(none.nSpecimens, 0);
+
+    const std::string no3D = "Error in file,\nprogram not yet ready for 3D data";
+    EXPECT_EQ(ErrorOf([&] { LoadDataFile(dir.file("three.lmk")); }), no3D);
+    EXPECT_EQ(ErrorOf([&] { LoadDataFile(dir.file("three.vnx")); }), no3D);
+    EXPECT_EQ(ErrorOf([&] { LoadDataFile(dir.file("mixed.lmk")); }), no3D);
+    EXPECT_EQ(ErrorOf([&] { LoadReferenceFile(dir.file("three.vnx")); }), no3D);
+    EXPECT_EQ(ErrorOf([&] { LoadDataFile(dir.file("data.txt")); }),
+              "Invalid file extension for data file: .TXT");
+    EXPECT_EQ(ErrorOf([&] { LoadSpecimenFile(dir.file("data.txt")); }),
+              "Invalid file extension for data file: .TXT");
+    EXPECT_EQ(ErrorOf([&] { LoadReferenceFile(dir.file("data.txt")); }),
+              "Unknown file extension: .TXT");
+    EXPECT_THROW(LoadDataFile(dir.file("missing.lmk")), ElmkException);
+}
