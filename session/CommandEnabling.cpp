@@ -77,6 +77,9 @@ void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
                 C::PlotTreeButton, C::PlotTreeMenu},
                false);
         break;
+    case SessionEvent::OpenReferenceChosen:
+        show(C::ClearReference, false);
+        break;
     case SessionEvent::ReferenceRead:
         show(C::ClearReference, true);
         break;

@@ -43,6 +43,7 @@ std::string_view CommandName(Command c);
 enum class SessionEvent {
     OpenDataChosen,
     DataRead, // at least two specimens and three landmarks
+    OpenReferenceChosen,
     ReferenceRead,
     ReferenceCleared,
     ConsensusDone,

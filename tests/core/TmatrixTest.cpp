@@ -56,11 +56,11 @@ TEST(Tmatrix, SaveVnxLayouts) {
               "\" D\n2 3 3 0\n1.00000000000000E+000 \n"
               "2.00000000000000E+000 3.00000000000000E+000 \n"
               "4.00000000000000E+000 5.00000000000000E+000 6.00000000000000E+000 \n");
-    half.RowLabs() = std::make_unique<TStringList>(TStringList{"a", "", "c d"});
+    half.RowLabs() = std::make_unique<TStringList>(TStringList{"a ", "", "c d"});
     half.ColLabs() = std::make_unique<TStringList>(TStringList{"x", "y", ""});
     half.save(dir.file("l.vnx"));
     std::string text = ReadWholeFile(dir.file("l.vnx"));
-    EXPECT_EQ(text.substr(0, text.find("1.0")), "\" D\n2 3L 3L 0\na Row_2 \"c d\" \nx y Col_3 \n");
+    EXPECT_EQ(text.substr(0, text.find("1.0")), "\" D\n2 3L 3L 0\na  Row_2 \"c d\" \nx y Col_3 \n");
 
     Tmatrix wide("W", Tkind::Rectangular, 2, 12);
     wide.fill(0.5);

@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of one batch run.
+struct BatchOptions {
+    std::string data;
+    std::string reference;
+    std::string links;
+    std::string ultrametric;
+    std::string additive;
+    std::string htuImages;
+    std::string outDir;
+    int uniform = 3;    // 0 none, 2 bookstein, 3 complement, 4 regression
+    int scale = 1;      // 0 cos(rho), 1 unit centroid size
+    int projection = 0; // 0 orthogonal, 1 stereographic
+    bool pcaAlign = false;
+    bool flip180 = false;
+    bool unweighted = false;
+    bool detailed = false;
+    char decimal = '.';
+    bool quiet = false;
+    bool help = false;
+};
+
+// Parses the arguments after "run". A bad command line raises std::invalid_argument with a
+// message for the user.
+BatchOptions ParseBatchOptions(const std::vector<std::string>& args);
+
+extern const char* const kBatchUsage;

@@ -1,0 +1,193 @@
+#include "cli/BatchRun.h"
+
+#include "cli/ReportText.h"
+#include "cli/TerminalProgress.h"
+#include "core/ElmkException.h"
+#include "core/Hooks.h"
+#include "core/NumberFormat.h"
+#include "session/Workspace.h"
+
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Installs the batch front end's hooks for the length of one run.
+class BatchHooks {
+public:
+    BatchHooks(bool quiet, std::ostream& err) {
+        if (!quiet && ::isatty(STDERR_FILENO)) SetProgressSink(&bar_);
+        SetWarningHook([quiet, &err](const std::string& m) {
+            if (!quiet) err << "arbolin: warning: " << m << '\n';
+        });
+    }
+    ~BatchHooks() {
+        SetProgressSink(nullptr);
+        SetWarningHook(nullptr);
+    }
+
+private:
+    TerminalProgress bar_;
+};
+
+void ApplyOptions(const BatchOptions& o, AnalysisOptions& opt) {
+    opt.setDecimalChar(o.decimal);
+    opt.setUniformMethod(static_cast<UniformMethodKind>(o.uniform));
+    if (o.pcaAlign) opt.setPCAAlign(true);
+    opt.Flip180 = o.flip180;
+    opt.WeightedAverage = !o.unweighted;
+    opt.DetailedListing = o.detailed;
+    opt.ScaleMethod = static_cast<ScaleMethodKind>(o.scale);
+    opt.ProjectionMethod = static_cast<ProjectionMethodKind>(o.projection);
+}
+
+class BatchRun {
+public:
+    BatchRun(const BatchOptions& o, std::ostream& out, std::ostream& err)
+        : o_(o), out_(out), err_(err), ws_([this](const std::string& l) { report_.add(l); }) {
+        ws_.LmkErrorBox = [this](const std::string& m) { precondition_ = m; };
+    }
+
+    int run() {
+        int status = 0;
+        try {
+            fs::create_directories(o_.outDir);
+            ApplyOptions(o_, ws_.Options);
+            openInputs();
+            analyse();
+        } catch (const ElmkException& e) {
+            err_ << "arbolin: " << e.what() << '\n';
+            status = 1;
+        } catch (const std::exception& e) {
+            err_ << "arbolin: " << e.what() << '\n';
+            status = 1;
+        }
+        try {
+            report_.save(outPath("report.txt"));
+        } catch (const std::exception& e) {
+            err_ << "arbolin: " << e.what() << '\n';
+            status = 1;
+        }
+        SetDecimalChar('.');
+        return status;
+    }
+
+private:
+    std::string outPath(const char* name) const { return (fs::path(o_.outDir) / name).string(); }
+
+    void note(const std::string& s) {
+        if (!o_.quiet) out_ << s << '\n';
+    }
+
+    // Ends the run when the last step hit an unmet precondition.
+    void checkPrecondition() {
+        if (!precondition_.empty()) throw ElmkException(precondition_);
+    }
+
+    void openInputs() {
+        note("Reading data " + o_.data);
+        ws_.beginOpenData();
+        ws_.openData(o_.data);
+        checkPrecondition();
+        if (!ws_.DataList) throw ElmkException("No landmark data could be read from " + o_.data);
+        if (!o_.reference.empty()) {
+            note("Reading reference " + o_.reference);
+            ws_.beginOpenReference();
+            ws_.openReference(o_.reference);
+            if (!ws_.RefSpecimen)
+                throw ElmkException("No reference could be read from " + o_.reference);
+        }
+        if (!o_.links.empty()) {
+            note("Reading links " + o_.links);
+            ws_.openLinks(o_.links);
+        }
+        if (!o_.ultrametric.empty()) {
+            note("Reading ultrametric tree " + o_.ultrametric);
+            ws_.beginOpenUltrametricTree();
+            ws_.openUltrametricTree(o_.ultrametric);
+            checkPrecondition();
+            if (!ws_.TreeMx) throw ElmkException("No tree could be read from " + o_.ultrametric);
+        }
+        if (!o_.additive.empty()) {
+            note("Reading additive tree " + o_.additive);
+            ws_.beginOpenAdditiveTree();
+            ws_.openAdditiveTree(o_.additive);
+            checkPrecondition();
+            if (!ws_.hasAdditiveTree())
+                throw ElmkException("No tree could be read from " + o_.additive);
+        }
+        if (!o_.htuImages.empty()) {
+            note("Reading HTU configurations " + o_.htuImages);
+            ws_.beginOpenHtuImages();
+            ws_.openHtuImages(o_.htuImages);
+        }
+    }
+
+    void save(const char* name, bool (Workspace::*command)(const std::string&)) {
+        const std::string path = outPath(name);
+        if ((ws_.*command)(path)) note("Wrote " + path);
+    }
+
+    void analyse() {
+        if (!ws_.Commands.enabled(Command::ConsensusMenu) || !ws_.DataList)
+            throw ElmkException("Consensus is not possible: the data are not ready");
+        note("Consensus");
+        ws_.consensus();
+        if (!ws_.WeightMatrix)
+            throw ElmkException("Consensus failed: no partial warp scores were computed");
+        save("consensus.lmk", &Workspace::saveConsensus);
+        save("aligned.lmk", &Workspace::saveAligned);
+        save("weights.vnx", &Workspace::saveOtuWeightMatrix);
+        if (ws_.Options.UniformMethod() != UniformMethodKind::None)
+            save("uniform.vnx", &Workspace::saveUniformMatrix);
+        if (o_.ultrametric.empty() && o_.additive.empty()) return;
+        if (!ws_.Commands.enabled(Command::FitMenu))
+            throw ElmkException("Fit is not possible: the tree or the consensus is not ready");
+        note("Fit");
+        ws_.fit();
+        save("weights-all.vnx", &Workspace::saveWeightMatrix);
+        save("htu-weights.vnx", &Workspace::saveHtuWeightMatrix);
+        save("htus.lmk", &Workspace::saveHtuEstimates);
+        if (o_.additive.empty()) return;
+        save("coeffs.vnx", &Workspace::saveCoeffMatrix);
+        save("cov-otu.vnx", &Workspace::saveCovOTU);
+        save("cov-htu-otu.vnx", &Workspace::saveCovHTUxOTU);
+        save("cov-htu-htu.vnx", &Workspace::saveCovHTUxHTU);
+        save("contrasts.vnx", &Workspace::saveContrasts);
+        save("graph.vnx", &Workspace::saveConnectionGraph);
+        save("tree.vnx", &Workspace::saveTreeMatrix);
+    }
+
+    const BatchOptions& o_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ReportText report_;
+    Workspace ws_;
+    std::string precondition_;
+};
+
+} // namespace
+
+int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+    BatchHooks hooks(options.quiet, err);
+    return BatchRun(options, out, err).run();
+}
+
+int BatchMain(int argc, char** argv) {
+    BatchOptions o;
+    try {
+        o = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "arbolin run: " << e.what() << "\n\n" << kBatchUsage;
+        return 2;
+    }
+    if (o.help) {
+        std::cout << kBatchUsage;
+        return 0;
+    }
+    return RunBatch(o, std::cout, std::cerr);
+}

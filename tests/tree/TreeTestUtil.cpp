@@ -1,0 +1,65 @@
+#include "TreeTestUtil.h"
+
+#include "core/Hooks.h"
+#include "tree/NexusReader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    std::random_device rd;
+    dir_ = (fs::temp_directory_path() / ("arbolin_tree_" + std::to_string(rd()))).string();
+    fs::create_directories(dir_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+std::string TempFolder::write(const std::string& name, const std::string& text) const {
+    std::ofstream f(path(name), std::ios::binary);
+    f << text;
+    return path(name);
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::string SharedData(const std::string& relative) {
+    std::string p = std::string(ARBOLIN_SHARED_DIR) + "/data/" + relative;
+    return fs::exists(p) ? p : std::string();
+}
+
+std::string Fixture(const std::string& name) {
+    return std::string(ARBOLIN_FIXTURES_DIR) + "/" + name;
+}
+
+WarningCatcher::WarningCatcher() {
+    SetWarningHook([this](const std::string& m) { messages.push_back(m); });
+}
+WarningCatcher::~WarningCatcher() {
+    SetWarningHook(nullptr);
+}
+
+TAdditiveTree ReadNexusString(const std::string& text, std::vector<std::string>* lines,
+                              bool detailed) {
+    TAdditiveTree tree;
+    std::unique_ptr<TStringList> labels;
+    AddProc report;
+    if (lines) report = [lines](const std::string& s) { lines->push_back(s); };
+    ReadNexusText(text, tree, labels, report, detailed);
+    return tree;
+}
+
+std::string NexusWith(const std::string& description) {
+    return "#NEXUS\nBEGIN TREES;\n  TREE t = " + description + "\nEND;\n";
+}

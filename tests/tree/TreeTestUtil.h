@@ -1,0 +1,35 @@
+#pragma once
+#include "tree/TreeDescriptors.h"
+
+#include <string>
+#include <vector>
+
+// A file in a fresh temporary folder, removed with the folder.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string write(const std::string& name, const std::string& text) const;
+
+private:
+    std::string dir_;
+};
+
+std::string ReadFileText(const std::string& path);
+std::string SharedData(const std::string& relative); // empty when the shared data are absent
+std::string Fixture(const std::string& name);
+
+// Collects the warning boxes shown during its lifetime.
+class WarningCatcher {
+public:
+    WarningCatcher();
+    ~WarningCatcher();
+    std::vector<std::string> messages;
+};
+
+// Reads a Nexus text; report lines are collected when `lines` is given.
+TAdditiveTree ReadNexusString(const std::string& text, std::vector<std::string>* lines = nullptr,
+                              bool detailed = false);
+// A Nexus file holding one TREES block with the description.
+std::string NexusWith(const std::string& description);

@@ -1,0 +1,60 @@
+#include "core/ElmkException.h"
+#include "core/Hooks.h"
+#include "tree/NexusReader.h"
+#include "tree/TreeDescriptors.h"
+
+namespace {
+std::unique_ptr<Tnode> NewTopNode() {
+    auto top = std::make_unique<Tnode>();
+    top->name = "PointerToActualRoot";
+    top->branchLength = "0";
+    Tnode* root = AddFirstChild(*top);
+    root->name = "root";
+    root->level = 0;
+    root->branchLength = "0";
+    return top;
+}
+
+void ComputeDescriptors(TAdditiveTree& tree, const AddProc& report, bool detailed) {
+    Tnode* top = tree.TreeRoot.get();
+    tree.nTreeOTUs = CountTips(top);
+    tree.TreeMaxDepth = 0;
+    ComputeHeights(top, tree.TreeMaxDepth);
+    int tipCounter = 0;
+    tree.NodeCounter = 0;
+    LayoutTree(top, tree.nTreeOTUs, tipCounter, tree.NodeCounter);
+    size_t n = static_cast<size_t>(tree.nTreeOTUs);
+    tree.TipOrder.assign(n, 0);
+    tree.JoinLevels.assign(n, 0.0);
+    tree.TipDepths.assign(n, 0.0);
+    tree.JoinHTUs.assign(n, 0);
+    CollectDescriptors(top, tree);
+    ReportDescriptors(tree, report);
+    ComputeCovariances(tree.TipOrder, tree.JoinHTUs, tree.JoinLevels, tree.TipDepths, tree.CovOTU,
+                       tree.CovHTUxOTU, tree.CovHTUxHTU);
+    if (detailed && report) {
+        tree.CovOTU->print(report, 8, 3);
+        tree.CovHTUxOTU->print(report, 8, 3);
+        tree.CovHTUxHTU->print(report, 8, 3);
+    }
+}
+} // namespace
+
+void BuildNexusTree(NexusReader& reader, TAdditiveTree& tree, const AddProc& report,
+                    bool DetailedListing) {
+    tree.Clear();
+    tree.TreeRoot = NewTopNode();
+    reader.NodeCounter = 0;
+    try {
+        ParseTreeDescription(reader, tree.Root());
+    } catch (const ElmkException& e) {
+        ErrorBox(e.what());
+        return;
+    }
+    try {
+        ComputeDescriptors(tree, report, DetailedListing);
+    } catch (...) {
+        tree.Clear();
+        throw;
+    }
+}

@@ -1,0 +1,100 @@
+// The tree description of a Nexus TREE command: nested parentheses, OTU numbers as tip labels
+// and branch lengths after colons.
+#include "core/ElmkException.h"
+#include "core/Hooks.h"
+#include "core/NumberFormat.h"
+#include "tree/NexusReader.h"
+#include "tree/TreeNumbers.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace {
+bool EndsItem(char c) {
+    return c == '(' || c == ')' || c == ',' || c == ':' || c == ';';
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+// The text up to the next "(", ")", ",", ":" or ";", comments skipped, blanks trimmed.
+std::string ReadItem(NexusReader& r) {
+    std::string text;
+    for (;;) {
+        r.readChar();
+        char c = r.currentChar();
+        if (r.atEnd() || EndsItem(c)) break;
+        text.push_back(c);
+    }
+    return Trim(text);
+}
+
+// An OTU number: digits only, at least 1.
+bool OTUNumber(const std::string& label, int& id) {
+    if (label.empty()) return false;
+    for (char c : label)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    auto [ptr, ec] = std::from_chars(label.data(), label.data() + label.size(), id);
+    return ec == std::errc() && ptr == label.data() + label.size() && id >= 1;
+}
+
+void ReadLabel(NexusReader& r, Tnode& node) {
+    node.name = ReadItem(r);
+    if (!OTUNumber(node.name, node.ID)) node.ID = -++r.NodeCounter;
+}
+
+std::string NodeDescription(const Tnode& node) {
+    if (node.ID > 0) return Format("OTU %d", node.ID);
+    if (node.ID < 0) return Format("HTU %d", 1 - node.ID);
+    return "the root";
+}
+
+// A negative length is taken as its absolute value, with a warning naming the node.
+void ReadBranchLength(NexusReader& r, Tnode& node) {
+    std::string text = ReadItem(r);
+    double v = 0;
+    if (!text.empty() && text[0] == '-' && TryParseRealDot(text, v)) {
+        std::string positive = text.substr(1);
+        ErrorBox(Format("Negative branch length %s of %s read as %s", text, NodeDescription(node),
+                        positive));
+        text = positive;
+    }
+    node.branchLength = text;
+}
+
+// Closing a group or starting a sibling is possible only below the root.
+bool BelowRoot(const Tnode* node) {
+    return node->parent && node->parent->parent;
+}
+} // namespace
+
+void ParseTreeDescription(NexusReader& r, Tnode* current) {
+    while (!r.atEnd()) {
+        char c = r.currentChar();
+        if (r.atEnd() || c == ';') break;
+        switch (c) {
+        case '(':
+            current = AddFirstChild(*current);
+            ReadLabel(r, *current);
+            break;
+        case ')':
+            if (!BelowRoot(current)) throw ElmkException("Error in structure of NEXUS format tree");
+            current = current->parent;
+            r.readChar();
+            break;
+        case ',':
+            if (!BelowRoot(current)) throw ElmkException("Error in structure of NEXUS format tree");
+            current = AddNextSibling(*current);
+            ReadLabel(r, *current);
+            break;
+        case ':':
+            ReadBranchLength(r, *current);
+            break;
+        default:
+            r.readChar();
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "core/AddProc.h"
+#include "core/Tmatrix.h"
+#include "tree/Tnode.h"
+
+#include <memory>
+#include <vector>
+
+class NexusReader;
+
+// An additive tree with everything computed from it when it is read: the node tree, its
+// descriptors (tips in tree order, the junction between consecutive tips, depths) and the
+// phylogenetic covariance matrices. HTU numbers: the root is HTU 1, the node with ID -k is HTU
+// k + 1.
+struct TAdditiveTree {
+    std::unique_ptr<Tnode> TreeRoot; // the top node "PointerToActualRoot"
+    int nTreeOTUs = 0;
+    double TreeMaxDepth = 0;
+    int NodeCounter = 0;            // nodes with children, the top node included
+    std::vector<int> TipOrder;      // OTU number of the i-th tip from the left
+    std::vector<double> JoinLevels; // distance from the root of junction i; last entry 0
+    std::vector<double> TipDepths;  // distance from the root of tip i
+    std::vector<int> JoinHTUs;      // negated HTU number of junction i; last entry 0
+    std::unique_ptr<Tmatrix> CovOTU;
+    std::unique_ptr<Tmatrix> CovHTUxOTU;
+    std::unique_ptr<Tmatrix> CovHTUxHTU;
+
+    int nHTUs() const { return NodeCounter - 1; }
+    Tnode* Root() const { return TreeRoot ? TreeRoot->descend.get() : nullptr; }
+    void Clear();
+};
+
+// Builds the tree of the description at the reader's "(" into `tree` (replacing what it held),
+// then its heights, layout, descriptors, the "Tree descriptors:" report and the covariances.
+// An error in the description is shown through the warning box and leaves the nodes read so
+// far with no descriptors; "Error in tree" and the other errors of the finished tree travel out
+// and leave `tree` empty.
+void BuildNexusTree(NexusReader& reader, TAdditiveTree& tree, const AddProc& report,
+                    bool DetailedListing);
+
+// Tips in the node's subtree plus those of its right siblings' subtrees; sets nTipsAbove.
+int CountTips(Tnode* node);
+// Sets BLength and NodeHeight over the node, its subtree and its right siblings; raises
+// TreeMaxDepth. Raises "Error in tree" for a branch without length.
+void ComputeHeights(Tnode* node, double& TreeMaxDepth);
+// Sets x1, x2, y1, y2, ybar and first; returns the sequence number of the node's first tip.
+int LayoutTree(Tnode* node, int nTreeOTUs, int& tipCounter, int& NodeCounter);
+// Fills TipOrder, JoinLevels, TipDepths and JoinHTUs (sized nTreeOTUs) from the top node.
+void CollectDescriptors(Tnode* node, TAdditiveTree& tree);
+// The three phylogenetic covariance matrices from the descriptors, in O(n²).
+void ComputeCovariances(const std::vector<int>& TipOrder, const std::vector<int>& JoinHTUs,
+                        const std::vector<double>& JoinLevels, const std::vector<double>& TipDepths,
+                        std::unique_ptr<Tmatrix>& CovOTU, std::unique_ptr<Tmatrix>& CovHTUxOTU,
+                        std::unique_ptr<Tmatrix>& CovHTUxHTU);
+// Writes "Tree descriptors:" and its table.
+void ReportDescriptors(const TAdditiveTree& tree, const AddProc& report);

@@ -1,0 +1,107 @@
+#include "tree/TreeExport.h"
+
+#include "core/ElmkException.h"
+#include "core/Hooks.h"
+#include "core/NumberFormat.h"
+#include "core/SafeFile.h"
+
+#include <ostream>
+
+std::string OTULabel(int i, const TOTULabels& labels) {
+    std::string label = Format("OTU%d", i);
+    auto has = [i](const TStringList* list) {
+        return list && i >= 1 && i <= static_cast<int>(list->size());
+    };
+    if (has(labels.OTULabels)) label = (*labels.OTULabels)[size_t(i - 1)];
+    if (has(labels.TranslateLabels)) label = (*labels.TranslateLabels)[size_t(i - 1)];
+    return label;
+}
+
+namespace {
+// Items each preceded by one blank, ten to a line.
+template <class Item> void WriteLabelLines(std::ostream& out, int count, Item item) {
+    for (int i = 1; i <= count; ++i) {
+        out << ' ' << item(i);
+        if (i % 10 == 0 || i == count) out << '\n';
+    }
+}
+
+void WriteOTULabels(std::ostream& out, int count, const TOTULabels& labels) {
+    WriteLabelLines(out, count, [&](int i) { return OTULabel(i, labels); });
+}
+
+void CheckExtension(const std::string& ext, bool allowM) {
+    if (ext != ".VNX" && !(allowM && ext == ".M"))
+        throw ElmkException(Format("Invalide file type: %s)", ext));
+}
+} // namespace
+
+void SaveConnectionGraph(const std::string& fileName, const TAdditiveFit& fit,
+                         const TOTULabels& labels, const AddProc& report) {
+    const TEdgeList& edges = fit.edges;
+    if (edges.EdgeCount == 0) return;
+    if (report) report("Saving graph to file: " + fileName);
+    CheckExtension(UpperExt(fileName), false);
+    int nOTUs = fit.nOTUs;
+    BusyCursor busy;
+    SafeFile file(fileName);
+    std::ostream& out = file.out();
+    out << "\"Graph connections from Arbolin, ver. 1.24\n";
+    out << Format("7 %dL %d 0", nOTUs + fit.nHTUs, edges.EdgeCount) << '\n';
+    WriteOTULabels(out, nOTUs, labels);
+    WriteLabelLines(out, fit.nHTUs, [](int h) { return Format("h%d", h); });
+    for (int e = 0; e < edges.EdgeCount; ++e)
+        out << Format("%d %d %0.5f", edges.ConnectionGraph[size_t(e)].first,
+                      edges.ConnectionGraph[size_t(e)].second, edges.EdgeLengths[size_t(e)])
+            << '\n';
+    file.commit();
+}
+
+void SaveContrasts(const std::string& fileName, const TAdditiveFit& fit, const TOTULabels& labels,
+                   const AddProc& report) {
+    if (fit.edges.EdgeCount == 0 || !fit.ContrastCoeffs) return;
+    if (report) report("Saving cofficients for standardized contrasts to file: " + fileName);
+    std::string ext = UpperExt(fileName);
+    CheckExtension(ext, true);
+    const Tmatrix& K = *fit.ContrastCoeffs;
+    int nOTUs = K.nRows(), nHTUs = K.nCols();
+    BusyCursor busy;
+    SafeFile file(fileName);
+    std::ostream& out = file.out();
+    if (ext == ".M") {
+        out << "contrasts=[";
+        for (int i = 1; i <= nOTUs; ++i) {
+            for (int h = 1; h <= nHTUs; ++h)
+                out << Format(" %0.7f", K.Getij(i, h));
+            if (i < nOTUs) out << '\n';
+        }
+        out << "];\n";
+    } else {
+        out << "\"Contrast coefficients from Arbolin, ver. 1.24\n";
+        out << Format("1 %dL %d 0", nOTUs, nHTUs) << '\n';
+        WriteOTULabels(out, nOTUs, labels);
+        for (int i = 1; i <= nOTUs; ++i) {
+            for (int h = 1; h <= nHTUs; ++h) {
+                out << Format(" %0.7f", K.Getij(i, h));
+                if (h % 10 == 0 && h != nHTUs) out << '\n';
+            }
+            out << '\n';
+        }
+    }
+    file.commit();
+}
+
+void SaveVarnexTree(const std::string& fileName, const TAdditiveTree& tree,
+                    const TOTULabels& labels) {
+    if (tree.nTreeOTUs == 0) return;
+    BusyCursor busy;
+    SafeFile file(fileName);
+    std::ostream& out = file.out();
+    out << "\"Phylogenetic tree from Arbolin, ver. 1.24\n";
+    out << Format("6 %dL %dL 0", tree.nTreeOTUs, 3) << '\n';
+    WriteOTULabels(out, tree.nTreeOTUs, labels);
+    out << "Index Level Height\n";
+    for (size_t i = 0; i < size_t(tree.nTreeOTUs); ++i)
+        out << Format("%d %e %e", tree.TipOrder[i], tree.JoinLevels[i], tree.TipDepths[i]) << '\n';
+    file.commit();
+}
