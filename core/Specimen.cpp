@@ -14,12 +14,6 @@ TSpecimen::TSpecimen(int n, int dims) : FnLM(n), FnDims(dims) {
     }
 }
 
-// The coordinate array carries the label too, so that its print shows the specimen's ID.
-void TSpecimen::setID(std::string s) {
-    Fid = std::move(s);
-    if (Fxy) Fxy->setID(Fid);
-}
-
 double& TSpecimen::coord(int i, int j) {
     if (Fxy) {
         Tcoords& p = Fxy->data()[i - 1];
@@ -254,7 +248,7 @@ void TSpecimen::CopyTo(std::unique_ptr<TSpecimen>& other) const {
         other->FOutlineList.reset();
     other->FImageFn = FImageFn;
     other->Fscale = Fscale;
-    other->setID(Fid);
+    other->Fid = Fid;
     other->Fcomment = Fcomment;
     other->Fvariables = Fvariables;
     other->FOrigScale = FOrigScale;

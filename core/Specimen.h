@@ -87,7 +87,7 @@ public:
     const Txyz* xyz() const { return Fxyz.get(); }
 
     const std::string& ID() const { return Fid; }
-    void setID(std::string s);
+    void setID(std::string s) { Fid = std::move(s); }
     const std::string& comment() const { return Fcomment; }
     void setComment(std::string s) { Fcomment = std::move(s); }
     const std::string& Variables() const { return Fvariables; }
