@@ -52,10 +52,6 @@ protected:
             text += line + "\n";
         return text;
     }
-    void requireSharedData() {
-        if (!fs::exists(kData + "/apes/apes-means.lmk"))
-            GTEST_SKIP() << "shared data sets not found in " << kData;
-    }
 
     fs::path out_;
     std::ostringstream err_;
@@ -75,7 +71,8 @@ TEST_F(BatchRunTest, ThreeSpecimenReport) {
 }
 
 TEST_F(BatchRunTest, ApesMeansOnTheUltrametricTree) {
-    requireSharedData();
+    if (!fs::exists(kData + "/apes/apes-means.lmk"))
+        GTEST_SKIP() << "shared data sets not found in " << kData;
     ASSERT_EQ(run({"--data", kData + "/apes/apes-means.lmk", "--ultrametric",
                    kData + "/apes/apes-upgma.vnx", "--quiet"}),
               0)
@@ -99,7 +96,8 @@ TEST_F(BatchRunTest, ApesMeansOnTheUltrametricTree) {
 }
 
 TEST_F(BatchRunTest, AdditiveTrees) {
-    requireSharedData();
+    if (!fs::exists(kData + "/apes/apes-means.lmk"))
+        GTEST_SKIP() << "shared data sets not found in " << kData;
     const std::set<std::string> expected{
         "report.txt",      "consensus.lmk",   "aligned.lmk",   "weights.vnx", "uniform.vnx",
         "weights-all.vnx", "htu-weights.vnx", "htus.lmk",      "coeffs.vnx",  "cov-otu.vnx",
@@ -124,7 +122,8 @@ TEST_F(BatchRunTest, AdditiveTrees) {
 }
 
 TEST_F(BatchRunTest, ErrorsEndTheRunAndKeepTheReport) {
-    requireSharedData();
+    if (!fs::exists(kData + "/apes/apes-means.lmk"))
+        GTEST_SKIP() << "shared data sets not found in " << kData;
     struct Case {
         std::vector<std::string> args;
         std::string message;
