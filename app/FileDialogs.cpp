@@ -1,0 +1,95 @@
+#include "app/FileDialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+QStringList QtNameFilters(const QString& filter) {
+    QStringList out;
+    const QStringList parts = filter.split('|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts.at(i);
+        const qsizetype paren = name.indexOf('(');
+        if (paren >= 0) name = name.left(paren);
+        QStringList patterns;
+        for (const QString& p : parts.at(i + 1).split(';', Qt::SkipEmptyParts)) {
+            const QString t = p.trimmed();
+            patterns << t;
+            if (t.toLower() != t) patterns << t.toLower();
+            if (t.toUpper() != t) patterns << t.toUpper();
+        }
+        out << name.trimmed() + " (" + patterns.join(' ') + ")";
+    }
+    return out;
+}
+
+QString ExtForTypeLetter(QChar letter) {
+    switch (letter.unicode()) {
+    case 'C':
+        return "CSV";
+    case 'M':
+        return "M";
+    case 'N':
+        return "VNX";
+    case 'T':
+        return "LMK";
+    default:
+        return {};
+    }
+}
+
+namespace {
+QString Suffix(const QString& ext) {
+    return ext.startsWith('.') ? ext.mid(1) : ext;
+}
+
+void Prepare(QFileDialog& d, const TFileRequest& r) {
+    d.setWindowTitle(r.title);
+    d.setNameFilters(QtNameFilters(r.filter));
+    if (!r.folder.isEmpty() && QDir(r.folder).exists()) d.setDirectory(r.folder);
+    d.setDefaultSuffix(Suffix(r.defaultExt));
+}
+
+QString Chosen(QFileDialog& d) {
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().constFirst();
+}
+} // namespace
+
+QString TQtDialogs::openFile(QWidget* parent, const TFileRequest& r) {
+    QFileDialog d(parent);
+    Prepare(d, r);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
+    return Chosen(d);
+}
+
+QString TQtDialogs::saveFile(QWidget* parent, const TFileRequest& r) {
+    QFileDialog d(parent);
+    Prepare(d, r);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = d.nameFilters();
+    const QString letters = r.typeLetters;
+    QObject::connect(&d, &QFileDialog::filterSelected, &d,
+                     [&d, filters, letters](const QString& f) {
+                         const qsizetype index = filters.indexOf(f);
+                         if (index < 0 || index >= letters.size()) return;
+                         const QString ext = ExtForTypeLetter(letters.at(index));
+                         if (!ext.isEmpty()) d.setDefaultSuffix(ext);
+                     });
+    return Chosen(d);
+}
+
+void TQtDialogs::messageBox(QWidget* parent, const QString& caption, const QString& text) {
+    QApplication::beep();
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void TQtDialogs::openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QUrl;
+class QWidget;
+
+// What a file dialog is asked: the filter in the "Description|*.EXT|..." form of the program's
+// commands, the folder to start in, the default extension and, for saves, one letter per
+// filter (N VNX, M MATLAB, C CSV, T LMK) that switches the default extension when the user
+// picks another file type.
+struct TFileRequest {
+    QString title;
+    QString filter;
+    QString folder;
+    QString defaultExt;
+    QString typeLetters;
+};
+
+// The dialogs and desktop services of the program behind one interface, so tests can answer
+// them without a user.
+class TUserDialogs {
+public:
+    virtual ~TUserDialogs() = default;
+    virtual QString openFile(QWidget* parent, const TFileRequest& r) = 0; // empty: cancelled
+    virtual QString saveFile(QWidget* parent, const TFileRequest& r) = 0; // empty: cancelled
+    virtual void messageBox(QWidget* parent, const QString& caption, const QString& text) = 0;
+    virtual void openUrl(const QUrl& url) = 0;
+};
+
+// Qt's own dialogs and the desktop's default handlers.
+class TQtDialogs : public TUserDialogs {
+public:
+    QString openFile(QWidget* parent, const TFileRequest& r) override;
+    QString saveFile(QWidget* parent, const TFileRequest& r) override;
+    void messageBox(QWidget* parent, const QString& caption, const QString& text) override;
+    void openUrl(const QUrl& url) override;
+};
+
+// "VNX files (*.VNX)|*.VNX|..." as Qt name filters; each pattern also in lower case, since
+// file names on this system are case-sensitive.
+QStringList QtNameFilters(const QString& filter);
+// The default extension for the save dialog's type letter ("VNX" for 'N'), empty for others.
+QString ExtForTypeLetter(QChar letter);

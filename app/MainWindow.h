@@ -1,0 +1,165 @@
+#pragma once
+#include "session/CommandEnabling.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class TGaugeSink;
+class TIniFile;
+class TQtHooks;
+class TUserDialogs;
+class TlmkLstF;
+class Workspace;
+struct TFileRequest;
+
+// The main window: every command of the program starts here. The window shows dialogs, calls
+// the workspace, shows errors and applies the workspace's command enabling; it computes nothing
+// itself.
+class TArbolinF : public QMainWindow {
+    Q_OBJECT
+public:
+    // `arguments` is the command line (a first argument "-E" keeps the settings file beside
+    // the program).
+    TArbolinF(std::shared_ptr<TUserDialogs> dialogs, const QStringList& arguments,
+              QWidget* parent = nullptr);
+    ~TArbolinF() override;
+
+    Workspace& workspace() { return *ws_; }
+    TlmkLstF* ReportWindow() const { return report_; }
+    TIniFile* IniFile() const { return ini_.get(); }
+    QString IniFileName() const;
+    QString StyleName;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // start and close
+    void openSettings(const QStringList& arguments);
+    void writeProgKeys();
+    void applySavedStyle();
+    void readDecimalChar();
+    void createReportWindow();
+    void saveOnClose();
+
+    // layout (MainWindowLayout.cpp)
+    void buildLayout();
+    QGroupBox* buildInputGroup();
+    QGroupBox* buildComputeGroup();
+    QGroupBox* buildDisplayGroup();
+    void buildMenus();
+    void buildFileMenu();
+    void buildSaveMenu(QMenu* save);
+    void buildActionsMenu();
+    void buildOptionsMenu();
+    void buildHelpMenu();
+    QAction* item(QMenu* m, const char* name, const QString& text, void (TArbolinF::*handler)());
+    QPushButton* button(const char* name, const QString& text, const QString& hint,
+                        void (TArbolinF::*handler)());
+    void bind(Command c, QObject* control) { controls_[size_t(c)] = control; }
+
+    // every command goes through here: errors in a message box, then the enabling and labels
+    void run(const std::function<void()>& command);
+    void refresh();
+    QString askOpen(const QString& title, const QString& filter, bool stripFolder,
+                    const QString& defaultExt = {});
+    QString askSave(const TFileRequest& request);
+    void rememberFolder(const QString& path);
+    void showLmkError(const std::string& text);
+
+public:
+    // command handlers, named after their control and event (MainWindowCommands.cpp)
+    void OpenDataMenuClick();
+    void OpenRefMenuClick();
+    void ClearRefMenuClick();
+    void OpenUltrametricMenuClick();
+    void OpenAdditiveMenuClick();
+    void OpenHtuImagesMenuClick();
+    void ClearHtuFileMenuClick() {}
+    void OpenLinkMenuClick();
+    void ViewReportMenuClick();
+    void ConsensusMenuClick();
+    void FitMenuClick();
+    void PlotConsensusMenuClick() {} // the plot windows come with the plot layer
+    void PlotTreeMenuClick() {}
+    void SaveWeightMatrixMenuClick();
+    void SaveUniformMenuClick();
+    void SaveJustOTUsMenuClick();
+    void SaveJustHTUsMenuClick();
+    void SaveClusterMeansMenuClick() {}
+    void SaveCoeffMatrixMenuClick();
+    void SaveHtuEstimatesMenuClick();
+    void SaveCovOTUMenuClick();
+    void SaveCovHTUxOTUMenuClick();
+    void SaveCovHTUxHTUMenuClick();
+    void ConnectionGraphMenuClick();
+    void SaveContrastsMenuClick();
+    void VarnexTreeMenuClick();
+    void ExitMenuClick();
+    // Options and Help (MainWindow.cpp)
+    void DecimalPointMenuClick();
+    void DecimalCommaMenuClick();
+    void Flip180MenuClick();
+    void PCAAlignMenuClick();
+    void UniformNoneMenuClick();
+    void UniformBookstein96MenuClick();
+    void UniformComplementMenuClick();
+    void UniformRegressionMenuClick();
+    void DetailedListingMenuClick();
+    void WeightedAverageMenuClick();
+    void ScaleCosRhoMenuClick();
+    void ScaleUnitMenuClick();
+    void OrthogonalMenuClick();
+    void StereographicMenuClick();
+    void WindowStylesMenuClick();
+    void ContentsMenuClick();
+    void WebSiteMenuClick();
+    void AboutMenuClick();
+
+private:
+    void setUniform(int method, QAction* checked);
+    bool saveWith(const TFileRequest& request, bool (Workspace::*save)(const std::string&));
+
+    std::shared_ptr<TUserDialogs> dialogs_;
+    std::unique_ptr<TIniFile> ini_;
+    bool localIni_ = false;
+    TlmkLstF* report_ = nullptr;
+    std::unique_ptr<Workspace> ws_;
+    std::unique_ptr<TGaugeSink> gaugeSink_;
+    std::unique_ptr<TQtHooks> hooks_;
+    std::array<QObject*, size_t(Command::Count)> controls_{};
+
+    QGroupBox* inputGroup_ = nullptr;
+    QLabel* dataLabel_ = nullptr;
+    QLabel* refLabel_ = nullptr;
+    QLabel* treeLabel_ = nullptr;
+    QLabel* linkLabel_ = nullptr;
+    QProgressBar* gauge_ = nullptr;
+    QAction* decimalPoint_ = nullptr;
+    QAction* decimalComma_ = nullptr;
+    QAction* flip180_ = nullptr;
+    QAction* pcaAlign_ = nullptr;
+    QAction* uniformNone_ = nullptr;
+    QAction* uniformBookstein_ = nullptr;
+    QAction* uniformComplement_ = nullptr;
+    QAction* uniformRegression_ = nullptr;
+    QAction* detailedListing_ = nullptr;
+    QAction* weightedAverage_ = nullptr;
+    QAction* scaleCosRho_ = nullptr;
+    QAction* scaleUnit_ = nullptr;
+    QAction* orthogonal_ = nullptr;
+    QAction* stereographic_ = nullptr;
+};
+
+// The caption of the main window.
+extern const char* const MainCaption;

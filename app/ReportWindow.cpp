@@ -1,0 +1,248 @@
+#include "app/ReportWindow.h"
+
+#include "app/AboutBox.h"
+#include "app/FileDialogs.h"
+#include "app/IniFile.h"
+#include "app/PdfExport.h"
+#include "app/ReportToolBars.h"
+#include "app/RtfReader.h"
+#include "app/RtfWriter.h"
+#include "app/ShellHelpers.h"
+#include "app/WindowPlacement.h"
+#include "core/ElmkException.h"
+#include "core/Hooks.h"
+#include "core/NumberFormat.h"
+#include "core/SafeFile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QUrl>
+
+namespace {
+const char* const ReportFont = "Courier New";
+
+QTextCharFormat Style(int points, bool bold) {
+    QTextCharFormat f;
+    f.setFontFamilies({ReportFont});
+    f.setFontPointSize(points);
+    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    return f;
+}
+
+// The report editor: hyperlinks open with a single click.
+class ReportEditor : public QTextEdit {
+public:
+    ReportEditor(TUserDialogs& dialogs, QWidget* parent) : QTextEdit(parent), dialogs_(dialogs) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        const QString href = anchorAt(e->pos());
+        if (!href.isEmpty() && !textCursor().hasSelection()) dialogs_.openUrl(QUrl(href));
+        QTextEdit::mouseReleaseEvent(e);
+    }
+
+private:
+    TUserDialogs& dialogs_;
+};
+} // namespace
+
+TlmkLstF::TlmkLstF(TUserDialogs& dialogs, TIniFile* ini, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), dialogs_(dialogs), ini_(ini) {
+    setObjectName("lmkLstF");
+    setWindowTitle("Report listing");
+    editor_ = new ReportEditor(dialogs_, this);
+    editor_->setObjectName("ReportEditor");
+    QFont f(ReportFont);
+    f.setPointSize(10);
+    editor_->document()->setDefaultFont(f);
+    editor_->setLineWrapMode(QTextEdit::NoWrap);
+    setCentralWidget(editor_);
+    buildMenus();
+    BuildReportToolBars(*this, *editor_,
+                        {[this] { guarded([this] { OpenRtClick(); }); },
+                         [this] { guarded([this] { SaveRtClick(); }); }});
+    resize(940, 600);
+    Reallyexit = false;
+    // The placement is restored by the main window, which shows a bad setting in a message box.
+}
+
+TlmkLstF::~TlmkLstF() = default;
+
+void TlmkLstF::buildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->addAction("Open TXT file ...", this, [this] { guarded([this] { OpenTxtClick(); }); });
+    file->addAction("Open RT file ...", this, [this] { guarded([this] { OpenRtClick(); }); });
+    file->addAction("Save TXT file ...", this, [this] { guarded([this] { SaveTxtClick(); }); });
+    file->addAction("Save RT file ...", this, [this] { guarded([this] { SaveRtClick(); }); });
+    file->addAction("Clear", this, [this] { ClearClick(); });
+    file->addAction("Print...", this, [this] { PrintClick(); });
+    file->addAction("Export to PDF ...", this, [this] { guarded([this] { ExportPdfClick(); }); });
+    file->addSeparator();
+    file->addAction("E&xit", this, [this] { close(); });
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->addAction("Select all", editor_, &QTextEdit::selectAll);
+    edit->addAction("Cut", editor_, &QTextEdit::cut);
+    edit->addAction("Copy", editor_, &QTextEdit::copy);
+    edit->addAction("Paste", editor_, &QTextEdit::paste);
+    QMenu* help = menuBar()->addMenu("&Help");
+    help->addAction("Contents", this, [this] { ContentsClick(); });
+    help->addSeparator();
+    help->addAction("&About...", this, [this] { AboutClick(); });
+}
+
+void TlmkLstF::Setup(const QString& n, const QString& v, const QString& cy, int hc) {
+    ProgramName = n;
+    ProgVersion = v;
+    CopyYear = cy;
+    helpContext_ = hc;
+}
+
+void TlmkLstF::writeText(const QString& text, const QTextCharFormat& f) {
+    QTextCursor c(editor_->document());
+    c.movePosition(QTextCursor::End);
+    c.setCharFormat(f);
+    c.insertText(text, f);
+}
+
+void TlmkLstF::endLine() {
+    QTextCursor c(editor_->document());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+}
+
+void TlmkLstF::Initialize() {
+    editor_->setUpdatesEnabled(false);
+    editor_->clear();
+    writeText(ProgramName + " ", Style(16, true));
+    endLine();
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString time = QTime::currentTime().toString("HH:mm:ss");
+    writeText("Program version: " + ProgVersion + ", " +
+                  QString::fromStdString(
+                      Format("Date/time: %s %s", date.toStdString(), time.toStdString())),
+              Style(16, true));
+    endLine();
+    writeText(QString(74, '-'), Style(10, false));
+    endLine();
+    editor_->setCurrentCharFormat(Style(10, false));
+    editor_->setUpdatesEnabled(true);
+}
+
+void TlmkLstF::add(const std::string& line) {
+    const QString s = QString::fromStdString(line);
+    if (s.size() >= 3 && s.startsWith("@H")) {
+        endLine();
+        writeText(s.mid(2, 99), Style(14, true));
+    } else {
+        writeText(s, Style(10, false));
+    }
+    endLine();
+    if (editor_->document()->blockCount() % 200 == 0) ProcessMessages();
+}
+
+QString TlmkLstF::plainText() const {
+    QString t = editor_->toPlainText();
+    if (!t.endsWith('\n')) t += '\n';
+    return t;
+}
+
+void TlmkLstF::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        dialogs_.messageBox(this, "Arbolin - Tree", QString::fromStdString(e.what()));
+    }
+}
+
+QString TlmkLstF::askSave(const QString& filter) {
+    return dialogs_.saveFile(this, {"Save listing file", filter, {}, "TXT", {}});
+}
+
+QString TlmkLstF::askOpen(const QString& filter) {
+    return dialogs_.openFile(this, {"Open listing file", filter, {}, {}, {}});
+}
+
+void TlmkLstF::OpenTxtClick() {
+    const QString path = askOpen("TXT files|*.txt");
+    if (path.isEmpty()) return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw ElmkException("Cannot open file " + path.toStdString());
+    editor_->setPlainText(QString::fromUtf8(f.readAll()));
+}
+
+void TlmkLstF::OpenRtClick() {
+    const QString path = askOpen("RT files|*.rtf");
+    if (path.isEmpty()) return;
+    LoadRtfFile(path, *editor_->document());
+}
+
+void TlmkLstF::SaveTxtClick() {
+    const QString path = askSave("TXT files|*.txt");
+    if (path.isEmpty()) return;
+    const QByteArray text = plainText().toUtf8();
+    SafeFile f(path.toStdString());
+    f.out().write(text.constData(), text.size());
+    f.commit();
+}
+
+void TlmkLstF::SaveRtClick() {
+    const QString path = askSave("RT files|*.rtf");
+    if (path.isEmpty()) return;
+    SaveRtfFile(*editor_->document(), path);
+}
+
+void TlmkLstF::ExportPdfClick() {
+    const QString path = askSave("PDF files|*.pdf");
+    if (path.isEmpty()) return;
+    {
+        BusyCursor busy;
+        ExportDocumentToPdf(*editor_->document(), path, ProgramName);
+    }
+    dialogs_.openUrl(QUrl::fromLocalFile(path));
+}
+
+void TlmkLstF::PrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) editor_->print(&printer);
+}
+
+void TlmkLstF::ContentsClick() {
+    dialogs_.openUrl(ManualUrl());
+}
+
+void TlmkLstF::AboutClick() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName().compare("AboutF", Qt::CaseInsensitive) == 0) {
+            w->show();
+            w->raise();
+            return;
+        }
+    auto* about = new TAboutF(ini_, this);
+    about->show();
+}
+
+void TlmkLstF::closeEvent(QCloseEvent* e) {
+    try {
+        SaveWindowPlacement(*this, ini_, "lmkLstF");
+    } catch (const std::exception&) {
+        // A settings file that cannot be written must not keep the window open.
+    }
+    if (Reallyexit) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    hide();
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QTextEdit;
+class QTextCharFormat;
+class TIniFile;
+class TUserDialogs;
+
+// The running report: every command writes its lines here through `add`. Closing the window
+// only hides it; the main window owns it for the whole run.
+class TlmkLstF : public QMainWindow {
+    Q_OBJECT
+public:
+    TlmkLstF(TUserDialogs& dialogs, TIniFile* ini, QWidget* parent = nullptr);
+    ~TlmkLstF() override;
+
+    void Setup(const QString& n, const QString& v, const QString& cy, int hc);
+    void Initialize();
+    void add(const std::string& s);
+    void do_save(const QString&) {}
+
+    QTextEdit* editor() const { return editor_; }
+    QString plainText() const; // every line followed by one line break
+
+    // The File menu's commands, public so the main window's tests can drive them.
+    void OpenTxtClick();
+    void OpenRtClick();
+    void SaveTxtClick();
+    void SaveRtClick();
+    void ClearClick() { Initialize(); }
+    void PrintClick();
+    void ExportPdfClick();
+    void AboutClick();
+    void ContentsClick();
+
+    bool Reallyexit = false;
+    QString ProgramName, ProgVersion, CopyYear;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildToolBars();
+    void writeText(const QString& text, const QTextCharFormat& f);
+    void endLine();
+    void guarded(const std::function<void()>& command);
+    QString askSave(const QString& filter);
+    QString askOpen(const QString& filter);
+
+    TUserDialogs& dialogs_;
+    TIniFile* ini_;
+    QTextEdit* editor_ = nullptr;
+    int helpContext_ = 0;
+};

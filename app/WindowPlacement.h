@@ -1,0 +1,18 @@
+#pragma once
+#include <QRect>
+#include <QString>
+
+class QWidget;
+class TIniFile;
+
+// Window placements in the section "WinPos" of the settings file, one key per window: ten
+// integers separated by blanks (flags, show state, minimized x y, maximized x y, and the normal
+// rectangle left top right bottom).
+void SaveWindowPlacement(const QWidget& window, TIniFile* ini, const QString& key);
+// Restores a saved placement, moved and shrunk as needed to lie on a visible screen. A missing
+// or short key changes nothing; a value that is not a number raises ElmkException.
+void LoadWindowPlacement(QWidget& window, const TIniFile* ini, const QString& key);
+
+// The rectangle moved (and shrunk when larger) into the screen it overlaps most, or into the
+// primary screen when it overlaps none.
+QRect ClampToScreens(const QRect& r);

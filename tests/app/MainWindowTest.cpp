@@ -1,0 +1,296 @@
+#include "AppTestMain.h"
+#include "GuiDriver.h"
+
+#include "cli/BatchRun.h"
+#include "core/NumberFormat.h"
+#include "session/Workspace.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// Every command of the enabling rules and the control that shows it.
+const std::vector<std::pair<Command, const char*>> Controls = {
+    {Command::ConsensusButton, "ConsensusBtn"},
+    {Command::ConsensusMenu, "ConsensusMenu"},
+    {Command::FitButton, "FitBtn"},
+    {Command::FitMenu, "FitMenu"},
+    {Command::PlotConsensusButton, "PlotConsensusBtn"},
+    {Command::PlotConsensusMenu, "PlotConsensusMenu"},
+    {Command::PlotTreeButton, "PlotTreeBtn"},
+    {Command::PlotTreeMenu, "PlotTreeMenu"},
+    {Command::OpenReference, "OpenRefMenu"},
+    {Command::ClearReference, "ClearRefMenu"},
+    {Command::OpenHtuImages, "OpenHtuImagesMenu"},
+    {Command::ClearHtuFile, "ClearHtuFileMenu"},
+    {Command::WeightedAverage, "WeightedAverageMenu"},
+    {Command::ScaleCosRho, "ScaleCosRhoMenu"},
+    {Command::ScaleUnit, "ScaleUnitMenu"},
+    {Command::ProjectionOrthogonal, "OrthogonalMenu"},
+    {Command::ProjectionStereographic, "StereographicMenu"},
+    {Command::SaveWeightMatrix, "SaveWeightMatrixMenu"},
+    {Command::SaveUniform, "SaveUniformMenu"},
+    {Command::SaveJustHTUs, "SaveJustHTUsMenu"},
+    {Command::SaveJustOTUs, "SaveJustOTUsMenu"},
+    {Command::SaveClusterMeans, "SaveClusterMeansMenu"},
+    {Command::SaveHtuEstimates, "SaveHtuEstimatesMenu"},
+    {Command::SaveCoeffMatrix, "SaveCoeffMatrixMenu"},
+    {Command::SaveCovOTU, "SaveCovOTUMenu"},
+    {Command::SaveCovHTUxOTU, "SaveCovHTUxOTUMenu"},
+    {Command::SaveCovHTUxHTU, "SaveCovHTUxHTUMenu"},
+    {Command::SaveVarnexTree, "VarnextreeMenu"},
+    {Command::SaveConnectionGraph, "ConnectiongraphMenu"},
+    {Command::SaveContrasts, "SaveContrastsMenu"},
+};
+
+// The window shows exactly the workspace's enabling.
+void CheckEnabling(GuiDriver& g, const char* step) {
+    const CommandState& s = g.window->workspace().Commands;
+    for (const auto& [c, name] : Controls) {
+        const QString where = QString("%1 after %2").arg(name, step);
+        if (QAction* a = g.action(name)) {
+            QVERIFY2(a->isVisible() == s.shown(c), qPrintable(where));
+            // a hidden item is never enabled
+            QVERIFY2(a->isEnabled() == (s.enabled(c) && s.shown(c)), qPrintable(where));
+        } else {
+            QPushButton* b = g.button(name);
+            QVERIFY2(b, qPrintable(where));
+            QVERIFY2(b->isEnabled() == s.enabled(c), qPrintable(where));
+        }
+    }
+}
+
+QByteArray Contents(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing " + path.toUtf8() + ">";
+    return f.readAll();
+}
+
+QStringList BatchReport(const QString& dir) {
+    QStringList lines = QString::fromUtf8(Contents(dir + "/report.txt")).split('\n');
+    lines.removeLast();
+    return lines;
+}
+
+struct Save {
+    const char* item;
+    const char* file;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private:
+    QString apes(const char* name) { return SharedDir() + "/data/apes/" + name; }
+    bool haveApes() { return QFile::exists(apes("apes-means.lmk")); }
+
+    // Runs data, tree, Consensus, Fit and the saves in the window and as a batch run, and
+    // compares the report lines and every file.
+    void compareWithBatch(bool additive, const std::vector<Save>& saves) {
+        QTemporaryDir batchDir, guiDir;
+        BatchOptions o;
+        o.data = apes("apes-means.lmk").toStdString();
+        (additive ? o.additive : o.ultrametric) =
+            apes(additive ? "apes-nj.nex" : "apes-upgma.vnx").toStdString();
+        o.outDir = batchDir.path().toStdString();
+        o.quiet = true;
+        std::ostringstream out, err;
+        QCOMPARE(RunBatch(o, out, err), 0);
+
+        GuiDriver g;
+        CheckEnabling(g, "start");
+        g.press("DataBtn", apes("apes-means.lmk"));
+        CheckEnabling(g, "data");
+        QCOMPARE(g.window->findChild<QLabel*>("DataLabel")->text(), QString("apes-means.lmk"));
+        QCOMPARE(g.window->findChild<QGroupBox*>("InputGroup")->title(),
+                 QString("Input: n=6, p= 8"));
+        QVERIFY(g.button("ConsensusBtn")->isEnabled());
+        if (additive)
+            g.press("AdditiveBtn", apes("apes-nj.nex"));
+        else
+            g.press("UltrametricBtn", apes("apes-upgma.vnx"));
+        CheckEnabling(g, "tree");
+        QVERIFY(!g.button("FitBtn")->isEnabled());
+        g.press("ConsensusBtn");
+        CheckEnabling(g, "consensus");
+        QVERIFY(g.button("FitBtn")->isEnabled());
+        QVERIFY(!g.action("ScaleUnitMenu")->isEnabled());
+        g.press("FitMenu");
+        CheckEnabling(g, "fit");
+        QVERIFY(g.button("PlotTreeBtn")->isEnabled());
+        for (const Save& s : saves) {
+            QVERIFY2(g.action(s.item)->isEnabled(), s.item);
+            g.press(s.item, guiDir.filePath(s.file));
+        }
+        QCOMPARE(g.dialogs->messages, QStringList());
+
+        QString guiText = g.reportLines().join('\n');
+        guiText.replace(guiDir.path(), batchDir.path());
+        QCOMPARE(guiText, BatchReport(batchDir.path()).join('\n'));
+        for (const Save& s : saves)
+            QVERIFY2(Contents(guiDir.filePath(s.file)) == Contents(batchDir.filePath(s.file)),
+                     s.file);
+        QVERIFY(g.reportLines().contains(additive ? "......... Fit to graph ........."
+                                                  : "......... Fit to tree ........."));
+        SetDecimalChar('.');
+    }
+
+private slots:
+    void init() { ResetSettings(); }
+
+    void ultrametricAnalysisEqualsBatchRun() {
+        if (!haveApes()) QSKIP("../shared/data/apes is not available");
+        compareWithBatch(false, {{"SaveJustOTUsMenu", "weights.vnx"},
+                                 {"SaveUniformMenu", "uniform.vnx"},
+                                 {"SaveWeightMatrixMenu", "weights-all.vnx"}});
+    }
+
+    void additiveAnalysisEqualsBatchRun() {
+        if (!haveApes()) QSKIP("../shared/data/apes is not available");
+        compareWithBatch(true, {{"SaveJustOTUsMenu", "weights.vnx"},
+                                {"SaveUniformMenu", "uniform.vnx"},
+                                {"SaveWeightMatrixMenu", "weights-all.vnx"},
+                                {"SaveJustHTUsMenu", "htu-weights.vnx"},
+                                {"SaveHtuEstimatesMenu", "htus.lmk"},
+                                {"SaveCoeffMatrixMenu", "coeffs.vnx"},
+                                {"SaveCovOTUMenu", "cov-otu.vnx"},
+                                {"SaveCovHTUxOTUMenu", "cov-htu-otu.vnx"},
+                                {"SaveCovHTUxHTUMenu", "cov-htu-htu.vnx"},
+                                {"SaveContrastsMenu", "contrasts.vnx"},
+                                {"ConnectiongraphMenu", "graph.vnx"},
+                                {"VarnextreeMenu", "tree.vnx"}});
+    }
+
+    void saveDialogsAskAsTheCommandsSay() {
+        if (!haveApes()) QSKIP("../shared/data/apes is not available");
+        QTemporaryDir dir;
+        GuiDriver g;
+        g.press("DataBtn", apes("apes-means.lmk"));
+        QCOMPARE(g.dialogs->requests.last().title, QString("Open data file"));
+        QCOMPARE(g.dialogs->requests.last().filter,
+                 QString("LMK files (*.LMK)|*.LMK|VNX files (*.VNX)|*.VNX"));
+        g.press("AdditiveBtn", apes("apes-nj.nex"));
+        QCOMPARE(g.dialogs->requests.last().title, QString("Open additive tree (nexus format)"));
+        g.press("ConsensusMenu");
+        g.press("FitBtn");
+        g.press("SaveCovOTUMenu", dir.filePath("cov.csv"));
+        const TFileRequest r = g.dialogs->requests.last();
+        QCOMPARE(r.title, QString("Save phylogenetic OTU cov. matrix"));
+        QCOMPARE(r.typeLetters, QString("NMC"));
+        QCOMPARE(r.defaultExt, QString(".VNX"));
+        QVERIFY(Contents(dir.filePath("cov.csv")).contains(','));
+        // The folder of the last file chosen is kept in the settings file.
+        QCOMPARE(g.window->IniFile()->ReadString("Files", "Directory", ""),
+                 QFileInfo(apes("apes-nj.nex")).absolutePath() + "/");
+        // A cancelled save writes nothing and reports nothing.
+        const int lines = int(g.reportLines().size());
+        g.press("SaveContrastsMenu", "");
+        QCOMPARE(int(g.reportLines().size()), lines);
+        // An unknown extension is refused before anything is created.
+        g.press("SaveJustOTUsMenu", dir.filePath("w.txt"));
+        QCOMPARE(g.dialogs->captions.last(), QString("Arbolin - Tree"));
+        QVERIFY(!QFile::exists(dir.filePath("w.txt")));
+        SetDecimalChar('.');
+    }
+
+    void preconditionsAndErrorsShowInBoxes() {
+        GuiDriver g;
+        g.press("DataBtn", FixturesDir() + "/one-specimen.lmk");
+        QCOMPARE(g.dialogs->captions, QStringList{"LMK Error"});
+        QCOMPARE(g.dialogs->messages, QStringList{"Need at least two specimens"});
+        QVERIFY(g.reportLines().contains("There are 1 specimens"));
+        QVERIFY(!g.button("ConsensusBtn")->isEnabled());
+        CheckEnabling(g, "one specimen");
+        if (!haveApes()) QSKIP("../shared/data/apes is not available");
+        g.press("DataBtn", apes("apes.lmk"));
+        g.press("UltrametricBtn", apes("apes-upgma.vnx"));
+        QCOMPARE(g.dialogs->captions.last(), QString("Arbolin - Tree"));
+        QVERIFY2(g.dialogs->messages.last().startsWith("Number of OTUs in tree"),
+                 qPrintable(g.dialogs->messages.last()));
+        CheckEnabling(g, "tree error");
+    }
+
+    void cancelledDialogs() {
+        GuiDriver g;
+        g.press("OpenLinkMenu", "");
+        QCOMPARE(g.window->findChild<QLabel*>("LinkLabel")->text(), QString("0 links"));
+        g.press("DataBtn", "");
+        QVERIFY(!g.action("WeightedAverageMenu")->isEnabled());
+        QVERIFY(g.action("ScaleCosRhoMenu")->isEnabled());
+        QCOMPARE(g.window->findChild<QLabel*>("TreeLabel")->text(), QString("<--Select file"));
+        CheckEnabling(g, "cancelled data dialog");
+    }
+
+    void optionsRules() {
+        GuiDriver g;
+        Workspace& ws = g.window->workspace();
+        QAction* pca = g.action("PCAAlignMenu");
+        QVERIFY(!pca->isChecked() && pca->isEnabled());
+        g.press("UniformBookstein96Menu");
+        QVERIFY(pca->isChecked() && !pca->isEnabled());
+        QVERIFY(ws.Options.PCAAlign());
+        QCOMPARE(ws.Options.UniformMethod(), UniformMethodKind::Bookstein96);
+        g.press("UniformRegressionMenu");
+        QVERIFY(pca->isChecked() && pca->isEnabled());
+        QCOMPARE(ws.Options.UniformMethod(), UniformMethodKind::Regression);
+        QVERIFY(g.action("UniformRegressionMenu")->isChecked());
+        QVERIFY(!g.action("UniformBookstein96Menu")->isChecked());
+        g.press("PCAAlignMenu");
+        QVERIFY(!ws.Options.PCAAlign());
+        // Clicking a checked radio item changes nothing.
+        QVERIFY(g.action("ScaleUnitMenu")->isChecked());
+        g.press("ScaleUnitMenu");
+        QVERIFY(g.action("ScaleUnitMenu")->isChecked());
+        QCOMPARE(ws.Options.ScaleMethod, ScaleMethodKind::Unit);
+        g.press("ScaleCosRhoMenu");
+        QCOMPARE(ws.Options.ScaleMethod, ScaleMethodKind::CosRho);
+        QVERIFY(!g.action("ScaleUnitMenu")->isChecked());
+        g.press("StereographicMenu");
+        QCOMPARE(ws.Options.ProjectionMethod, ProjectionMethodKind::Stereographic);
+        QVERIFY(g.action("WeightedAverageMenu")->isChecked());
+        g.press("WeightedAverageMenu");
+        QVERIFY(!ws.Options.WeightedAverage);
+        g.press("DetailedListingMenu");
+        QVERIFY(ws.Options.DetailedListing);
+        g.press("Flip180Menu");
+        QVERIFY(ws.Options.Flip180);
+        g.press("DecimalCommaMenu");
+        QCOMPARE(DecimalChar(), ',');
+        QCOMPARE(CsvSeparator(), ';');
+        QVERIFY(g.action("DecimalCommaMenu")->isChecked());
+        QVERIFY(!g.action("DecimalPointMenu")->isChecked());
+        g.press("DecimalPointMenu");
+        QCOMPARE(CsvSeparator(), ',');
+    }
+
+    void windowLooksTidy() {
+        GuiDriver g;
+        QCOMPARE(g.window->windowTitle(), QString("Arbolin ver. 1.24 64 bits"));
+        QCOMPARE(g.window->findChild<QLabel*>("DataLabel")->text(), QString("<--Select data file"));
+        QCOMPARE(g.button("DataBtn")->toolTip(), QString("Load coordinate data"));
+        QVERIFY(!g.window->findChild<QWidget*>("Gauge")->isVisible());
+        QCOMPARE(g.window->palette().color(QPalette::Window), QColor(0xDCE4EC)); // Iceberg Classico
+        if (haveApes()) {
+            g.press("DataBtn", apes("apes-means.lmk"));
+            g.press("UltrametricBtn", apes("apes-upgma.vnx"));
+            g.press("ConsensusBtn");
+        }
+        g.window->show();
+        g.window->ReportWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.window.get()));
+        QVERIFY(g.window->grab().save("/tmp/arbolin-main.png"));
+        QVERIFY(g.window->ReportWindow()->grab().save("/tmp/arbolin-report.png"));
+        g.window->close();
+        SetDecimalChar('.');
+    }
+};
+
+APP_TEST_SUITE(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,179 @@
+#include "AppTestMain.h"
+#include "ScriptedDialogs.h"
+
+#include "app/AboutBox.h"
+#include "app/ReportWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+
+class ReportWindowTest : public QObject {
+    Q_OBJECT
+private:
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TlmkLstF> window;
+
+    QTextBlock block(int i) { return window->editor()->document()->findBlockByNumber(i); }
+    QTextCharFormat formatOf(int i) { return block(i).begin().fragment().charFormat(); }
+    QStringList lines() {
+        QStringList l = window->plainText().split('\n');
+        l.removeLast();
+        return l;
+    }
+
+private slots:
+    void init() {
+        dialogs = ScriptedDialogs();
+        window = std::make_unique<TlmkLstF>(dialogs, nullptr);
+        window->Setup("Arbolin", "1.24", "2021", 7);
+        window->Initialize();
+    }
+    void cleanup() {
+        window->Reallyexit = true;
+        window.reset();
+    }
+
+    void headerHasThreeLines() {
+        const QStringList l = lines();
+        QCOMPARE(l.size(), 3);
+        QCOMPARE(l.at(0), QString("Arbolin "));
+        QVERIFY(l.at(1).startsWith("Program version: 1.24, Date/time: "));
+        QCOMPARE(l.at(2), QString(74, '-'));
+        QVERIFY(formatOf(0).font().bold());
+        QCOMPARE(formatOf(0).fontPointSize(), 16.0);
+        QCOMPARE(formatOf(2).fontPointSize(), 10.0);
+        QCOMPARE(formatOf(2).fontFamilies().toStringList(), QStringList{"Courier New"});
+    }
+
+    void headingRule() {
+        window->add("@H......... Consensus .........");
+        window->add("@H");
+        window->add("");
+        window->add("plain line");
+        window->add("@H" + std::string(120, 'x'));
+        const QStringList l = lines().mid(3);
+        QCOMPARE(l, (QStringList{"", "......... Consensus .........", "@H", "", "plain line", "",
+                                 QString(99, 'x')}));
+        const QTextCharFormat heading = formatOf(4);
+        QVERIFY(heading.font().bold());
+        QCOMPARE(heading.fontPointSize(), 14.0);
+        QCOMPARE(heading.fontFamilies().toStringList(), QStringList{"Courier New"});
+        QVERIFY(!formatOf(5).font().bold());
+        QCOMPARE(formatOf(5).fontPointSize(), 10.0);
+    }
+
+    void clearLeavesTheHeader() {
+        for (int i = 0; i < 450; ++i)
+            window->add("line " + std::to_string(i));
+        QCOMPARE(lines().size(), 453);
+        window->ClearClick();
+        QCOMPARE(lines().size(), 3);
+    }
+
+    void textRoundTrip() {
+        QTemporaryDir dir;
+        window->add("@HHeading");
+        window->add("a\tb  c");
+        dialogs.answers << dir.filePath("r.txt");
+        window->SaveTxtClick();
+        QFile f(dir.filePath("r.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString saved = QString::fromUtf8(f.readAll());
+        QCOMPARE(saved, window->plainText());
+        QVERIFY(saved.endsWith("Heading\na\tb  c\n"));
+        QCOMPARE(dialogs.requests.last().title, QString("Save listing file"));
+        QCOMPARE(dialogs.requests.last().filter, QString("TXT files|*.txt"));
+        window->ClearClick();
+        dialogs.answers << dir.filePath("r.txt");
+        window->OpenTxtClick();
+        QCOMPARE(window->plainText(), saved);
+    }
+
+    void richTextRoundTrip() {
+        QTemporaryDir dir;
+        window->add("@H......... Fit to tree .........");
+        window->add("Caf\u00e9 {braces} back\\slash \u20ac");
+        QTextCursor c(window->editor()->document());
+        c.movePosition(QTextCursor::End);
+        QTextCharFormat f;
+        f.setFontFamilies({"Arial"});
+        f.setFontPointSize(12);
+        f.setFontItalic(true);
+        f.setFontUnderline(true);
+        f.setForeground(QColor(200, 10, 20));
+        f.setBackground(QColor(250, 250, 100));
+        c.insertText("styled", f);
+        const QString before = window->editor()->toPlainText();
+        dialogs.answers << dir.filePath("r.rtf");
+        window->SaveRtClick();
+        window->ClearClick();
+        dialogs.answers << dir.filePath("r.rtf");
+        window->OpenRtClick();
+        QCOMPARE(window->editor()->toPlainText(), before);
+        const QTextCharFormat heading = formatOf(4);
+        QVERIFY(heading.font().bold());
+        QCOMPARE(heading.fontPointSize(), 14.0);
+        QCOMPARE(heading.fontFamilies().toStringList(), QStringList{"Courier New"});
+        QTextBlock last = window->editor()->document()->lastBlock();
+        QTextCharFormat styled;
+        for (auto it = last.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text() == "styled") styled = it.fragment().charFormat();
+        QCOMPARE(styled.fontFamilies().toStringList(), QStringList{"Arial"});
+        QCOMPARE(styled.fontPointSize(), 12.0);
+        QVERIFY(styled.fontItalic() && styled.fontUnderline() && !styled.font().bold());
+        QCOMPARE(styled.foreground().color(), QColor(200, 10, 20));
+        QCOMPARE(styled.background().color(), QColor(250, 250, 100));
+    }
+
+    void pdfHoldsTheReport() {
+        QTemporaryDir dir;
+        for (int i = 0; i < 120; ++i) // more than one page
+            window->add("Procrustes pass " + std::to_string(i));
+        window->add("@H......... Consensus .........");
+        dialogs.answers << dir.filePath("r.pdf");
+        window->ExportPdfClick();
+        QVERIFY(QFile::exists(dir.filePath("r.pdf")));
+        QCOMPARE(dialogs.urls.last(), QUrl::fromLocalFile(dir.filePath("r.pdf")));
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QProcess p;
+        p.start(pdftotext, {"-layout", dir.filePath("r.pdf"), "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(text.contains("Program version: 1.24"));
+        QVERIFY(text.contains("Procrustes pass 0"));
+        QVERIFY(text.contains("Procrustes pass 119"));
+        QVERIFY(text.contains("......... Consensus ........."));
+        QVERIFY(text.contains("Arbolin"));
+        QVERIFY(text.contains("\f")); // several pages
+        QVERIFY(!text.contains("TMS"));
+    }
+
+    void closingOnlyHides() {
+        window->show();
+        window->close();
+        QVERIFY(!window->isVisible());
+        QVERIFY(window);
+    }
+
+    void aboutOpensOnce() {
+        window->AboutClick();
+        window->AboutClick();
+        int boxes = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "AboutF") ++boxes;
+        QCOMPARE(boxes, 1);
+        auto* about = window->findChild<TAboutF*>("AboutF");
+        QVERIFY(about);
+        QCOMPARE(about->windowTitle(), QString("About"));
+        about->close();
+    }
+};
+
+APP_TEST_SUITE(ReportWindowTest)
+#include "ReportWindowTest.moc"

@@ -1,0 +1,169 @@
+#include "AppTestMain.h"
+#include "GuiDriver.h"
+
+#include "app/AppStyles.h"
+#include "app/IniFile.h"
+#include "app/ShellHelpers.h"
+#include "app/WindowPlacement.h"
+#include "core/ElmkException.h"
+#include "core/NumberFormat.h"
+#include "session/Workspace.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+private:
+    QString iniText() {
+        QFile f(IniFileNameIn(IniFolder(false)));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    void writeIni(const QString& section, const QString& key, const QString& value) {
+        QDir().mkpath(IniFolder(false));
+        TIniFile(IniFileNameIn(IniFolder(false))).WriteString(section, key, value);
+    }
+
+private slots:
+    void init() { ResetSettings(); }
+
+    void startWritesProgKeysAndCloseKeepsDecimalChar() {
+        {
+            GuiDriver g;
+            QCOMPARE(g.window->IniFileName(), IniFileNameIn(IniFolder(false)));
+            g.press("DecimalCommaMenu");
+            g.window->close();
+        }
+        SetDecimalChar('.');
+        const QString text = iniText();
+        for (const char* line : {"[Prog]", "ProgName=Arbolin", "ProgVersion=1.24", "CopyYear=2021",
+                                 "Bits=64 bits", "[Config]"})
+            QVERIFY2(text.contains(line), line);
+        GuiDriver again;
+        QCOMPARE(again.window->workspace().Options.DecimalChar(), ',');
+        QVERIFY(again.action("DecimalCommaMenu")->isChecked());
+        SetDecimalChar('.');
+    }
+
+    void badDecimalCharFallsBackToPoint() {
+        writeIni("Config", "DecimalChar", ";");
+        {
+            GuiDriver g;
+            QCOMPARE(g.window->workspace().Options.DecimalChar(), '.');
+            g.window->close();
+        }
+        QCOMPARE(TIniFile(IniFileNameIn(IniFolder(false))).ReadString("Config", "DecimalChar", ""),
+                 QString("."));
+    }
+
+    void handWrittenCommaIsRead() {
+        QDir().mkpath(IniFolder(false));
+        QFile f(IniFileNameIn(IniFolder(false)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[config]\ndecimalchar=,\n");
+        f.close();
+        GuiDriver g;
+        QCOMPARE(g.window->workspace().Options.DecimalChar(), ',');
+        SetDecimalChar('.');
+    }
+
+    void badPlacementIsReportedAndTheProgramStarts() {
+        writeIni("WinPos", "lmkLstF", "0 1 -1 -1 -1 -1 10 x 400 300");
+        GuiDriver g;
+        QCOMPARE(g.dialogs->messages, QStringList{"'x' is not a valid integer value"});
+        QVERIFY(g.window->ReportWindow());
+    }
+
+    void placementRoundTripAndClamp() {
+        QTemporaryDir dir;
+        TIniFile ini(dir.filePath("p.ini"));
+        QWidget w;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        w.setGeometry(QRect(screen.topLeft() + QPoint(30, 40), QSize(300, 200)));
+        SaveWindowPlacement(w, &ini, "lmkLstF");
+        const QStringList parts = ini.ReadString("WinPos", "lmkLstF", "").split(' ');
+        QCOMPARE(parts.size(), 10);
+        QWidget back;
+        LoadWindowPlacement(back, &ini, "lmkLstF");
+        QCOMPARE(back.geometry(), w.geometry());
+        // A window saved on a screen that is gone comes back on a visible one.
+        ini.WriteString("WinPos", "lmkLstF", "0 1 -1 -1 -1 -1 90000 90000 99000 99000");
+        LoadWindowPlacement(back, &ini, "lmkLstF");
+        QVERIFY(screen.contains(back.geometry()));
+        QVERIFY(ClampToScreens(QRect(-5000, 10, 200, 100)).intersects(screen));
+    }
+
+    void localSwitchAndPaths() {
+        QVERIFY(LocalIniSwitch({"arbolin", "-E"}));
+        QVERIFY(LocalIniSwitch({"arbolin", "-e"}));
+        QVERIFY(!LocalIniSwitch({"arbolin"}));
+        QVERIFY(!LocalIniSwitch({"arbolin", "run"}));
+        QCOMPARE(IniFolder(true), QCoreApplication::applicationDirPath());
+        QCOMPARE(IniFileNameIn("/a/b/"), QString("/a/b/Arbolin.ini"));
+        QCOMPARE(StripTrailingBackslash("c:\\"), QString("c:\\"));
+        QCOMPARE(StripTrailingBackslash("c:\\data\\"), QString("c:\\data"));
+        QCOMPARE(StripTrailingBackslash("/home/me/"), QString("/home/me"));
+        QCOMPARE(StripTrailingBackslash("/"), QString("/"));
+        QCOMPARE(CleanPath(" c:\\\\lmk\\\\Arbolin.ini "), QString("c:\\lmk\\Arbolin.ini"));
+        QCOMPARE(CleanPath(" "), QString());
+        QCOMPARE(ReplaceBlanks(" a b c ", "_"), QString("a_b_c"));
+        QCOMPARE(ReplaceBlanks(" ", "_"), QString());
+    }
+
+    void typedAccess() {
+        QTemporaryDir dir;
+        TIniFile ini(dir.filePath("t.ini"));
+        QCOMPARE(ReadIniInt(ini, "S", "i", -7), -7);
+        WriteIniInt(ini, "S", "i", 42);
+        QCOMPARE(ReadIniInt(ini, "s", "I", 0), 42); // sections and keys in any case
+        WriteIniByte(ini, "S", "b", 200);
+        QCOMPARE(ReadIniByte(ini, "S", "b", 0), std::uint8_t(200));
+        WriteIniCardinal(ini, "S", "c", 4000000000u);
+        QCOMPARE(ReadIniCardinal(ini, "S", "c", 0), 4000000000u);
+        WriteIniFloat(ini, "S", "f", 2.5);
+        QCOMPARE(ini.ReadString("S", "f", ""), QString("2.5"));
+        QCOMPARE(ReadIniFloat(ini, "S", "f", 0), 2.5);
+        QCOMPARE(ReadIniFloat(ini, "S", "missing", 1.25), 1.25);
+        WriteIniBool(ini, "S", "t", true);
+        QCOMPARE(ini.ReadString("S", "t", ""), QString("True"));
+        const std::pair<const char*, bool> bools[] = {{"TRUE", true}, {"yes", true}, {"1", true},
+                                                      {"true", true}, {"0", false},  {"no", false},
+                                                      {"2", false},   {"", false}};
+        for (const auto& [text, value] : bools) {
+            ini.WriteString("S", "x", text);
+            QVERIFY2(ReadIniBool(ini, "S", "x", !value) == value, text);
+        }
+        QVERIFY(ReadIniBool(ini, "S", "missing", true));
+        ini.WriteString("S", "bad", "12a");
+        QVERIFY_THROWS_EXCEPTION(ElmkException, ReadIniInt(ini, "S", "bad", 0));
+        QVERIFY_THROWS_EXCEPTION(ElmkException, ReadIniFloat(ini, "S", "bad", 0));
+        QVERIFY_THROWS_EXCEPTION(ElmkException, (void)ReadIniByte(ini, "S", "c", 0));
+        try {
+            ReadIniInt(ini, "S", "bad", 0);
+        } catch (const ElmkException& e) {
+            QCOMPARE(QString(e.what()), QString("'12a' is not a valid integer value"));
+        }
+    }
+
+    void styleChoiceIsKept() {
+        QVERIFY(AvailableStyleNames().contains("Iceberg Classico"));
+        QVERIFY(AvailableStyleNames().contains("Fusion"));
+        {
+            GuiDriver g;
+            QCOMPARE(ActiveStyleName(), QString("Iceberg Classico"));
+        }
+        writeIni("Style", "Name", "Fusion");
+        {
+            GuiDriver g;
+            QCOMPARE(ActiveStyleName(), QString("Fusion"));
+        }
+        writeIni("Style", "Name", "No such style");
+        GuiDriver g;
+        QCOMPARE(ActiveStyleName(), QString("Iceberg Classico"));
+        QCOMPARE(g.dialogs->messages.size(), 1);
+    }
+};
+
+APP_TEST_SUITE(SettingsTest)
+#include "SettingsTest.moc"
