@@ -1,5 +1,5 @@
 #include "core/PointArrays.h"
-#include "TempDir.h"
+#include "TestSupport.h"
 #include "core/ElmkException.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "core/Tmatrix.h"
-#include "TempDir.h"
+#include "TestSupport.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
 

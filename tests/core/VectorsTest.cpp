@@ -1,5 +1,5 @@
 #include "core/Vectors.h"
-#include "TempDir.h"
+#include "TestSupport.h"
 #include "core/ElmkException.h"
 
 #include <filesystem>

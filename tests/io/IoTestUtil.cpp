@@ -1,58 +1,5 @@
 #include "IoTestUtil.h"
 
-#include "core/Hooks.h"
-#include "core/NumberFormat.h"
-
-#include <algorithm>
-#include <fstream>
-#include <random>
-#include <sstream>
-
-TempDir::TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("arbolin-io-test-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-std::vector<std::string> TempDir::files() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteWholeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
 std::string Fixture(const std::string& name) {
     return ReadWholeFile(std::string(ARBOLIN_FIXTURES_DIR) + "/" + name);
-}
-
-WarningCatcher::WarningCatcher() {
-    SetWarningHook([this](const std::string& m) { messages.push_back(m); });
-}
-WarningCatcher::~WarningCatcher() {
-    SetWarningHook({});
-}
-
-DecimalCharScope::DecimalCharScope(char c) : old_(DecimalChar()) {
-    SetDecimalChar(c);
-}
-DecimalCharScope::~DecimalCharScope() {
-    SetDecimalChar(old_);
 }
