@@ -114,6 +114,11 @@ void TSpecimen::Centroids() {
             double d = coord(i, j) - c[j - 1];
             s += d * d;
         }
+    // Coordinates near the largest double overflow these sums; an infinite size would spread
+    // through every later result.
+    if (!std::isfinite(s))
+        throw ElmkException("Floating point overflow: coordinates of specimen " + Fid +
+                            " are too large");
     Fcentroid = {c[0], c[1], c[2]};
     FCsize = s > 1e-15 ? std::sqrt(s) : 0.0;
 }

@@ -8,6 +8,9 @@
 #include <algorithm>
 
 namespace {
+// The largest tree whose covariance matrices are computed.
+constexpr int kMaxCovarianceTips = 16384;
+
 // Raises the matrices' own subscript error for a descriptor that cannot index them.
 void CheckDescriptors(const std::vector<int>& TipOrder, const std::vector<int>& JoinHTUs,
                       Tmatrix& CovOTU, Tmatrix& CovHTUxOTU) {
@@ -34,6 +37,12 @@ void ComputeCovariances(const std::vector<int>& TipOrder, const std::vector<int>
     if (JoinHTUs.size() != TipOrder.size() || JoinLevels.size() != TipOrder.size() ||
         TipDepths.size() != TipOrder.size())
         throw ElmkException("Tree descriptors differ in length");
+    // The three matrices take about 16 n² bytes (4 GB at the limit); a larger tree is refused
+    // before anything that size is allocated.
+    if (n > kMaxCovarianceTips)
+        throw ElmkException(Format("Tree with %d tips is too large: covariance matrices are "
+                                   "computed for at most %d tips",
+                                   n, kMaxCovarianceTips));
     CovOTU = std::make_unique<Tmatrix>("Phylogenetic OTU cov. matrix", Tkind::HalfsSymmetric, n, n);
     CovHTUxOTU = std::make_unique<Tmatrix>("Phylogenetic HTUxOTU cov. matrix", Tkind::Rectangular,
                                            std::max(n - 1, 0), n);

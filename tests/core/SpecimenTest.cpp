@@ -58,6 +58,11 @@ TEST(Specimen, NormalizeCentroidAndBounds) {
     EXPECT_NEAR(s.yMin(), ymin, 1e-15);
     EXPECT_NEAR(s.yMax(), ymax, 1e-15);
 
+    TSpecimen huge = Triangle(1e308);
+    huge.setID("big");
+    EXPECT_EQ(Message([&] { huge.Centroids(); }),
+              "Floating point overflow: coordinates of specimen big are too large");
+
     TSpecimen same(3, 2);
     for (int i = 1; i <= 3; ++i)
         same.PutXY(i, {2, 3});
