@@ -42,7 +42,7 @@ private:
     TextReader& f_;
     TdataList* list_;
     std::unique_ptr<TSpecimen> single_;
-    TSpecimen* spec_ = nullptr;
+    TSpecimen* current_ = nullptr;
     Given given_;
     int counter_ = 0;
     int prevN_ = 0;
@@ -114,31 +114,31 @@ bool LmkReader::readLandmarks(int dims) {
     if (n == -1) return false;
     checkCount(n, dims);
     CheckAnnouncedCount(f_, n, dims == 2 ? 4 : 6, dims == 2 ? "LM" : "LM3");
-    auto spec = std::make_unique<TSpecimen>(n, dims);
+    auto specimen = std::make_unique<TSpecimen>(n, dims);
     if (list_)
-        spec->setID(std::to_string(counter_ - 1));
+        specimen->setID(std::to_string(counter_ - 1));
     else if (dims == 2)
-        spec->setID("Ref");
-    spec_ = spec.get();
+        specimen->setID("Ref");
+    current_ = specimen.get();
     given_ = Given{};
     if (list_)
-        list_->Add(std::move(spec));
+        list_->Add(std::move(specimen));
     else
-        single_ = std::move(spec);
+        single_ = std::move(specimen);
     if (dims == 2) {
-        ReadXyLines(*spec_->xy(), f_);
-        spec_->Centroids();
-        spec_->MinMax();
+        ReadXyLines(*current_->xy(), f_);
+        current_->Centroids();
+        current_->MinMax();
     } else {
-        ReadXyzLines(*spec_->xyz(), f_);
+        ReadXyzLines(*current_->xyz(), f_);
     }
     prevN_ = n;
     return true;
 }
 
 TSpecimen& LmkReader::current(const char* keyword) {
-    if (!spec_) FileError(std::string(keyword) + " given before LM");
-    return *spec_;
+    if (!current_) FileError(std::string(keyword) + " given before LM");
+    return *current_;
 }
 
 void LmkReader::once(bool& given, const char* keyword) {
@@ -147,7 +147,7 @@ void LmkReader::once(bool& given, const char* keyword) {
 }
 
 bool LmkReader::readCurves() {
-    TSpecimen& spec = current("CURVES");
+    TSpecimen& specimen = current("CURVES");
     once(given_.curves, "CURVES");
     int c = StrToIntChecked(value_);
     if (c == -1) return false;
@@ -158,21 +158,21 @@ bool LmkReader::readCurves() {
         try {
             if (p < 0) throw EndOfDataError("negative point count");
             CheckAnnouncedCount(f_, p, 4, "POINTS");
-            ReadXyLines(spec.CreateCurve(p), f_);
+            ReadXyLines(specimen.CreateCurve(p), f_);
         } catch (const EndOfDataError&) {
             throw ElmkException(
-                Format("Error in reading curve for specimen %d (ID=%s)", counter_, spec.ID()));
+                Format("Error in reading curve for specimen %d (ID=%s)", counter_, specimen.ID()));
         }
     }
     return true;
 }
 
 bool LmkReader::readOutlines() {
-    TSpecimen& spec = current("OUTLINES");
+    TSpecimen& specimen = current("OUTLINES");
     once(given_.outlines, "OUTLINES");
     int k = StrToIntChecked(value_);
     if (k == -1) return false;
-    spec.OutlineList() = std::make_unique<TOutlineList>();
+    specimen.OutlineList() = std::make_unique<TOutlineList>();
     for (int e = 1; e <= k; ++e) {
         if (!nextParamLine() || !IsOutlineKeyword(keyword_))
             FileError("POINTS= or CHAIN= or RADII= not found");
@@ -181,9 +181,9 @@ bool LmkReader::readOutlines() {
             if (!ReadLmkOutline(f_, keyword_, value_, outline)) return false;
         } catch (const EndOfDataError&) {
             throw ElmkException(
-                Format("Error in reading outline for specimen %d (ID=%s", counter_, spec.ID()));
+                Format("Error in reading outline for specimen %d (ID=%s", counter_, specimen.ID()));
         }
-        spec.OutlineList()->Add(std::move(outline));
+        specimen.OutlineList()->Add(std::move(outline));
     }
     return true;
 }
@@ -192,26 +192,26 @@ void LmkReader::readText() {
     const std::string& kw = keyword_;
     const std::string joined = value_ + " " + rest_;
     if (kw == "IMAGE") {
-        TSpecimen& spec = current("IMAGE");
+        TSpecimen& specimen = current("IMAGE");
         once(given_.image, "IMAGE");
-        spec.setImageFn(Trim(joined));
+        specimen.setImageFn(Trim(joined));
         if (list_) list_->setAnyImages(true);
     } else if (kw == "ID") {
         current("ID").setID(joined);
     } else if (kw == "COMMENT") {
-        TSpecimen& spec = current("COMMENT");
+        TSpecimen& specimen = current("COMMENT");
         once(given_.comment, "COMMENT");
-        spec.setComment(joined);
+        specimen.setComment(joined);
     } else if (kw == "VARIABLES") {
-        TSpecimen& spec = current("VARIABLES");
+        TSpecimen& specimen = current("VARIABLES");
         once(given_.variables, "VARIABLES");
-        spec.setVariables(joined);
+        specimen.setVariables(joined);
     } else if (kw == "SCALE") {
-        TSpecimen& spec = current("SCALE");
-        if (spec.scale() != 0) FileError("SCALE given more than once\nfor same specimen");
+        TSpecimen& specimen = current("SCALE");
+        if (specimen.scale() != 0) FileError("SCALE given more than once\nfor same specimen");
         std::string v = value_;
         std::replace(v.begin(), v.end(), OtherDecimalChar(), DecimalChar());
-        spec.setScale(StrToFloat(v));
+        specimen.setScale(StrToFloat(v));
     } else {
         FileError("unrecognized parameter: " + kw);
     }
