@@ -43,8 +43,14 @@ WarningCatcher::WarningCatcher() {
     SetWarningHook([this](const std::string& m) { messages.push_back(m); });
 }
 
-WarningCatcher::~WarningCatcher() { SetWarningHook({}); }
+WarningCatcher::~WarningCatcher() {
+    SetWarningHook({});
+}
 
-DecimalCharScope::DecimalCharScope(char c) : old_(DecimalChar()) { SetDecimalChar(c); }
+DecimalCharScope::DecimalCharScope(char c) : old_(DecimalChar()) {
+    SetDecimalChar(c);
+}
 
-DecimalCharScope::~DecimalCharScope() { SetDecimalChar(old_); }
+DecimalCharScope::~DecimalCharScope() {
+    SetDecimalChar(old_);
+}

@@ -1,6 +1,7 @@
 // Bad input found by fuzzing the readers, and the resource cases: counts a file announces but
 // cannot hold, and lines without end, must end in a clear error without allocating more than the
 // input itself justifies.
+#include "AllocationWatch.h"
 #include "IoTestUtil.h"
 #include "core/ElmkException.h"
 #include "io/LinkMatrixReader.h"
@@ -10,58 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <functional>
-#include <new>
-
-// The largest single request to operator new while a watch is on. Replacing the global operator
-// new of this test program lets the resource cases see what a reader allocates.
-namespace {
-std::atomic<bool> gWatching{false};
-std::atomic<size_t> gLargest{0};
-
-void* Allocate(size_t n) {
-    if (gWatching.load(std::memory_order_relaxed)) {
-        size_t prev = gLargest.load();
-        while (n > prev && !gLargest.compare_exchange_weak(prev, n)) {
-        }
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(size_t n) {
-    return Allocate(n);
-}
-void* operator new[](size_t n) {
-    return Allocate(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
-
-class AllocationWatch {
-public:
-    AllocationWatch() {
-        gLargest = 0;
-        gWatching = true;
-    }
-    ~AllocationWatch() { gWatching = false; }
-    size_t largest() const { return gLargest; }
-};
 
 using Reader = std::function<void(TextReader&)>;
 

@@ -1,6 +1,7 @@
 // Bad input found by fuzzing the tree readers, and the resource cases: row counts a file cannot
 // hold, trees nested far too deep and lines without end must end in a clear error (or read
 // correctly) without overflowing the stack or allocating more than the input justifies.
+#include "AllocationWatch.h"
 #include "TreeTestUtil.h"
 
 #include "core/ElmkException.h"
@@ -9,58 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <functional>
-#include <new>
-
-// The largest single request to operator new while a watch is on. Replacing the global operator
-// new of this test program lets the resource cases see what a reader allocates.
-namespace {
-std::atomic<bool> gWatching{false};
-std::atomic<size_t> gLargest{0};
-
-void* Allocate(size_t n) {
-    if (gWatching.load(std::memory_order_relaxed)) {
-        size_t prev = gLargest.load();
-        while (n > prev && !gLargest.compare_exchange_weak(prev, n)) {
-        }
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(size_t n) {
-    return Allocate(n);
-}
-void* operator new[](size_t n) {
-    return Allocate(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
-
-class AllocationWatch {
-public:
-    AllocationWatch() {
-        gLargest = 0;
-        gWatching = true;
-    }
-    ~AllocationWatch() { gWatching = false; }
-    size_t largest() const { return gLargest; }
-};
 
 // "(((1:1,2:1):1,3:1):1, ... n:1)": n tips, the outermost group the root, n-1 levels deep.
 std::string Caterpillar(int n) {
