@@ -1,7 +1,9 @@
 #include "app/ShellHelpers.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QUrl>
 #include <QWidget>
 
 namespace {
@@ -40,9 +42,6 @@ bool FormExists(const QString& name) {
         if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
-
-#include <QCoreApplication>
-#include <QUrl>
 
 QUrl ManualUrl() {
     const QString dir = QCoreApplication::applicationDirPath();
