@@ -5,8 +5,8 @@
 #include <memory>
 
 // Reads landmark data from a VNX matrix: one specimen per row, x1 y1 (z1) x2 y2 ... per row, the
-// row labels as IDs (a label holding a full stop is also the image file name), IDs "Spec<p>" for
-// rows without a label.
+// row labels as IDs (a label holding a full stop is also the image file name); a row without a
+// label is named by its number p with the default label format.
 //
 // Data mode: every row is appended to `list` (created when empty); on an error the specimens
 // already appended stay there for the caller to discard.
