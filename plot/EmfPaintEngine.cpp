@@ -60,7 +60,8 @@ bool EmfPaintEngine::begin(QPaintDevice*) {
     bgMode_ = Qt::TransparentMode;
     bgBrush_ = QBrush(Qt::white);
     clip_ = QRegion();
-    clipEnabled_ = false;
+    clipSet_ = false;
+    clipEnabled_ = true;
     setActive(true);
     return true;
 }
@@ -83,7 +84,7 @@ void EmfPaintEngine::updateState(const QPaintEngineState& state) {
 }
 
 // QPainter gives clips in the coordinates of the transform sent with them; a save/restore replays
-// them from a reset (NoClip).
+// them from a reset (NoClip). A clip applies while one is set and clipping is enabled.
 void EmfPaintEngine::updateClip(const QPaintEngineState& state) {
     const DirtyFlags flags = state.state();
     if (flags & DirtyClipPath) {
@@ -100,22 +101,22 @@ void EmfPaintEngine::combineClip(const QRegion& region, Qt::ClipOperation op) {
     switch (op) {
     case Qt::NoClip:
         clip_ = QRegion();
-        clipEnabled_ = false;
+        clipSet_ = false;
         break;
     case Qt::ReplaceClip:
         clip_ = region;
-        clipEnabled_ = true;
+        clipSet_ = true;
         break;
     case Qt::IntersectClip:
-        clip_ = clipEnabled_ ? clip_.intersected(region) : region;
-        clipEnabled_ = true;
+        clip_ = clipSet_ ? clip_.intersected(region) : region;
+        clipSet_ = true;
         break;
     }
 }
 
 void EmfPaintEngine::syncClip() {
     std::vector<EmfRect> boxes;
-    if (clipEnabled_) {
+    if (clipSet_ && clipEnabled_) {
         for (const QRect& r : clip_)
             boxes.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
         if (boxes.empty()) boxes.push_back({0, 0, 0, 0}); // an empty clip hides everything

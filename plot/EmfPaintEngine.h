@@ -64,6 +64,7 @@ private:
     QTransform transform_;
     Qt::BGMode bgMode_ = Qt::TransparentMode;
     QBrush bgBrush_;
-    QRegion clip_;
-    bool clipEnabled_ = false;
+    QRegion clip_; // in device pixels
+    bool clipSet_ = false;
+    bool clipEnabled_ = true;
 };

@@ -275,8 +275,11 @@ TEST(EmfRecords, ClipRectanglesFollowThePainter) {
         p.drawLine(0, 0, 99, 99);
         p.setClipping(false);
         p.drawLine(0, 99, 99, 0);
+        p.save();
         p.translate(5, 5);
         p.setClipRect(QRect(0, 0, 10, 10));
+        p.drawLine(0, 0, 20, 20);
+        p.restore();
         p.drawLine(0, 0, 20, 20);
     });
     const EmfFile f = ReadEmf(data);
@@ -292,6 +295,6 @@ TEST(EmfRecords, ClipRectanglesFollowThePainter) {
         if (r.type == emr::LineTo) seen.push_back("line");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"reset", "clip 10 10 60 50", "line", "reset", "line",
-                                              "reset", "clip 5 5 15 15", "line", "reset"}));
+                                              "reset", "clip 5 5 15 15", "line", "reset", "line"}));
 }
 } // namespace
