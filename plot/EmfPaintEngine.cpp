@@ -160,13 +160,18 @@ std::vector<EmfPoint> EmfPaintEngine::map(const QPolygonF& polygon) const {
     return points;
 }
 
+// How far a stroke reaches beyond its centre line, in whole pixels.
+int32_t EmfPaintEngine::halfPen() const {
+    return static_cast<int32_t>(std::floor(PenWidthPixels(pen_, transform_) / 2));
+}
+
 EmfRect EmfPaintEngine::strokeBounds(const std::vector<std::vector<EmfPoint>>& polys) const {
     EmfRect r;
     for (const auto& poly : polys)
         for (const EmfPoint& p : poly)
             r = r.united({p.x, p.y, p.x, p.y});
     if (r.empty() || pen_.style() == Qt::NoPen) return r;
-    return Grown(r, static_cast<int32_t>(std::ceil(PenWidthPixels(pen_, transform_) / 2)));
+    return Grown(r, halfPen());
 }
 
 void EmfPaintEngine::drawLines(const QLineF* lines, int count) {
@@ -187,8 +192,7 @@ void EmfPaintEngine::drawBox(EmfRecordType type, const QRectF& r) {
     box.bottom += 1;
     selectFill(true);
     EmfRect bounds = Inclusive(box);
-    if (pen_.style() != Qt::NoPen)
-        bounds = Grown(bounds, static_cast<int32_t>(PenWidthPixels(pen_, transform_) / 2));
+    if (pen_.style() != Qt::NoPen) bounds = Grown(bounds, halfPen());
     AppendBoxRecord(stream_, type, box, bounds);
 }
 
@@ -292,6 +296,9 @@ void EmfPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRect
     EmfRect box;
     if (axisAligned()) {
         box = Box(transform_.mapRect(r));
+        // A negative scale mirrors the picture.
+        if (transform_.m11() < 0 || transform_.m22() < 0)
+            part = part.mirrored(transform_.m11() < 0, transform_.m22() < 0);
     } else {
         // Turned or sheared: the image is transformed here and placed over its bounding box.
         const QTransform t =

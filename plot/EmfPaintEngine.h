@@ -51,6 +51,7 @@ private:
     void selectFill(bool withPen);
     EmfPoint map(const QPointF& p) const;
     std::vector<EmfPoint> map(const QPolygonF& polygon) const;
+    int32_t halfPen() const;
     EmfRect strokeBounds(const std::vector<std::vector<EmfPoint>>& polys) const;
     bool axisAligned() const { return transform_.type() <= QTransform::TxScale; }
     void drawBox(EmfRecordType type, const QRectF& r);

@@ -232,16 +232,23 @@ TEST(EmfRecords, ImagesAsBottomUpDibs) {
         p.translate(10, 10);
         p.drawImage(QRect(0, 0, 8, 6), img);
         p.drawImage(QRectF(20, 20, 40, 40), img, QRectF(1, 1, 2, 2));
+        p.resetTransform();
+        p.translate(100, 0);
+        p.scale(-1, 1); // mirrored left to right
+        p.drawImage(QRect(0, 50, 4, 3), img);
     });
     const EmfFile f = ReadEmf(data);
     const auto dibs = f.ofType(emr::StretchDIBits);
-    ASSERT_EQ(dibs.size(), 2u);
+    ASSERT_EQ(dibs.size(), 3u);
     struct Expect {
         std::vector<int32_t> dest; // x, y, cx, cy
         QRect source;
+        QImage image;
     };
-    const Expect expect[] = {{{10, 10, 8, 6}, img.rect()}, {{30, 30, 40, 40}, QRect(1, 1, 2, 2)}};
-    for (size_t k = 0; k < 2; ++k) {
+    const Expect expect[] = {{{10, 10, 8, 6}, img.rect(), img},
+                             {{30, 30, 40, 40}, QRect(1, 1, 2, 2), img},
+                             {{96, 50, 4, 3}, img.rect(), img.mirrored(true, false)}};
+    for (size_t k = 0; k < 3; ++k) {
         const EmfRecord& d = dibs[k];
         const QRect src = expect[k].source;
         EXPECT_EQ((std::vector<int32_t>{d.i32(24), d.i32(28), d.i32(72), d.i32(76)}),
@@ -259,7 +266,7 @@ TEST(EmfRecords, ImagesAsBottomUpDibs) {
         for (int y = 0; y < src.height(); ++y)
             for (int x = 0; x < src.width(); ++x) {
                 const int at = bits + (src.height() - 1 - y) * stride + 3 * x;
-                const QRgb want = img.pixel(src.x() + x, src.y() + y);
+                const QRgb want = expect[k].image.pixel(src.x() + x, src.y() + y);
                 EXPECT_EQ(qRgb(static_cast<uint8_t>(d.bytes[at + 2]),
                                static_cast<uint8_t>(d.bytes[at + 1]),
                                static_cast<uint8_t>(d.bytes[at])),

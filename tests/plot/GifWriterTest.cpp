@@ -84,6 +84,29 @@ TEST(GifWriter, FramesDelayLoopAndExactColours) {
     }
 }
 
+TEST(GifWriter, FramesTooColourfulTogetherKeepExactPalettesOfTheirOwn) {
+    // 200 colours a frame, 400 in all: each frame has its own exact palette.
+    std::vector<QImage> frames;
+    for (int k = 0; k < 2; ++k) {
+        QImage img(20, 10, QImage::Format_RGB32);
+        for (int i = 0; i < 200; ++i)
+            img.setPixel(i % 20, i / 20, qRgb(i, k * 100, 255 - i));
+        frames.push_back(img);
+    }
+    TempDir dir;
+    const std::string path = dir.file("two.gif");
+    WriteAnimatedGif(path, frames, 40);
+    const GifFile gif = ReadGif(path);
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->ImageCount, 2);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_TRUE(gif->SavedImages[k].ImageDesc.ColorMap);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(PixelOf(gif.get(), k, x, y), frames[static_cast<size_t>(k)].pixel(x, y));
+    }
+}
+
 TEST(GifWriter, ManyColoursAreQuantizedClosely) {
     // 64 x 64 with 4096 colours: over the format's 256, so each frame gets its own palette.
     QImage img(64, 64, QImage::Format_RGB32);
