@@ -1,10 +1,10 @@
 #include "plot/EmfPaintEngine.h"
 
 #include "plot/EmfStyles.h"
+#include "plot/OpaqueImage.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
-#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTextItem>
@@ -37,16 +37,6 @@ EmfRect Inclusive(const EmfRect& box) {
 EmfRect Grown(const EmfRect& r, int32_t by) {
     return {r.left - by, r.top - by, r.right + by, r.bottom + by};
 }
-
-QImage Opaque(const QImage& image) {
-    if (!image.hasAlphaChannel()) return image;
-    // The format has no transparency here: transparent pixels show the usual white page.
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter p(&flat);
-    p.drawImage(0, 0, image);
-    return flat;
-}
 } // namespace
 
 EmfPaintEngine::EmfPaintEngine() : QPaintEngine(EngineFeatures) {}
@@ -55,7 +45,6 @@ bool EmfPaintEngine::begin(QPaintDevice*) {
     // A new painter starts from QPainter's defaults; it sends the states it changes.
     pen_ = QPen();
     brush_ = QBrush();
-    font_ = QFont();
     transform_ = QTransform();
     bgMode_ = Qt::TransparentMode;
     bgBrush_ = QBrush(Qt::white);
@@ -76,7 +65,6 @@ void EmfPaintEngine::updateState(const QPaintEngineState& state) {
     const DirtyFlags flags = state.state();
     if (flags & DirtyPen) pen_ = state.pen();
     if (flags & DirtyBrush) brush_ = state.brush();
-    if (flags & DirtyFont) font_ = state.font();
     if (flags & DirtyTransform) transform_ = state.transform();
     if (flags & DirtyBackgroundMode) bgMode_ = state.backgroundMode();
     if (flags & DirtyBackground) bgBrush_ = state.backgroundBrush();
@@ -311,7 +299,7 @@ void EmfPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRect
     if (box.right <= box.left || box.bottom <= box.top) return;
     syncClip();
     dc_.setStretchBltMode(Gdi::ColorOnColor);
-    AppendStretchDIBits(stream_, box, Opaque(part));
+    AppendStretchDIBits(stream_, box, OpaqueImage(part));
 }
 
 void EmfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& item) {

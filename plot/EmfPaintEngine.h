@@ -3,7 +3,6 @@
 #include "plot/EmfRecordStream.h"
 
 #include <QBrush>
-#include <QFont>
 #include <QPaintEngine>
 #include <QPen>
 #include <QRegion>
@@ -61,7 +60,6 @@ private:
     EmfDeviceContext dc_{stream_};
     QPen pen_;
     QBrush brush_;
-    QFont font_;
     QTransform transform_;
     Qt::BGMode bgMode_ = Qt::TransparentMode;
     QBrush bgBrush_;

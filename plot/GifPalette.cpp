@@ -2,8 +2,6 @@
 
 #include "core/ElmkException.h"
 
-#include <QPainter>
-
 #include <gif_lib.h>
 
 #include <stdexcept>
@@ -16,14 +14,6 @@ QRgb Opaque(QRgb c) {
     return c | 0xff000000u;
 }
 } // namespace
-
-QImage OpaqueFrame(const QImage& image) {
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter p(&flat);
-    p.drawImage(0, 0, image);
-    return flat;
-}
 
 std::optional<std::vector<QRgb>> SharedPalette(const std::vector<QImage>& frames) {
     std::vector<QRgb> palette;

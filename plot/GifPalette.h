@@ -14,9 +14,8 @@ struct IndexedFrame {
     std::vector<QRgb> palette;
 };
 
-// The frame flattened onto white, without transparency (the animation has none).
-QImage OpaqueFrame(const QImage& image);
-// The colours of all the (opaque) frames in order of appearance, when they are 256 or fewer.
+// The colours of all the frames (32-bit RGB, see OpaqueImage) in order of appearance, when they are
+// 256 or fewer.
 std::optional<std::vector<QRgb>> SharedPalette(const std::vector<QImage>& frames);
 // The frame indexed by a palette that holds every colour of it.
 IndexedFrame IndexFrame(const QImage& frame, const std::vector<QRgb>& palette);

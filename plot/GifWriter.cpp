@@ -3,6 +3,7 @@
 #include "core/ElmkException.h"
 #include "core/SafeFile.h"
 #include "plot/GifPalette.h"
+#include "plot/OpaqueImage.h"
 
 #include <gif_lib.h>
 
@@ -109,7 +110,7 @@ void WriteAnimatedGif(const std::string& path, const std::vector<QImage>& frames
     int width = 0, height = 0;
     for (const QImage& f : frames) {
         if (f.isNull()) throw ElmkException("Empty frame for " + path);
-        opaque.push_back(OpaqueFrame(f));
+        opaque.push_back(OpaqueImage(f));
         width = std::max(width, f.width());
         height = std::max(height, f.height());
     }
