@@ -21,6 +21,10 @@ Ticoords TTreeScale::MapPoint(double X, double Y) const {
     return {gx, gy};
 }
 
+int RowPitch(int labelHeight, int dpiY) {
+    return nearest(1.5 * nearest(labelHeight * dpiY / 72.0));
+}
+
 TTreeScale TreeScale(int nOTUs, int width, int rowPitch, int xMargin, int yMargin, bool flipped,
                      int scroll) {
     checkPitch(rowPitch);

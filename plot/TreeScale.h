@@ -23,6 +23,10 @@ struct TTreeScale {
     Ticoords MapPoint(double X, double Y) const;
 };
 
+// The row pitch of labels of `labelHeight` points on a device of `dpiY` dots per inch: one and a
+// half character heights in pixels.
+int RowPitch(int labelHeight, int dpiY);
+
 // The scale of a tree of n OTUs drawn `width` pixels wide with rows `rowPitch` pixels apart.
 TTreeScale TreeScale(int nOTUs, int width, int rowPitch, int xMargin, int yMargin, bool flipped,
                      int scroll = 0);
