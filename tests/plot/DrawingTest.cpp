@@ -7,8 +7,8 @@
 
 #include <QImage>
 #include <QPainter>
-#include <fstream>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
