@@ -1,6 +1,7 @@
 #include "plot/TreeDrawing.h"
 
 #include "plot/TreeScale.h"
+#include "plot/VisGeometry.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -47,6 +48,41 @@ void PaintDendrogram(QPainter& canvas, const TTreePlotStyle& style, const TDendr
     canvas.setPen(QPen(colorOf(style.TreeColor), style.TreeWidth, Qt::SolidLine));
     for (const TPixelLine& l : d.treeLines)
         line(canvas, l);
+    canvas.restore();
+}
+
+void PaintTreeMarkers(QPainter& canvas, const TTreePlotStyle& style, const TTreeSelection& sel,
+                      int scroll, int width, int height) {
+    constexpr int kCircle = 5;
+    constexpr double kMaxHead = 15;
+    canvas.save();
+    canvas.setPen(QPen(colorOf(style.VisPointColor), 1, Qt::SolidLine));
+    canvas.setBrush(Qt::NoBrush);
+    const TTreePoint& p = sel.Selection;
+    if (sel.PointMode) {
+        if (p.x >= 0 && p.x < width && p.y >= 0 && p.y < height)
+            canvas.drawEllipse(QRect(p.x - kCircle, p.y - kCircle, 2 * kCircle, 2 * kCircle));
+    } else if (sel.SequenceMode && sel.SeqList) {
+        canvas.setFont(labelFont(style));
+        QFontMetrics metrics(canvas.font(), canvas.device());
+        QPoint previous;
+        for (int k = 1; k <= sel.SeqList->Count(); ++k) {
+            const TVisFrame& f = (*sel.SeqList)[k - 1];
+            QPoint at(f.X, f.Y - scroll);
+            if (k > 1) {
+                canvas.drawLine(previous, at);
+                TArrowHead head = ArrowHead(previous.x(), previous.y(), at.x(), at.y(), kMaxHead);
+                if (head.drawn) {
+                    canvas.drawLine(QPoint(head.left.x, head.left.y), at);
+                    canvas.drawLine(at, QPoint(head.right.x, head.right.y));
+                }
+            }
+            canvas.drawEllipse(QRect(at.x() - kCircle, at.y() - kCircle, 2 * kCircle, 2 * kCircle));
+            canvas.drawText(at.x() + style.radius, at.y() - 2 * style.radius + metrics.ascent(),
+                            QString::number(k));
+            previous = at;
+        }
+    }
     canvas.restore();
 }
 

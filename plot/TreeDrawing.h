@@ -1,5 +1,6 @@
 #pragma once
 #include "plot/Dendrogram.h"
+#include "plot/TreeSelection.h"
 #include "tree/TreeMatrix.h"
 
 #include <cstdint>
@@ -18,12 +19,18 @@ struct TTreePlotStyle {
     std::int32_t TreeColor = 0;
     int TreeWidth = 1;
     int LabelHeight = 10; // points
+    std::int32_t VisPointColor = 255;
 };
 
 // Draws a laid-out dendrogram on `canvas` (width x height pixels): the background, the level
 // axis with its ticks, the OTU labels in "Arial" at LabelHeight points, and the tree.
 void PaintDendrogram(QPainter& canvas, const TTreePlotStyle& style, const TDendrogram& d,
                      bool flipped, int width, int height);
+
+// The picked point as a circle (point mode, when it lies on the canvas), or the frames of the
+// sequence as numbered circles joined by arrows (sequence mode), over a painted tree.
+void PaintTreeMarkers(QPainter& canvas, const TTreePlotStyle& style, const TTreeSelection& sel,
+                      int scroll, int width, int height);
 
 // The row pitch of the tree's labels on the painter's device.
 int DeviceRowPitch(QPainter& canvas, const TTreePlotStyle& style);

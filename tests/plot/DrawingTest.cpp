@@ -93,6 +93,41 @@ TEST(DrawTree, FlippedTreeWritesItsLabelsLeftOfTheOtus) {
     EXPECT_EQ(CountDark(image, right), 0);
 }
 
+TEST(DrawTree, MarkersOfThePointAndOfTheSequence) {
+    TTree_mx tree = FourBranchTree();
+    TDendrogram d = LayoutDendrogram(tree, RoundScale(6));
+    auto clusters = FitClusters(tree);
+    TTreePlotStyle style = RedTree();
+    style.VisPointColor = 65280; // green
+    const QColor green(0, 255, 0);
+
+    TTreeSelection sel(4);
+    StartPointMode(sel, d.VertLines); // the root, at (10, 62)
+    QImage image = Canvas(140, 140);
+    QPainter painter(&image);
+    PaintDendrogram(painter, style, d, false, 140, 140);
+    PaintTreeMarkers(painter, style, sel, 0, 140, 140);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(15, 62), green); // the circle's right edge
+    EXPECT_EQ(image.pixelColor(10, 57), green);
+
+    StartSequenceMode(sel);
+    ReleaseOnTree(sel, 30, 100, d.HorizLines, d.VertLines, *clusters, 0);
+    ReleaseOnTree(sel, 100, 85, d.HorizLines, d.VertLines, *clusters, 0);
+    QImage path = Canvas(140, 140);
+    QPainter pathPainter(&path);
+    PaintDendrogram(pathPainter, style, d, false, 140, 140);
+    PaintTreeMarkers(pathPainter, style, sel, 0, 140, 140);
+    pathPainter.end();
+    Keep(path, "tree-sequence.png");
+    // Frames at (30, 100), (50, 100), (50, 75), (90, 75), (90, 85), (100, 85): the arrows run
+    // along the branches between them.
+    EXPECT_EQ(path.pixelColor(40, 100), green);
+    EXPECT_EQ(path.pixelColor(70, 75), green);
+    EXPECT_EQ(path.pixelColor(50, 88), green);
+    EXPECT_GT(CountColor(path, QRect(95, 70, 20, 10), green), 0); // a circle around the end
+}
+
 TEST(DrawTree, WholeTreeHeightShowsTheLastRow) {
     TTreePlotStyle style;
     int pitch = RowPitch(style.LabelHeight, 96);
