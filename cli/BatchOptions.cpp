@@ -32,6 +32,12 @@ Options:
   --detailed            detailed listing of the fitting steps in the report
   --decimal .|,         decimal character of every file read and written (default .);
                         with ',' CSV values are separated by ';'
+  --shape-at WHERE      after an ultrametric fit, write the shape at a point of the tree
+                        (repeatable): htu:K (node K), otu:K or otu:NAME (an OTU), or
+                        branch:NODE:P (the branch above NODE, an htu: or otu: point, at
+                        proportion P: 0 at its parent end, 1 at NODE)
+  --sequence FROM,TO    after an ultrametric fit, write the shapes along the path from FROM
+                        down the tree to TO (points as for --shape-at; TO below FROM)
   --out DIR             folder for the results (created when missing), required
   --quiet               print only errors
   --help                show this text
@@ -46,6 +52,10 @@ Files written into DIR:
                         htus.lmk (estimated shapes of the internal nodes)
   after an additive fit: coeffs.vnx, cov-otu.vnx, cov-htu-otu.vnx, cov-htu-htu.vnx,
                         contrasts.vnx, graph.vnx, tree.vnx
+  shape-NAME.lmk        the shape at each --shape-at point in the reference's frame, NAME
+                        being the point with every ':' turned into '-' (shape-htu-1.lmk)
+  sequence.lmk          the shapes of the --sequence path, one per frame that playback shows
+                        ("Seq. 1", "Seq. 2", ...)
 
 Exit status: 0 on success, 1 when a step fails (its message goes to standard error; the files
 written before stay in DIR), 2 for a bad command line.
@@ -91,7 +101,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             continue;
         }
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
-                     a == "--decimal";
+                     a == "--decimal" || a == "--shape-at" || a == "--sequence";
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
@@ -99,6 +109,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         }
         if (auto f = files.find(a); f != files.end())
             *f->second = value;
+        else if (a == "--shape-at")
+            o.shapeAt.push_back(value);
+        else if (a == "--sequence")
+            o.sequence = value;
         else if (a == "--uniform")
             o.uniform = Choice(
                 a, value, {{"none", 0}, {"bookstein", 2}, {"complement", 3}, {"regression", 4}});
@@ -116,6 +130,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if (o.outDir.empty()) throw std::invalid_argument("--out DIR is required");
     if (!o.ultrametric.empty() && !o.additive.empty())
         throw std::invalid_argument("give either --ultrametric or --additive, not both");
+    if ((!o.shapeAt.empty() || !o.sequence.empty()) && o.ultrametric.empty())
+        throw std::invalid_argument("--shape-at and --sequence need an ultrametric tree "
+                                    "(--ultrametric)");
     if (!o.htuImages.empty() && o.additive.empty())
         throw std::invalid_argument("--htu-images needs an additive tree (--additive)");
     return o;

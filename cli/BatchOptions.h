@@ -12,9 +12,11 @@ struct BatchOptions {
     std::string additive;
     std::string htuImages;
     std::string outDir;
-    int uniform = 3;    // 0 none, 2 bookstein, 3 complement, 4 regression
-    int scale = 1;      // 0 cos(rho), 1 unit centroid size
-    int projection = 0; // 0 orthogonal, 1 stereographic
+    std::vector<std::string> shapeAt; // points of the ultrametric tree, in order
+    std::string sequence;             // FROM,TO
+    int uniform = 3;                  // 0 none, 2 bookstein, 3 complement, 4 regression
+    int scale = 1;                    // 0 cos(rho), 1 unit centroid size
+    int projection = 0;               // 0 orthogonal, 1 stereographic
     bool pcaAlign = false;
     bool flip180 = false;
     bool unweighted = false;

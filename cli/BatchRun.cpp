@@ -2,6 +2,7 @@
 
 #include "cli/ReportText.h"
 #include "cli/TerminalProgress.h"
+#include "cli/TreeShapes.h"
 #include "core/ElmkException.h"
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
@@ -151,7 +152,11 @@ private:
         save("weights-all.vnx", &Workspace::saveWeightMatrix);
         save("htu-weights.vnx", &Workspace::saveHtuWeightMatrix);
         save("htus.lmk", &Workspace::saveHtuEstimates);
-        if (o_.additive.empty()) return;
+        if (o_.additive.empty()) {
+            WriteTreeShapes(ws_, {o_.shapeAt, o_.sequence}, o_.outDir,
+                            [this](const std::string& s) { note(s); });
+            return;
+        }
         save("coeffs.vnx", &Workspace::saveCoeffMatrix);
         save("cov-otu.vnx", &Workspace::saveCovOTU);
         save("cov-htu-otu.vnx", &Workspace::saveCovHTUxOTU);

@@ -93,5 +93,6 @@ bool ReadNexusText(std::string text, TAdditiveTree& tree,
 bool ReadNexusTree(const std::string& fileName, TAdditiveTree& tree,
                    std::unique_ptr<TStringList>& TranslateLabels, const AddProc& report,
                    bool DetailedListing) {
-    return ReadNexusText(ReadWholeFile(fileName), tree, TranslateLabels, report, DetailedListing);
+    return ReadNexusText(ReadTreeFileText(fileName), tree, TranslateLabels, report,
+                         DetailedListing);
 }

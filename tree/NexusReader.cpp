@@ -4,7 +4,7 @@
 #include "tree/TextCursor.h"
 
 NexusReader NexusReader::FromFile(const std::string& fileName) {
-    return NexusReader(ReadWholeFile(fileName));
+    return NexusReader(ReadTreeFileText(fileName));
 }
 
 void NexusReader::readChar() {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-std::string ReadWholeFile(const std::string& fileName) {
+std::string ReadTreeFileText(const std::string& fileName) {
     std::ifstream f(fileName, std::ios::binary);
     if (!f) throw ElmkException("Cannot open file " + fileName);
     std::ostringstream s;
@@ -15,7 +15,7 @@ std::string ReadWholeFile(const std::string& fileName) {
 }
 
 TTextCursor TTextCursor::FromFile(const std::string& fileName) {
-    return TTextCursor(ReadWholeFile(fileName));
+    return TTextCursor(ReadTreeFileText(fileName));
 }
 
 std::string TTextCursor::readLine() {

@@ -29,7 +29,7 @@ private:
 };
 
 // The whole content of a file; raises "Cannot open file <name>" or "I/O error reading file".
-std::string ReadWholeFile(const std::string& fileName);
+std::string ReadTreeFileText(const std::string& fileName);
 
 inline bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';

@@ -1,0 +1,33 @@
+#include "plot/FindSegment.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+constexpr int kTolerance = 5; // a hit lies less than this many pixels away
+
+bool hitBranch(const THorizLine& h, int x, int y) {
+    return std::abs(h.Y - y) < kTolerance && std::min(h.x1, h.x2) <= x && x <= std::max(h.x1, h.x2);
+}
+
+bool hitNode(const TVertLine& v, int x, int y) {
+    return std::abs(v.X - x) < kTolerance && v.y1 <= y && y <= v.y2;
+}
+} // namespace
+
+bool FindSegment(const THorizLines& horiz, const TVertLines& vert, int x, int y, TTreePoint& hit) {
+    for (int k = 1; k <= horiz.Count(); ++k) {
+        const THorizLine& h = horiz.Line(k);
+        if (!hitBranch(h, x, y)) continue;
+        double length = h.x2 - h.x1;
+        hit = {false, k, length == 0 ? 0.0 : (x - h.x1) / length, x, h.Y};
+        return true;
+    }
+    for (int k = 1; k <= vert.Count(); ++k) {
+        const TVertLine& v = vert.Line(k);
+        if (!hitNode(v, x, y)) continue;
+        hit = {true, k, 0.0, v.X, (v.y1 + v.y2) / 2};
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,156 @@
+#include "plot/VisGeometry.h"
+
+#include "core/ElmkException.h"
+#include "core/NumberFormat.h"
+#include "shape/ThinPlateSpline.h"
+#include "tree/HTUShapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+std::int32_t pixel(double v) {
+    if (!std::isfinite(v)) throw ElmkException("Invalid floating point operation");
+    return nearest(v);
+}
+
+Ticoords mapped(const TVisScale& s, const TSpecimen& base, const Txy& W, double x, double y) {
+    double fx = x, fy = y;
+    SplineMap(base, &W, x, y, fx, fy);
+    return s.MapDataPoint(fx, fy);
+}
+
+// The angle of (dx, dy) in radians, pi/2 by the sign of dy when dx is 0.
+double VectorAngle(double dx, double dy) {
+    const double pi = std::numbers::pi;
+    if (dx == 0) return dy > 0 ? pi / 2 : -pi / 2;
+    if (dx > 0) return std::atan(dy / dx);
+    if (dy == 0) return pi;
+    return dy > 0 ? std::atan(dy / dx) + pi : std::atan(dy / dx) - pi;
+}
+} // namespace
+
+Ticoords TVisScale::MapDataPoint(double x, double y) const {
+    return {pixel(FactX * (x - min_x)) + xMargin, pixel(FactY * (max_y - y)) + yMargin};
+}
+
+TVisScale SetIsotropicScale(double xmin, double ymin, double xmax, double ymax, int width,
+                            int height, int xMargin, int yMargin) {
+    TVisScale s;
+    s.min_x = xmin;
+    s.min_y = ymin;
+    s.max_x = xmax;
+    s.max_y = ymax;
+    s.range_x = xmax - xmin;
+    s.range_y = ymax - ymin;
+    s.xMargin = xMargin;
+    s.yMargin = yMargin;
+    if (!(s.range_x > 0) && !(s.range_y > 0))
+        throw ElmkException("The configuration has no extent to draw");
+    double w = std::max(0, width - 2 * xMargin), h = std::max(0, height - 2 * yMargin);
+    s.FactX = s.range_x > 0 ? w / s.range_x : 0;
+    s.FactY = s.range_y > 0 ? h / s.range_y : 0;
+    bool useX;
+    if (!(s.range_x > 0))
+        useX = false;
+    else if (!(s.range_y > 0))
+        useX = true;
+    else
+        useX = s.range_y * w <= h * s.range_x; // range_y / range_x <= h / w without dividing
+    if (useX)
+        s.FactY = s.FactX;
+    else
+        s.FactX = s.FactY;
+    return s;
+}
+
+TGridCounts GridCounts(double W, double H, int nX, int nY, bool square) {
+    nX = std::max(nX, 2);
+    nY = std::max(nY, 2);
+    TGridCounts g;
+    if (!square) {
+        g.nx = nX;
+        g.ny = nY;
+        g.dx = W / (nX - 1);
+        g.dy = H / (nY - 1);
+    } else if (W > H) {
+        g.nx = nX;
+        g.dx = W / (nX - 1);
+        g.ny = std::max(2, nearest(H / g.dx) + 1);
+        g.dy = g.dx;
+    } else {
+        g.ny = nX;
+        g.dy = H / (nX - 1);
+        g.nx = H > 0 ? std::max(2, nearest(W / g.dy) + 1) : 2;
+        g.dx = g.dy;
+    }
+    return g;
+}
+
+std::vector<std::vector<Ticoords>> GridPolylines(const TVisScale& scale, const TSpecimen& base,
+                                                 const Txy& W, double xmin, double ymin,
+                                                 const TGridCounts& g) {
+    std::vector<std::vector<Ticoords>> lines;
+    double x = xmin;
+    for (int i = 0; i < g.nx; ++i, x += g.dx) {
+        std::vector<Ticoords>& line = lines.emplace_back();
+        for (int j = 0; j < g.ny; ++j)
+            line.push_back(mapped(scale, base, W, x, ymin + j * g.dy));
+    }
+    double y = ymin;
+    for (int i = 0; i < g.ny; ++i, y += g.dy) {
+        std::vector<Ticoords>& line = lines.emplace_back();
+        for (int j = 0; j < g.nx; ++j)
+            line.push_back(mapped(scale, base, W, xmin + j * g.dx, y));
+    }
+    return lines;
+}
+
+TArrowHead ArrowHead(int x1, int y1, int x2, int y2, double maxHead) {
+    TArrowHead a;
+    double dx = double(x2) - x1, dy = double(y2) - y1;
+    double head = std::min(std::sqrt(dx * dx + dy * dy) / 4, maxHead);
+    if (!(head > 3)) return a;
+    const double pi = std::numbers::pi;
+    double theta = VectorAngle(dx, -dy);
+    double a1 = theta + pi + pi / 7, a2 = theta + pi - pi / 7;
+    if (a1 > 2 * pi) a1 -= 2 * pi;
+    if (a2 > 2 * pi) a2 -= 2 * pi;
+    a.drawn = true;
+    a.left = {x2 + pixel(head * std::cos(a1)), y2 - pixel(head * std::sin(a1))};
+    a.right = {x2 + pixel(head * std::cos(a2)), y2 - pixel(head * std::sin(a2))};
+    return a;
+}
+
+TVisShape BuildVisShape(const TSpecimen& RefSpecimen, const TSpecimen* RefOriginal,
+                        const Tmatrix* RefRotation, const Txy& coeffs, int pictureWidth,
+                        int pictureHeight) {
+    const int n = RefSpecimen.nLM();
+    TVisShape v;
+    v.base = std::make_unique<TSpecimen>(n, 2);
+    v.base->Copy(RefOriginal ? *RefOriginal : RefSpecimen);
+    v.base->Centroids();
+    v.base->MinMax();
+    v.T = std::make_unique<TSpecimen>(n, 2);
+    WarpConsensus(RefSpecimen, coeffs, RefOriginal, RefRotation, *v.T);
+    for (int i = 1; i <= n; ++i) {
+        Tcoords t = v.T->GetXY(i);
+        if (!std::isfinite(t.x) || !std::isfinite(t.y))
+            throw ElmkException("Invalid floating point operation");
+    }
+    v.T->Centroids();
+    v.T->MinMax();
+    SplineCoefficients(*v.base, *v.T, v.spline);
+    if (pictureWidth > 0 && pictureHeight > 0) {
+        v.xmin = v.ymin = 0;
+        v.xmax = pictureWidth;
+        v.ymax = pictureHeight;
+    } else {
+        v.xmin = v.base->xMin();
+        v.ymin = v.base->yMin();
+        v.xmax = v.base->xMax();
+        v.ymax = v.base->yMax();
+    }
+    return v;
+}

@@ -1,0 +1,129 @@
+#include "cli/BatchRun.h"
+#include "core/TextReader.h"
+#include "io/LmkReader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kApes = std::string(ARBOLIN_SHARED_DIR) + "/data/apes/";
+
+std::unique_ptr<TdataList> ReadLmk(const fs::path& p) {
+    TextReader f(p.string());
+    std::unique_ptr<TdataList> list;
+    EXPECT_TRUE(ReadLmkFile(f, list));
+    return list;
+}
+
+std::string FileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void ExpectSameShape(const TSpecimen& a, const TSpecimen& b) {
+    ASSERT_EQ(a.nLM(), b.nLM());
+    for (int i = 1; i <= a.nLM(); ++i) {
+        EXPECT_EQ(a.GetXY(i).x, b.GetXY(i).x) << a.ID() << " / " << b.ID() << ", landmark " << i;
+        EXPECT_EQ(a.GetXY(i).y, b.GetXY(i).y) << a.ID() << " / " << b.ID() << ", landmark " << i;
+    }
+}
+
+class TreeShapes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kApes + "apes-means.lmk")) GTEST_SKIP() << "shared apes data not found";
+        out_ = fs::temp_directory_path() /
+               ("arbolin-shapes-" + std::to_string(std::random_device{}()));
+    }
+    void TearDown() override { fs::remove_all(out_); }
+
+    int run(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--data",        kApes + "apes-means.lmk",
+                                         "--ultrametric", kApes + "apes-upgma.vnx",
+                                         "--quiet",       "--out",
+                                         out_.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::ostringstream out;
+        err_.str("");
+        return RunBatch(ParseBatchOptions(args), out, err_);
+    }
+
+    fs::path out_;
+    std::ostringstream err_;
+};
+} // namespace
+
+TEST_F(TreeShapes, ShapesAtPointsAndAlongAPath) {
+    ASSERT_EQ(run({"--shape-at", "htu:1", "--shape-at", "branch:otu:3:0.5", "--shape-at",
+                   "otu:pongof", "--shape-at", "otu:3", "--sequence", "htu:1,otu:5"}),
+              0)
+        << err_.str();
+    auto htus = ReadLmk(out_ / "htus.lmk");
+    auto node = ReadLmk(out_ / "shape-htu-1.lmk");
+    auto branch = ReadLmk(out_ / "shape-branch-otu-3-0.5.lmk");
+    auto pongof = ReadLmk(out_ / "shape-otu-pongof.lmk");
+    auto panf = ReadLmk(out_ / "shape-otu-3.lmk");
+    auto sequence = ReadLmk(out_ / "sequence.lmk");
+    ASSERT_TRUE(htus && node && branch && pongof && panf && sequence);
+    ASSERT_EQ(node->Count(), 1);
+    EXPECT_NE(FileText(out_ / "shape-htu-1.lmk").find("ID=htu:1\n"), std::string::npos);
+    // Node 1 (the Pongo pair) is the fit's first HTU estimate, written with the same digits.
+    ExpectSameShape((*node)[0], (*htus)[0]);
+    // From node 1 down to pongof (OTU 5): the node, then pongof; the start of pongof's branch
+    // has the node's place and shape and is passed over.
+    ASSERT_EQ(sequence->Count(), 2);
+    std::string text = FileText(out_ / "sequence.lmk");
+    EXPECT_LT(text.find("ID=Seq. 1\n"), text.find("ID=Seq. 2\n"));
+    EXPECT_NE(text.find("ID=Seq. 2\n"), std::string::npos);
+    ExpectSameShape((*sequence)[0], (*node)[0]);
+    ExpectSameShape((*sequence)[1], (*pongof)[0]);
+    // panf's branch hangs from node 2 (the Pan pair): halfway between it and panf, to the five
+    // decimals the files hold.
+    for (int i = 1; i <= 8; ++i) {
+        Tcoords mid = (*branch)[0].GetXY(i), a = (*htus)[1].GetXY(i), b = (*panf)[0].GetXY(i);
+        EXPECT_NEAR(mid.x, (a.x + b.x) / 2, 1.1e-5) << i;
+        EXPECT_NEAR(mid.y, (a.y + b.y) / 2, 1.1e-5) << i;
+    }
+}
+
+TEST_F(TreeShapes, BadPointsEndTheRunBeforeAnyShapeIsWritten) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--shape-at", "htu:1", "--shape-at", "htu:9"},
+         "arbolin: --shape-at htu:9: 'htu:9' names no node of the tree (htu:1 .. htu:5)\n"},
+        {{"--shape-at", "branch:otu:3:2"},
+         "arbolin: --shape-at branch:otu:3:2: 'branch:otu:3:2' has a proportion outside 0 .. "
+         "1\n"},
+        {{"--shape-at", "htu:1", "--sequence", "otu:5,htu:1"},
+         "arbolin: --sequence otu:5,htu:1: 'htu:1' does not lie below 'otu:5'\n"},
+        {{"--sequence", "htu:1"}, "arbolin: --sequence htu:1: give FROM,TO\n"},
+        {{"--sequence", "htu:2,otu:5"},
+         "arbolin: --sequence htu:2,otu:5: 'otu:5' does not lie below 'htu:2'\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        fs::remove_all(out_);
+        EXPECT_EQ(run(args), 1) << message;
+        EXPECT_EQ(err_.str(), message);
+        EXPECT_TRUE(fs::exists(out_ / "htus.lmk"));
+        for (const auto& e : fs::directory_iterator(out_)) {
+            std::string name = e.path().filename().string();
+            EXPECT_TRUE(name.rfind("shape-", 0) != 0 && name != "sequence.lmk") << name;
+        }
+    }
+}
+
+TEST(TreeShapeOptions, NeedAnUltrametricTree) {
+    EXPECT_THROW(ParseBatchOptions({"--data", "a.lmk", "--out", "o", "--shape-at", "htu:1"}),
+                 std::invalid_argument);
+    BatchOptions o =
+        ParseBatchOptions({"--data", "a.lmk", "--out", "o", "--ultrametric", "t.vnx", "--shape-at",
+                           "htu:1", "--shape-at=otu:2", "--sequence", "htu:1,otu:2"});
+    EXPECT_EQ(o.shapeAt, (std::vector<std::string>{"htu:1", "otu:2"}));
+    EXPECT_EQ(o.sequence, "htu:1,otu:2");
+}
