@@ -55,6 +55,14 @@ std::string Trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
+// Tips without data are dropped when that is all that keeps the tree from matching, and the
+// request or the user's answer says so.
+bool PruneWanted(const TTipMatch& m, const TTreeMatchInput& in) {
+    if (m.tipsWithoutSpecimen.empty() || !m.matchesWhenPruned()) return false;
+    return in.request.prune ||
+           (in.askYesNo && in.askYesNo(PruneQuestion(m.tipsWithoutSpecimen.size())));
+}
+
 // Sets the tips' OTU numbers and, matched by name, their names. Returns the names of the OTUs
 // for the exported files: the specimens' names, which the tips matched.
 std::unique_ptr<TStringList> ApplyMatch(const TTipMatch& m, const std::vector<Tnode*>& tips,
@@ -116,10 +124,8 @@ TMatchedTree ReadMatchedTree(const std::string& path, const TTreeMatchInput& in)
                             "that they can be matched to its specimens");
 
     const TTipMatch m = MatchTips(labels, file.TranslateLabels.get(), specimens);
-    bool prune = false;
-    if (!m.tipsWithoutSpecimen.empty() && m.matchesWhenPruned())
-        prune = in.request.prune ||
-                (in.askYesNo && in.askYesNo(PruneQuestion(m.tipsWithoutSpecimen.size())));
+    const bool prune = PruneWanted(m, in);
+    // Numbered tips left without data meet the tree's own checks later, as they always did.
     if (m.byName() && !(m.matchesWhenPruned() && (prune || m.tipsWithoutSpecimen.empty())))
         throw ElmkException(TipMismatchMessage(m, specimens));
 
