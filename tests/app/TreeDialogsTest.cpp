@@ -5,9 +5,15 @@
 
 #include "session/Workspace.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 class TreeDialogsTest : public QObject {
     Q_OBJECT
@@ -86,6 +92,35 @@ private slots:
         QVERIFY(g.reportLines().contains(
             "Dropped 3 tips without data from the tree: hylobates, macaca, nasalis"));
         QCOMPARE(g.window->findChild<QLabel*>("TreeLabel")->text(), QString("extra.nwk"));
+    }
+
+    // The desktop's own dialogs behind the choice and the question.
+    void theQtChoiceAndQuestion() {
+        TQtDialogs d;
+        QImage choice, question;
+        QString shownText;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!w) return;
+            if (auto* combo = w->findChild<QComboBox*>()) combo->setCurrentIndex(1);
+            choice = w->grab().toImage();
+            w->accept();
+        });
+        QCOMPARE(d.chooseItem(nullptr, "Choose a tree", "The file holds 2 trees. Tree to open:",
+                              {"tree 1 (star)", "tree 2 (pairs)"}),
+                 1);
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            shownText = box->text();
+            question = box->grab().toImage();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QVERIFY(d.question(nullptr, "Arbolin", "Drop the 12 tips without data from the tree?"));
+        QCOMPARE(shownText, QString("Drop the 12 tips without data from the tree?"));
+        QVERIFY(!choice.isNull() && !question.isNull());
+        choice.save("/tmp/arbolin-choose-tree.png");
+        question.save("/tmp/arbolin-drop-tips.png");
     }
 
     void tpsDataOpenLikeLmk() {
