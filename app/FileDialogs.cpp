@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -88,6 +89,18 @@ void TQtDialogs::messageBox(QWidget* parent, const QString& caption, const QStri
     QApplication::beep();
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool TQtDialogs::question(QWidget* parent, const QString& caption, const QString& text) {
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+int TQtDialogs::chooseItem(QWidget* parent, const QString& caption, const QString& label,
+                           const QStringList& items) {
+    bool ok = false;
+    const QString item = QInputDialog::getItem(parent, caption, label, items, 0, false, &ok);
+    return ok ? int(items.indexOf(item)) : -1;
 }
 
 void TQtDialogs::openUrl(const QUrl& url) {

@@ -25,6 +25,11 @@ public:
     virtual QString openFile(QWidget* parent, const TFileRequest& r) = 0; // empty: cancelled
     virtual QString saveFile(QWidget* parent, const TFileRequest& r) = 0; // empty: cancelled
     virtual void messageBox(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // A question answered with Yes or No; true for Yes.
+    virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // One of the items; its index, or -1 when cancelled.
+    virtual int chooseItem(QWidget* parent, const QString& caption, const QString& label,
+                           const QStringList& items) = 0;
     virtual void openUrl(const QUrl& url) = 0;
 };
 
@@ -34,6 +39,9 @@ public:
     QString openFile(QWidget* parent, const TFileRequest& r) override;
     QString saveFile(QWidget* parent, const TFileRequest& r) override;
     void messageBox(QWidget* parent, const QString& caption, const QString& text) override;
+    bool question(QWidget* parent, const QString& caption, const QString& text) override;
+    int chooseItem(QWidget* parent, const QString& caption, const QString& label,
+                   const QStringList& items) override;
     void openUrl(const QUrl& url) override;
 };
 

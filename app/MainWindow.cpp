@@ -46,6 +46,9 @@ TArbolinF::TArbolinF(std::shared_ptr<TUserDialogs> dialogs, const QStringList& a
     createReportWindow();
     ws_ = std::make_unique<Workspace>([this](const std::string& line) { report_->add(line); });
     ws_->LmkErrorBox = [this](const std::string& m) { showLmkError(m); };
+    ws_->AskYesNo = [this](const std::string& q) {
+        return dialogs_->question(this, MainCaption, QString::fromStdString(q));
+    };
     buildLayout();
     readDecimalChar();
     gaugeSink_ = std::make_unique<TGaugeSink>(*gauge_);

@@ -76,6 +76,8 @@ private:
     QString askSave(const TFileRequest& request);
     void rememberFolder(const QString& path);
     void showLmkError(const std::string& text);
+    // Which tree of a file of several to open; false when the choice was cancelled.
+    bool chooseTree(const QString& path, std::string& tree);
 
 public:
     // command handlers, named after their control and event (MainWindowCommands.cpp)

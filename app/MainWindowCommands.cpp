@@ -2,17 +2,25 @@
 #include "app/IniFile.h"
 #include "app/MainWindow.h"
 #include "app/ShellHelpers.h"
+#include "core/ElmkException.h"
+#include "core/SafeFile.h"
 #include "session/Workspace.h"
 
 #include <QDir>
 
 namespace {
-const char* const DataFilter = "LMK files (*.LMK)|*.LMK|VNX files (*.VNX)|*.VNX";
+const char* const DataFilter =
+    "LMK files (*.LMK)|*.LMK|TPS files (*.TPS)|*.TPS|VNX files (*.VNX)|*.VNX";
+// Nexus and Newick files as phylogenetics programs name them.
+const char* const TreeFilesEntry =
+    "Tree files (*.NEX;*.NEXUS;*.NWK;*.NEWICK;*.TRE;*.TREE;*.TREES;*.TXT)|"
+    "*.NEX;*.NEXUS;*.NWK;*.NEWICK;*.TRE;*.TREE;*.TREES;*.TXT";
 const char* const VnxFilter = "VNX files (*.VNX)|*.VNX";
 const char* const VnxMFilter = "VNX files (*.VNX)|*.VNX|MATLAB files (*.M)|*.M";
 const char* const VnxMCsvFilter =
     "VNX files (*.VNX)|*.VNX|MATLAB files (*.M)|*.M|CSV files (*.CSV)|*.CSV";
-const char* const LmkVnxFilter = "LMK files (*.LMK)|*.LMK|VNX files (*.VNX)|*.VNX";
+const char* const LmkVnxFilter =
+    "LMK files (*.LMK)|*.LMK|TPS files (*.TPS)|*.TPS|VNX files (*.VNX)|*.VNX";
 
 std::string Std(const QString& s) {
     return s.toStdString();
@@ -67,21 +75,46 @@ void TArbolinF::ClearRefMenuClick() {
     ws_->clearReference();
 }
 
+bool TArbolinF::chooseTree(const QString& path, std::string& tree) {
+    std::vector<std::string> titles;
+    try {
+        titles = TreeTitles(Std(path));
+    } catch (const ElmkException&) {
+        return true; // opening the file tells what is wrong with it
+    }
+    if (titles.size() < 2) return true;
+    QStringList items;
+    for (const std::string& t : titles)
+        items << QString::fromStdString(t);
+    const int k = dialogs_->chooseItem(
+        this, "Choose a tree", QString("The file holds %1 trees. Tree to open:").arg(items.size()),
+        items);
+    if (k < 0) return false;
+    tree = std::to_string(k + 1);
+    return true;
+}
+
 void TArbolinF::OpenUltrametricMenuClick() {
     ws_->beginOpenUltrametricTree();
     refresh();
-    const QString path = askOpen("Open ultrametric matrix", VnxFilter, true);
+    const QString path =
+        askOpen("Open ultrametric matrix", QString(VnxFilter) + "|" + TreeFilesEntry, true);
     if (path.isEmpty()) return;
-    ws_->openUltrametricTree(Std(path));
+    TreeRequest request;
+    if (UpperExt(Std(path)) != ".VNX" && !chooseTree(path, request.tree)) return;
+    ws_->openUltrametricTree(Std(path), request);
 }
 
 void TArbolinF::OpenAdditiveMenuClick() {
     ws_->beginOpenAdditiveTree();
     refresh();
-    const QString path = askOpen("Open additive tree (nexus format)",
-                                 "Nexus files (*.NEX)|*.NEX|Any file (*.*)|*.*", true);
+    const QString path = askOpen(
+        "Open additive tree (nexus format)",
+        QString("Nexus files (*.NEX)|*.NEX|") + TreeFilesEntry + "|Any file (*.*)|*.*", true);
     if (path.isEmpty()) return;
-    ws_->openAdditiveTree(Std(path));
+    TreeRequest request;
+    if (!chooseTree(path, request.tree)) return;
+    ws_->openAdditiveTree(Std(path), request);
 }
 
 void TArbolinF::OpenHtuImagesMenuClick() {

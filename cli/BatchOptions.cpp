@@ -1,5 +1,6 @@
 #include "cli/BatchOptions.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -11,13 +12,20 @@ consensus and the partial warps, fits the shapes to the tree when one is given, 
 results into DIR.
 
 Input files:
-  --data FILE           landmark data (.lmk or .vnx), required
-  --reference FILE      reference configuration (.lmk or .vnx): the data are fitted to it
-                        instead of to their Procrustes consensus
+  --data FILE           landmark data (.lmk, .tps or .vnx), required
+  --reference FILE      reference configuration (.lmk, .tps or .vnx): the data are fitted to
+                        it instead of to their Procrustes consensus
   --links FILE          landmark links (.vnx matrix of two columns)
-  --ultrametric FILE    ultrametric tree as a VNX tree matrix (types 5 and 6)
-  --additive FILE       additive tree with branch lengths (Nexus file)
-  --htu-images FILE     configurations of the internal nodes (.lmk or .vnx)
+  --ultrametric FILE    ultrametric tree: a VNX tree matrix (types 5 and 6), or a Nexus or
+                        Newick tree whose tips are all equally far from the root
+  --additive FILE       additive tree with branch lengths (Nexus or Newick file)
+  --htu-images FILE     configurations of the internal nodes (.lmk, .tps or .vnx)
+
+Tree files: the tips are OTU numbers (tip k is specimen k of the data) or names matched to
+the specimens' IDs (exactly, else ignoring case and taking '_' for a blank); a mismatch ends
+the run with a list of what does not match.
+  --tree N|NAME         the tree to use when the file holds several (default the first)
+  --prune-tree          drop the tips that have no specimen in the data
 
 Options:
   --uniform none|bookstein|complement|regression
@@ -38,6 +46,8 @@ Options:
                         proportion P: 0 at its parent end, 1 at NODE)
   --sequence FROM,TO    after an ultrametric fit, write the shapes along the path from FROM
                         down the tree to TO (points as for --shape-at; TO below FROM)
+  --format vnx,csv      formats of the matrix results: vnx, csv or both (default vnx); CSV
+                        files are read by spreadsheets and by R's read.csv
   --out DIR             folder for the results (created when missing), required
   --quiet               print only errors
   --help                show this text
@@ -56,6 +66,8 @@ Files written into DIR:
                         being the point with every ':' turned into '-' (shape-htu-1.lmk)
   sequence.lmk          the shapes of the --sequence path, one per frame that playback shows
                         ("Seq. 1", "Seq. 2", ...)
+  The matrix results (all .vnx files but graph.vnx and tree.vnx) are written in each format
+  of --format, as name.vnx and name.csv.
 
 Exit status: 0 on success, 1 when a step fails (its message goes to standard error; the files
 written before stay in DIR), 2 for a bad command line.
@@ -71,6 +83,21 @@ int Choice(const std::string& option, const std::string& value,
     return it->second;
 }
 
+// "vnx", "csv" or both, separated by commas, each once.
+std::vector<std::string> Formats(const std::string& value) {
+    std::vector<std::string> formats;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = value.find(',', start);
+        std::string f = value.substr(start, comma == std::string::npos ? comma : comma - start);
+        if (f != "vnx" && f != "csv")
+            throw std::invalid_argument("invalid value '" + value + "' for --format");
+        if (std::find(formats.begin(), formats.end(), f) == formats.end()) formats.push_back(f);
+        if (comma == std::string::npos) return formats;
+        start = comma + 1;
+    }
+}
+
 } // namespace
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
@@ -79,11 +106,12 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         {"--data", &o.data},         {"--reference", &o.reference},
         {"--links", &o.links},       {"--ultrametric", &o.ultrametric},
         {"--additive", &o.additive}, {"--htu-images", &o.htuImages},
-        {"--out", &o.outDir}};
+        {"--out", &o.outDir},        {"--tree", &o.tree}};
     std::map<std::string, bool*> flags = {{"--pca-align", &o.pcaAlign},
                                           {"--flip180", &o.flip180},
                                           {"--unweighted", &o.unweighted},
                                           {"--detailed", &o.detailed},
+                                          {"--prune-tree", &o.pruneTree},
                                           {"--quiet", &o.quiet},
                                           {"--help", &o.help},
                                           {"-h", &o.help}};
@@ -101,7 +129,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             continue;
         }
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
-                     a == "--decimal" || a == "--shape-at" || a == "--sequence";
+                     a == "--decimal" || a == "--shape-at" || a == "--sequence" || a == "--format";
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
@@ -120,6 +148,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             o.scale = Choice(a, value, {{"cosrho", 0}, {"unit", 1}});
         else if (a == "--projection")
             o.projection = Choice(a, value, {{"orthogonal", 0}, {"stereographic", 1}});
+        else if (a == "--format")
+            o.formats = Formats(value);
         else if (value == "." || value == ",")
             o.decimal = value[0];
         else
@@ -133,6 +163,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if ((!o.shapeAt.empty() || !o.sequence.empty()) && o.ultrametric.empty())
         throw std::invalid_argument("--shape-at and --sequence need an ultrametric tree "
                                     "(--ultrametric)");
+    if ((!o.tree.empty() || o.pruneTree) && o.ultrametric.empty() && o.additive.empty())
+        throw std::invalid_argument("--tree and --prune-tree need a tree (--ultrametric or "
+                                    "--additive)");
     if (!o.htuImages.empty() && o.additive.empty())
         throw std::invalid_argument("--htu-images needs an additive tree (--additive)");
     return o;

@@ -12,11 +12,14 @@ struct BatchOptions {
     std::string additive;
     std::string htuImages;
     std::string outDir;
-    std::vector<std::string> shapeAt; // points of the ultrametric tree, in order
-    std::string sequence;             // FROM,TO
-    int uniform = 3;                  // 0 none, 2 bookstein, 3 complement, 4 regression
-    int scale = 1;                    // 0 cos(rho), 1 unit centroid size
-    int projection = 0;               // 0 orthogonal, 1 stereographic
+    std::vector<std::string> shapeAt;        // points of the ultrametric tree, in order
+    std::string sequence;                    // FROM,TO
+    std::string tree;                        // which tree of a tree file: number or name
+    bool pruneTree = false;                  // drop the tree's tips without a specimen
+    std::vector<std::string> formats{"vnx"}; // formats of the matrix results: vnx, csv
+    int uniform = 3;                         // 0 none, 2 bookstein, 3 complement, 4 regression
+    int scale = 1;                           // 0 cos(rho), 1 unit centroid size
+    int projection = 0;                      // 0 orthogonal, 1 stereographic
     bool pcaAlign = false;
     bool flip180 = false;
     bool unweighted = false;

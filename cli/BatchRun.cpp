@@ -78,7 +78,9 @@ public:
     }
 
 private:
-    std::string outPath(const char* name) const { return (fs::path(o_.outDir) / name).string(); }
+    std::string outPath(const std::string& name) const {
+        return (fs::path(o_.outDir) / name).string();
+    }
 
     void note(const std::string& s) {
         if (!o_.quiet) out_ << s << '\n';
@@ -109,14 +111,14 @@ private:
         if (!o_.ultrametric.empty()) {
             note("Reading ultrametric tree " + o_.ultrametric);
             ws_.beginOpenUltrametricTree();
-            ws_.openUltrametricTree(o_.ultrametric);
+            ws_.openUltrametricTree(o_.ultrametric, {o_.tree, o_.pruneTree});
             checkPrecondition();
             if (!ws_.TreeMx) throw ElmkException("No tree could be read from " + o_.ultrametric);
         }
         if (!o_.additive.empty()) {
             note("Reading additive tree " + o_.additive);
             ws_.beginOpenAdditiveTree();
-            ws_.openAdditiveTree(o_.additive);
+            ws_.openAdditiveTree(o_.additive, {o_.tree, o_.pruneTree});
             checkPrecondition();
             if (!ws_.hasAdditiveTree())
                 throw ElmkException("No tree could be read from " + o_.additive);
@@ -128,9 +130,15 @@ private:
         }
     }
 
-    void save(const char* name, bool (Workspace::*command)(const std::string&)) {
+    void save(const std::string& name, bool (Workspace::*command)(const std::string&)) {
         const std::string path = outPath(name);
         if ((ws_.*command)(path)) note("Wrote " + path);
+    }
+
+    // A matrix result in each format asked for.
+    void saveMatrix(const std::string& base, bool (Workspace::*command)(const std::string&)) {
+        for (const std::string& format : o_.formats)
+            save(base + "." + format, command);
     }
 
     void analyse() {
@@ -142,26 +150,26 @@ private:
             throw ElmkException("Consensus failed: no partial warp scores were computed");
         save("consensus.lmk", &Workspace::saveConsensus);
         save("aligned.lmk", &Workspace::saveAligned);
-        save("weights.vnx", &Workspace::saveOtuWeightMatrix);
-        save("uniform.vnx", &Workspace::saveUniformMatrix); // only with uniform scores
+        saveMatrix("weights", &Workspace::saveOtuWeightMatrix);
+        saveMatrix("uniform", &Workspace::saveUniformMatrix); // only with uniform scores
         if (o_.ultrametric.empty() && o_.additive.empty()) return;
         if (!ws_.Commands.enabled(Command::FitMenu))
             throw ElmkException("Fit is not possible: the tree or the consensus is not ready");
         note("Fit");
         ws_.fit();
-        save("weights-all.vnx", &Workspace::saveWeightMatrix);
-        save("htu-weights.vnx", &Workspace::saveHtuWeightMatrix);
+        saveMatrix("weights-all", &Workspace::saveWeightMatrix);
+        saveMatrix("htu-weights", &Workspace::saveHtuWeightMatrix);
         save("htus.lmk", &Workspace::saveHtuEstimates);
         if (o_.additive.empty()) {
             WriteTreeShapes(ws_, {o_.shapeAt, o_.sequence}, o_.outDir,
                             [this](const std::string& s) { note(s); });
             return;
         }
-        save("coeffs.vnx", &Workspace::saveCoeffMatrix);
-        save("cov-otu.vnx", &Workspace::saveCovOTU);
-        save("cov-htu-otu.vnx", &Workspace::saveCovHTUxOTU);
-        save("cov-htu-htu.vnx", &Workspace::saveCovHTUxHTU);
-        save("contrasts.vnx", &Workspace::saveContrasts);
+        saveMatrix("coeffs", &Workspace::saveCoeffMatrix);
+        saveMatrix("cov-otu", &Workspace::saveCovOTU);
+        saveMatrix("cov-htu-otu", &Workspace::saveCovHTUxOTU);
+        saveMatrix("cov-htu-htu", &Workspace::saveCovHTUxHTU);
+        saveMatrix("contrasts", &Workspace::saveContrasts);
         save("graph.vnx", &Workspace::saveConnectionGraph);
         save("tree.vnx", &Workspace::saveTreeMatrix);
     }

@@ -87,7 +87,7 @@ void Tixy::save(const std::string& fname, const std::string& comment) const {
     BusyCursor busy;
     SafeFile file(fname);
     std::ostream& out = file.out();
-    bool lmk = UpperExt(fname) == ".LMK";
+    bool lmk = IsLmkExt(UpperExt(fname));
     if (lmk)
         out << "LM=" << n() << '\n';
     else
@@ -172,7 +172,7 @@ void Txy::print(const AddProc& add, int width, int decimal) const {
 
 void Txy::save(const std::string& fname, const std::string& comment) const {
     const std::string ext = UpperExt(fname);
-    if (ext != ".LMK" && ext != ".VNX" && ext != ".M")
+    if (!IsLmkExt(ext) && ext != ".VNX" && ext != ".M")
         throw ElmkException("Invalid file type: " + ext);
     BusyCursor busy;
     SafeFile file(fname);
@@ -184,13 +184,13 @@ void Txy::save(const std::string& fname, const std::string& comment) const {
             out << point(Fxy[i]) << (i + 1 == Fxy.size() ? "];\n" : "\n");
         if (Fxy.empty()) out << "];\n";
     } else {
-        if (ext == ".LMK")
+        if (IsLmkExt(ext))
             out << "LM=" << n() << '\n';
         else
             out << "\" " << comment << "\n1 " << n() << " 2 0\n";
         for (const auto& p : Fxy)
             out << point(p) << '\n';
-        if (ext == ".LMK") out << "ID=" << comment << '\n';
+        if (IsLmkExt(ext)) out << "ID=" << comment << '\n';
     }
     file.commit();
 }
@@ -266,7 +266,7 @@ void Txyz::save(const std::string& fname, const std::string& comment) const {
     BusyCursor busy;
     SafeFile file(fname);
     std::ostream& out = file.out();
-    if (UpperExt(fname) == ".LMK") {
+    if (IsLmkExt(UpperExt(fname))) {
         out << "LM3=" << n() << '\n';
         for (const auto& p : Fxyz)
             out << FixedPoint(p.x, 8, 6) << ' ' << Fixed108(p.y) << ' ' << Fixed108(p.z) << '\n';

@@ -71,3 +71,7 @@ std::string UpperExt(const std::string& path) {
     auto p = name.rfind('.');
     return p == std::string::npos ? std::string() : UpperCase(name.substr(p));
 }
+
+bool IsLmkExt(const std::string& upperExt) {
+    return upperExt == ".LMK" || upperExt == ".TPS";
+}

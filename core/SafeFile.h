@@ -23,6 +23,8 @@ private:
 
 // The extension of a file name in upper case, with its point (".VNX"); empty when none.
 std::string UpperExt(const std::string& path);
+// ".LMK" or ".TPS": both extensions hold the LMK layout, read and written alike.
+bool IsLmkExt(const std::string& upperExt);
 // The file name without its folder.
 std::string FileNamePart(const std::string& path);
 std::string UpperCase(std::string s);

@@ -16,7 +16,7 @@ std::string AlignedPoint(const TSpecimen& s, int i) {
 
 void WriteConsensusFile(const std::string& fileName, const TSpecimen& consensus, int nLM,
                         const std::string& dataFileName) {
-    const bool lmk = UpperExt(fileName) == ".LMK";
+    const bool lmk = IsLmkExt(UpperExt(fileName));
     BusyCursor busy;
     SafeFile file(fileName);
     std::ostream& out = file.out();
@@ -37,12 +37,12 @@ void WriteConsensusFile(const std::string& fileName, const TSpecimen& consensus,
 
 void WriteAlignedSpecimens(const std::string& fileName, const TdataList& aligned, int nLM) {
     const std::string ext = UpperExt(fileName);
-    if (ext != ".LMK" && ext != ".VNX") throw ElmkException("Unknown data file type");
+    if (!IsLmkExt(ext) && ext != ".VNX") throw ElmkException("Unknown data file type");
     BusyCursor busy;
     SafeFile file(fileName);
     std::ostream& out = file.out();
     const int nSpecimens = aligned.Count();
-    if (ext == ".LMK") {
+    if (IsLmkExt(ext)) {
         for (int k = 1; k <= nSpecimens; ++k) {
             out << "LM=" << nLM << '\n';
             for (int i = 1; i <= nLM; ++i)

@@ -32,6 +32,7 @@ public:
 private:
     bool nextParamLine();
     bool readLandmarks(int dims);
+    void skipUndigitized(int dims);
     void checkCount(int n, int dims);
     bool readCurves();
     bool readOutlines();
@@ -42,6 +43,8 @@ private:
     TextReader& f_;
     TdataList* list_;
     std::unique_ptr<TSpecimen> single_;
+    std::unique_ptr<TSpecimen> skipped_; // takes the lines of a specimen read with LM=0
+    int nSkipped_ = 0;
     TSpecimen* current_ = nullptr;
     Given given_;
     int counter_ = 0;
@@ -81,6 +84,10 @@ bool LmkReader::run() {
             readText();
         if (!ok) return false;
     }
+    if (nSkipped_ > 0)
+        ErrorBox(nSkipped_ == 1 ? "Skipped 1 specimen with LM=0 (no landmarks digitized)"
+                                : Format("Skipped %d specimens with LM=0 (no landmarks digitized)",
+                                         nSkipped_));
     return true;
 }
 
@@ -106,17 +113,21 @@ void LmkReader::checkCount(int n, int dims) {
 bool LmkReader::readLandmarks(int dims) {
     ++counter_;
     if (counter_ % 200 == 0) ProcessMessages();
-    if (!list_ && counter_ > 1) {
+    if (!list_ && single_) {
         done_ = true;
         return true;
     }
     int n = StrToIntChecked(value_);
     if (n == -1) return false;
+    if (n == 0) {
+        skipUndigitized(dims);
+        return true;
+    }
     checkCount(n, dims);
     CheckAnnouncedCount(f_, n, dims == 2 ? 4 : 6, dims == 2 ? "LM" : "LM3");
     auto specimen = std::make_unique<TSpecimen>(n, dims);
     if (list_)
-        specimen->setID(std::to_string(counter_ - 1));
+        specimen->setID(std::to_string(list_->Count()));
     else if (dims == 2)
         specimen->setID("Ref");
     current_ = specimen.get();
@@ -134,6 +145,15 @@ bool LmkReader::readLandmarks(int dims) {
     }
     prevN_ = n;
     return true;
+}
+
+// Digitizing programs write LM=0 for an image not yet digitized: the specimen is left out, and
+// its parameter lines go to a specimen that is thrown away.
+void LmkReader::skipUndigitized(int dims) {
+    ++nSkipped_;
+    skipped_ = std::make_unique<TSpecimen>(0, dims);
+    current_ = skipped_.get();
+    given_ = Given{};
 }
 
 TSpecimen& LmkReader::current(const char* keyword) {

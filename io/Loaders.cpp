@@ -9,7 +9,7 @@
 namespace {
 
 void CheckExtension(const std::string& ext, const std::string& message) {
-    if (ext != ".LMK" && ext != ".VNX") throw ElmkException(message + ext);
+    if (!IsLmkExt(ext) && ext != ".VNX") throw ElmkException(message + ext);
 }
 
 // Reads a whole list by the extension; a false result leaves `list` empty.
@@ -17,7 +17,7 @@ bool ReadList(const std::string& fileName, const std::string& ext,
               std::unique_ptr<TdataList>& list) {
     TextReader f(fileName);
     list = std::make_unique<TdataList>();
-    bool ok = ext == ".LMK" ? ReadLmkFile(f, list) : ReadVnxLandmarks(f, list);
+    bool ok = IsLmkExt(ext) ? ReadLmkFile(f, list) : ReadVnxLandmarks(f, list);
     if (!ok) list.reset();
     return ok;
 }
@@ -51,7 +51,7 @@ TLoadedReference LoadReferenceFile(const std::string& fileName) {
     TextReader f(fileName);
     TLoadedReference r;
     std::unique_ptr<TSpecimen> ref;
-    bool ok = ext == ".LMK" ? ReadLmkFile(f, ref) : ReadVnxLandmarks(f, ref);
+    bool ok = IsLmkExt(ext) ? ReadLmkFile(f, ref) : ReadVnxLandmarks(f, ref);
     if (!ok || !ref) return r;
     if (ref->nDims() != 2) Refuse3D();
     r.ok = true;

@@ -202,11 +202,11 @@ void WriteSpecimensM(std::ostream& out, const TdataList& list) {
 
 void SaveSpecimens(const std::string& fileName, TdataList& list) {
     const std::string ext = UpperExt(fileName);
-    if (ext != ".LMK" && ext != ".VNX" && ext != ".CSV" && ext != ".M")
+    if (!IsLmkExt(ext) && ext != ".VNX" && ext != ".CSV" && ext != ".M")
         throw ElmkException("File extension must be VNX or LMK.");
     BusyCursor busy;
     SafeFile file(fileName);
-    if (ext == ".LMK")
+    if (IsLmkExt(ext))
         WriteSpecimensLmk(file.out(), list);
     else if (ext == ".VNX")
         WriteSpecimensVnx(file.out(), list);

@@ -7,6 +7,7 @@
 #include "io/Loaders.h"
 #include "session/Workspace.h"
 #include "tree/NexusReader.h"
+#include "tree/TreeDescriptors.h"
 
 #include <filesystem>
 
@@ -68,6 +69,7 @@ void Workspace::openData(const std::string& path) {
         if (LmkErrorBox) LmkErrorBox("Need at least three landmarks");
     } else {
         InputCaption = Format("Input: n=%d, p= %d", nSpecimens, nLM);
+        if (additiveTreeByName_) matchAdditiveTreeAgain();
         Report(" ");
         Commands.apply(SessionEvent::DataRead, Facts());
     }
@@ -115,6 +117,7 @@ void Workspace::clearReference() {
 void Workspace::freeTreeResults() {
     TreeMx.reset();
     AdditiveTree.Clear();
+    additiveTreeByName_ = false;
     freeFitResults();
     nHTUs = 0;
 }
@@ -126,13 +129,32 @@ void Workspace::beginOpenUltrametricTree() {
     Commands.apply(SessionEvent::OpenUltrametricChosen, Facts());
 }
 
-void Workspace::openUltrametricTree(const std::string& path) {
+TTreeMatchInput Workspace::treeMatchInput(const TreeRequest& request) const {
+    return {nOTUs > 0 ? OTULabels.get() : nullptr, request, AskYesNo, Report};
+}
+
+// An ultrametric tree from a Nexus or Newick file, as a type-5 tree matrix.
+bool Workspace::openUltrametricTreeFile(const std::string& path, const TreeRequest& request) {
+    TMatchedTree t = ReadMatchedTree(path, treeMatchInput(request));
+    if (!t.top) return false;
+    TAdditiveTree tree;
+    tree.TreeRoot = std::move(t.top);
+    CollectTreeDescriptors(tree);
+    TreeMx = UltrametricTreeMatrix(tree);
+    if (t.labels && int(t.labels->size()) == TreeMx->nOTUs())
+        TreeMx->RowLabel() = std::move(t.labels);
+    return true;
+}
+
+void Workspace::openUltrametricTree(const std::string& path, const TreeRequest& request) {
     TreeFileName = path;
     rememberFolder(path);
     TreeLabel = FileNamePart(path);
     Report("@H...... new ultrametric tree ..........");
     Report("File name: " + path);
-    if (!OpenTreeMatrixFile(path, nOTUs, TreeMx)) {
+    const bool read = UpperExt(path) == ".VNX" ? OpenTreeMatrixFile(path, nOTUs, TreeMx)
+                                               : openUltrametricTreeFile(path, request);
+    if (!read) {
         TreeLabel = "<--select file";
         return;
     }
@@ -157,23 +179,29 @@ void Workspace::beginOpenAdditiveTree() {
     Commands.apply(SessionEvent::OpenAdditiveChosen, Facts());
 }
 
-void Workspace::openAdditiveTree(const std::string& path) {
+void Workspace::openAdditiveTree(const std::string& path, const TreeRequest& request) {
     TreeFileName = path;
     rememberFolder(path);
     TreeLabel = FileNamePart(path);
     Report("");
     if (hadAdditiveTree_) Report("@H...... new additive tree ..........");
     Report("Nexus file name: " + path);
-    bool read = false;
+    TMatchedTree t;
     try {
-        read = ReadNexusTree(path, AdditiveTree, TranslateLabels, Report, Options.DetailedListing);
+        t = ReadMatchedTree(path, treeMatchInput(request));
+        TranslateLabels = std::move(t.labels);
+        if (t.top) {
+            AdditiveTree.TreeRoot = std::move(t.top);
+            ComputeTreeDescriptors(AdditiveTree, Report, Options.DetailedListing);
+            additiveTreeByName_ = t.byName;
+        }
     } catch (...) {
         // A file that fails leaves no tree and no names behind.
         AdditiveTree.Clear();
         TranslateLabels.reset();
         throw;
     }
-    if (!read) {
+    if (!hasAdditiveTree()) {
         TreeLabel = "<--select file";
         return;
     }
@@ -194,6 +222,26 @@ void Workspace::openAdditiveTree(const std::string& path) {
                    int(TranslateLabels->size()), nOTUs));
     Report(" ");
     Commands.apply(SessionEvent::AdditiveRead, Facts());
+}
+
+// New data keep an additive tree; one matched by name is matched to them again, so that OTU k
+// is still specimen k. A tree that does not match the new data is closed.
+void Workspace::matchAdditiveTreeAgain() {
+    Report("The additive tree is matched to the new data.");
+    try {
+        MatchTreeAgain(*AdditiveTree.TreeRoot, *OTULabels, TranslateLabels, Report);
+        ComputeTreeDescriptors(AdditiveTree, Report, Options.DetailedListing);
+        nTreeOTUs = AdditiveTree.nTreeOTUs;
+        nHTUs = AdditiveTree.nHTUs();
+    } catch (const ElmkException& e) {
+        freeTreeResults();
+        TranslateLabels.reset();
+        nTreeOTUs = nHTUs = 0;
+        TreeLabel = "<--Select file";
+        const std::string message = std::string("The additive tree was closed: ") + e.what();
+        Report(message);
+        if (LmkErrorBox) LmkErrorBox(message);
+    }
 }
 
 void Workspace::beginOpenHtuImages() {

@@ -1,4 +1,5 @@
 #include "core/NumberFormat.h"
+#include "core/SafeFile.h"
 #include "io/ConsensusWriters.h"
 #include "io/SpecimenWriters.h"
 #include "session/Workspace.h"
@@ -87,7 +88,10 @@ bool Workspace::saveConnectionGraph(const std::string& path) {
 
 bool Workspace::saveContrasts(const std::string& path) {
     if (!AdditiveFit || AdditiveFit->edges.EdgeCount == 0) return false;
-    SaveContrasts(path, *AdditiveFit, {OTULabels.get(), TranslateLabels.get()}, Report);
+    if (UpperExt(path) == ".CSV" && AdditiveFit->ContrastCoeffs)
+        AdditiveFit->ContrastCoeffs->save(path); // the matrix alone, for spreadsheets
+    else
+        SaveContrasts(path, *AdditiveFit, {OTULabels.get(), TranslateLabels.get()}, Report);
     rememberFolder(path);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/Tmatrix.h"
 #include "session/AnalysisOptions.h"
 #include "session/CommandEnabling.h"
+#include "session/TreeFiles.h"
 #include "shape/Superimposition.h"
 #include "tree/AdditiveFit.h"
 #include "tree/ClusterSets.h"
@@ -30,6 +31,9 @@ public:
     // Unmet preconditions ("Need at least two specimens", ...): a dialog captioned "LMK Error" in
     // the desktop program, standard error in the batch front end.
     std::function<void(const std::string&)> LmkErrorBox;
+    // A question to the user ("Drop the 12 tips without data from the tree?"); true for yes.
+    // Without one the answer is no.
+    std::function<bool(const std::string&)> AskYesNo;
 
     AnalysisOptions Options;
     CommandState Commands = CommandState::AtStart();
@@ -49,10 +53,13 @@ public:
     void beginOpenReference();
     void openReference(const std::string& path);
     void clearReference();
+    // A tree opens from a VNX tree matrix (ultrametric only) or from a Nexus or Newick file,
+    // whose tips are matched to the specimens by number or by name; the request picks one of
+    // several trees and allows dropping tips without data.
     void beginOpenUltrametricTree();
-    void openUltrametricTree(const std::string& path);
+    void openUltrametricTree(const std::string& path, const TreeRequest& request = {});
     void beginOpenAdditiveTree();
-    void openAdditiveTree(const std::string& path);
+    void openAdditiveTree(const std::string& path, const TreeRequest& request = {});
     void beginOpenHtuImages();
     void openHtuImages(const std::string& path);
     void openLinks(const std::string& path); // an empty path is a cancelled dialog
@@ -127,6 +134,10 @@ private:
     void freeConsensusResults();
     void freeFitResults();
     void checkTreeMatchesData() const;
+    TTreeMatchInput treeMatchInput(const TreeRequest& request) const;
+    bool openUltrametricTreeFile(const std::string& path, const TreeRequest& request);
+    void matchAdditiveTreeAgain();
     bool hadAdditiveTree_ = false;
+    bool additiveTreeByName_ = false;            // its tips were matched to the specimens by name
     std::unique_ptr<TSpecimen> referenceAsRead_; // what Consensus aligns to, before it runs
 };

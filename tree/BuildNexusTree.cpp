@@ -2,19 +2,7 @@
 #include "tree/NexusReader.h"
 #include "tree/TreeDescriptors.h"
 
-namespace {
-std::unique_ptr<Tnode> NewTopNode() {
-    auto top = std::make_unique<Tnode>();
-    top->name = "PointerToActualRoot";
-    top->branchLength = "0";
-    Tnode* root = AddFirstChild(*top);
-    root->name = "root";
-    root->level = 0;
-    root->branchLength = "0";
-    return top;
-}
-
-void ComputeDescriptors(TAdditiveTree& tree, const AddProc& report, bool detailed) {
+void CollectTreeDescriptors(TAdditiveTree& tree) {
     Tnode* top = tree.TreeRoot.get();
     tree.nTreeOTUs = CountTips(top);
     tree.TreeMaxDepth = 0;
@@ -28,27 +16,35 @@ void ComputeDescriptors(TAdditiveTree& tree, const AddProc& report, bool detaile
     tree.TipDepths.assign(n, 0.0);
     tree.JoinHTUs.assign(n, 0);
     CollectDescriptors(top, tree);
-    ReportDescriptors(tree, report);
-    ComputeCovariances(tree.TipOrder, tree.JoinHTUs, tree.JoinLevels, tree.TipDepths, tree.CovOTU,
-                       tree.CovHTUxOTU, tree.CovHTUxHTU);
-    if (detailed && report) {
-        tree.CovOTU->print(report, 8, 3);
-        tree.CovHTUxOTU->print(report, 8, 3);
-        tree.CovHTUxHTU->print(report, 8, 3);
-    }
 }
-} // namespace
 
-void BuildNexusTree(NexusReader& reader, TAdditiveTree& tree, const AddProc& report,
-                    bool DetailedListing) {
-    tree.Clear();
-    tree.TreeRoot = NewTopNode();
-    reader.NodeCounter = 0;
+void ComputeTreeDescriptors(TAdditiveTree& tree, const AddProc& report, bool DetailedListing) {
     try {
-        ParseTreeDescription(reader, tree.Root());
-        ComputeDescriptors(tree, report, DetailedListing);
+        CollectTreeDescriptors(tree);
+        ReportDescriptors(tree, report);
+        ComputeCovariances(tree.TipOrder, tree.JoinHTUs, tree.JoinLevels, tree.TipDepths,
+                           tree.CovOTU, tree.CovHTUxOTU, tree.CovHTUxHTU);
+        if (DetailedListing && report) {
+            tree.CovOTU->print(report, 8, 3);
+            tree.CovHTUxOTU->print(report, 8, 3);
+            tree.CovHTUxHTU->print(report, 8, 3);
+        }
     } catch (...) {
         tree.Clear();
         throw;
     }
+}
+
+void BuildNexusTree(NexusReader& reader, TAdditiveTree& tree, const AddProc& report,
+                    bool DetailedListing) {
+    tree.Clear();
+    tree.TreeRoot = NewTreeTop();
+    reader.NodeCounter = 0;
+    try {
+        ParseTreeDescription(reader, tree.Root());
+    } catch (...) {
+        tree.Clear();
+        throw;
+    }
+    ComputeTreeDescriptors(tree, report, DetailedListing);
 }

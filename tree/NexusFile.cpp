@@ -5,6 +5,7 @@
 #include "tree/NexusReader.h"
 #include "tree/TextCursor.h"
 #include "tree/TreeDescriptors.h"
+#include "tree/TreeFile.h"
 
 namespace {
 // A TRANSLATE list cannot need more entries than this; a larger ID is a damaged file.
@@ -37,22 +38,52 @@ void ReadTranslate(NexusReader& r, std::unique_ptr<TStringList>& labels) {
     }
 }
 
-void ReadTreesBlock(NexusReader& r, TAdditiveTree& tree, std::unique_ptr<TStringList>& labels,
-                    const AddProc& report, bool detailed) {
+std::string TrimBlanks(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+// The part of a TREE command before its description: "[*] name = [&R]". Reads up to the "("
+// and returns the name; false when the command ends (";" or the end of the file) first.
+bool ReadTreeName(NexusReader& r, std::string& name) {
+    std::string text;
+    bool equals = false;
+    for (;;) {
+        char c = r.currentChar();
+        if (r.atEnd()) return false;
+        if (c == '(') break;
+        if (c == ';') {
+            r.readChar();
+            return false;
+        }
+        if (c == '\'') {
+            std::string quoted;
+            r.readQuoted(quoted);
+            if (!equals) text += quoted;
+            continue;
+        }
+        if (c == '=') equals = true;
+        if (!equals) text.push_back(c);
+        r.readChar();
+    }
+    name = TrimBlanks(text);
+    if (!name.empty() && name[0] == '*') name = TrimBlanks(name.substr(1));
+    return true;
+}
+
+void ReadTreesBlock(NexusReader& r, TTreeFile& file) {
     r.skipCommand();
     for (;;) {
         std::string token = r.readToken();
         if (token.empty() && r.atEnd()) return;
         std::string key = UpperCase(token);
         if (key == "TREE" || key == "UTREE") {
-            while (r.currentChar() != '(' && !r.atEnd())
-                r.readChar();
-            if (r.atEnd()) return;
-            BuildNexusTree(r, tree, report, detailed);
-            // Normally only the ";" is left; after a bad description, the rest of it.
-            r.skipCommand();
+            std::string name;
+            if (!ReadTreeName(r, name)) continue;
+            file.trees.push_back({name, r.readDescriptionText()});
         } else if (key == "TRANSLATE") {
-            ReadTranslate(r, labels);
+            ReadTranslate(r, file.TranslateLabels);
         } else {
             r.skipCommand();
             if (IsEnd(key)) return;
@@ -73,19 +104,31 @@ void SkipBlock(NexusReader& r) {
 }
 } // namespace
 
-bool ReadNexusText(std::string text, TAdditiveTree& tree,
-                   std::unique_ptr<TStringList>& TranslateLabels, const AddProc& report,
-                   bool DetailedListing) {
+TTreeFile ReadNexusTrees(std::string text) {
     NexusReader r(std::move(text));
     r.readChar();
     if (UpperCase(r.readToken()) != "#NEXUS") throw ElmkException("#NEXUS token not found.");
+    TTreeFile file;
     while (!r.atEnd()) {
         std::string token = r.readToken();
         if (UpperCase(token) != "BEGIN") continue;
         if (UpperCase(r.readToken()) == "TREES")
-            ReadTreesBlock(r, tree, TranslateLabels, report, DetailedListing);
+            ReadTreesBlock(r, file);
         else
             SkipBlock(r);
+    }
+    return file;
+}
+
+bool ReadNexusText(std::string text, TAdditiveTree& tree,
+                   std::unique_ptr<TStringList>& TranslateLabels, const AddProc& report,
+                   bool DetailedListing) {
+    TTreeFile file = ReadNexusTrees(std::move(text));
+    if (file.TranslateLabels) TranslateLabels = std::move(file.TranslateLabels);
+    for (const TTreeFile::Entry& entry : file.trees) {
+        NexusReader r(entry.description);
+        r.readChar();
+        BuildNexusTree(r, tree, report, DetailedListing);
     }
     return true;
 }

@@ -51,15 +51,7 @@ std::string NexusReader::readToken() {
         if (atEnd_) return token;
     }
     if (ch_ == '\'') {
-        for (;;) {
-            readChar();
-            if (atEnd_) break;
-            if (ch_ == '\'') {
-                readChar();
-                if (ch_ != '\'' || atEnd_) break;
-            }
-            token.push_back(ch_);
-        }
+        readQuoted(token);
         return token;
     }
     if (ch_ == ',' || ch_ == ';') {
@@ -80,5 +72,36 @@ void NexusReader::skipCommand() {
     for (;;) {
         std::string token = readToken();
         if (token == ";" || (token.empty() && atEnd_)) return;
+    }
+}
+
+void NexusReader::readQuoted(std::string& text) {
+    for (;;) {
+        readChar();
+        if (atEnd_) return;
+        if (ch_ == '\'') {
+            readChar();
+            if (ch_ != '\'' || atEnd_) return;
+        }
+        text.push_back(ch_);
+    }
+}
+
+std::string NexusReader::readDescriptionText() {
+    const size_t start = pos_ - 1; // the "(" just read
+    for (;;) {
+        char c = currentChar();
+        if (atEnd_) return text_.substr(start);
+        if (c == ';') {
+            const size_t end = pos_;
+            readChar();
+            return text_.substr(start, end - start);
+        }
+        if (c == '\'') {
+            std::string ignored;
+            readQuoted(ignored);
+        } else {
+            readChar();
+        }
     }
 }

@@ -28,6 +28,12 @@ public:
     std::string readToken();
     // Reads tokens through the next ";".
     void skipCommand();
+    // The text from the current "(" through the ";" that ends the tree description (or the end
+    // of the text), passing over comments and quoted names whole; the ";" is read.
+    std::string readDescriptionText();
+    // Passes over the quoted name at the current "'" (two quotes in a row stand for one) and
+    // appends its text to `text`; the character after the closing quote becomes current.
+    void readQuoted(std::string& text);
 
     // Unlabelled nodes created so far in the current tree description.
     int NodeCounter = 0;
@@ -40,12 +46,15 @@ private:
 };
 
 // Reads one tree description from the current "(" through the ";" that ends it, building the
-// nodes below current (the root). Raises ElmkException for a description it cannot build.
+// nodes below current (the root). Tips and internal nodes keep their labels as names; a tip
+// labelled with an OTU number takes it as its ID, any other node gets -k as the k-th such node
+// created. Raises ElmkException for a description it cannot build.
 void ParseTreeDescription(NexusReader& reader, Tnode* current);
 
-// Reads a whole Nexus file. Every TREE or UTREE command builds a new tree into `tree` (the last
-// one stays); every TRANSLATE command replaces TranslateLabels. Returns true at the end of the
-// file; errors raise ElmkException.
+// Reads a whole Nexus file with the tips as OTU numbers. Every TREE or UTREE command builds a
+// new tree into `tree` (the last one stays); the last TRANSLATE command gives TranslateLabels.
+// A description that cannot be built is shown in the warning box and reading goes on. Returns
+// true at the end of the file; errors raise ElmkException.
 bool ReadNexusTree(const std::string& fileName, TAdditiveTree& tree,
                    std::unique_ptr<TStringList>& TranslateLabels, const AddProc& report,
                    bool DetailedListing);

@@ -1,5 +1,5 @@
-// The tree description of a Nexus TREE command: nested parentheses, OTU numbers as tip labels
-// and branch lengths after colons.
+// The tree description of a Nexus TREE command or a Newick file: nested parentheses, tip labels
+// (OTU numbers or names), internal node labels and branch lengths after colons.
 #include "core/ElmkException.h"
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
@@ -14,22 +14,30 @@ bool EndsItem(char c) {
     return c == '(' || c == ')' || c == ',' || c == ':' || c == ';';
 }
 
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
-// The text up to the next "(", ")", ",", ":" or ";", comments skipped, blanks trimmed.
+// The text after the current character up to the next "(", ")", ",", ":" or ";": comments
+// skipped, quoted parts taken as they are, blanks outside quotes trimmed at both ends.
 std::string ReadItem(NexusReader& r) {
     std::string text;
+    size_t kept = 0; // length of the text without blanks that may still be trailing
+    r.readChar();
     for (;;) {
-        r.readChar();
         char c = r.currentChar();
         if (r.atEnd() || EndsItem(c)) break;
-        text.push_back(c);
+        if (c == '\'') {
+            r.readQuoted(text);
+            kept = text.size();
+            continue;
+        }
+        if (!IsBlank(c) || !text.empty()) text.push_back(c);
+        if (!IsBlank(c)) kept = text.size();
+        r.readChar();
     }
-    return Trim(text);
+    text.resize(kept);
+    return text;
 }
 
 // An OTU number: digits only, at least 1.
@@ -44,6 +52,13 @@ bool OTUNumber(const std::string& label, int& id) {
 void ReadLabel(NexusReader& r, Tnode& node) {
     node.name = ReadItem(r);
     if (!OTUNumber(node.name, node.ID)) node.ID = -++r.NodeCounter;
+}
+
+// The label after a closing parenthesis (a support value or a clade name) is kept as the
+// node's name; it never makes the node an OTU.
+void ReadNodeLabel(NexusReader& r, Tnode& node) {
+    std::string label = ReadItem(r);
+    if (!label.empty()) node.name = label;
 }
 
 std::string NodeDescription(const Tnode& node) {
@@ -83,7 +98,7 @@ void ParseTreeDescription(NexusReader& r, Tnode* current) {
         case ')':
             if (!BelowRoot(current)) throw ElmkException("Error in structure of NEXUS format tree");
             current = current->parent;
-            r.readChar();
+            ReadNodeLabel(r, *current);
             break;
         case ',':
             if (!BelowRoot(current)) throw ElmkException("Error in structure of NEXUS format tree");

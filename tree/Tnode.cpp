@@ -31,6 +31,17 @@ std::unique_ptr<Tnode> NewNode(Tnode* parent, int level) {
 }
 } // namespace
 
+std::unique_ptr<Tnode> NewTreeTop() {
+    auto top = std::make_unique<Tnode>();
+    top->name = "PointerToActualRoot";
+    top->branchLength = "0";
+    Tnode* root = AddFirstChild(*top);
+    root->name = "root";
+    root->level = 0;
+    root->branchLength = "0";
+    return top;
+}
+
 Tnode* AddFirstChild(Tnode& node) {
     if (node.descend) throw ElmkException("Error in structure of NEXUS format tree");
     node.descend = NewNode(&node, node.level + 1);

@@ -40,6 +40,10 @@ using TpNode = Tnode*;
 // Frees the node, its subtree and its right siblings; a null node is ignored.
 void DisposeTree(std::unique_ptr<Tnode>& node);
 
+// A new top node "PointerToActualRoot" (ID 0, branch length "0") with the root "root" (ID 0,
+// level 0, branch length "0") as its only child.
+std::unique_ptr<Tnode> NewTreeTop();
+
 // Adds a first child to node (which must have none) and returns it.
 Tnode* AddFirstChild(Tnode& node);
 // Adds a next sibling to node (which must have none) and returns it.

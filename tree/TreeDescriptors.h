@@ -36,6 +36,13 @@ struct TAdditiveTree {
 // tree ("Error in tree", ...), travels out and leaves `tree` empty: no half-built tree is kept.
 void BuildNexusTree(NexusReader& reader, TAdditiveTree& tree, const AddProc& report,
                     bool DetailedListing);
+// The heights, layout and descriptors of the nodes under tree.TreeRoot, without the report and
+// the covariances.
+void CollectTreeDescriptors(TAdditiveTree& tree);
+// Computes, for the nodes under tree.TreeRoot (whose tips carry their OTU numbers), the heights,
+// layout, descriptors, the "Tree descriptors:" report and the covariances. An error (such as
+// "Error in tree") travels out and leaves `tree` empty.
+void ComputeTreeDescriptors(TAdditiveTree& tree, const AddProc& report, bool DetailedListing);
 
 // Tips in the node's subtree plus those of its right siblings' subtrees; sets nTipsAbove.
 int CountTips(Tnode* node);

@@ -57,3 +57,10 @@ struct TStackRecord {
 // when the file holds no header. nSpecimens > 0 is checked against the number of rows.
 bool OpenTreeMatrixFile(const std::string& fileName, int nSpecimens,
                         std::unique_ptr<TTree_mx>& TreeMx);
+
+struct TAdditiveTree;
+// The type-5 tree matrix of a tree read from a tree file, whose descriptors are collected and
+// whose tips are the OTUs 1 .. n: the OTUs in tip order, each level the height of the junction
+// above the tips. A tree whose tip depths differ by more than a millionth of the depth raises
+// "Tree is not ultrametric: tip depths range from %g to %g; open it as an additive tree".
+std::unique_ptr<TTree_mx> UltrametricTreeMatrix(const TAdditiveTree& tree);

@@ -174,8 +174,9 @@ private slots:
         GuiDriver g;
         g.press("DataBtn", apes("apes-means.lmk"));
         QCOMPARE(g.dialogs->requests.last().title, QString("Open data file"));
-        QCOMPARE(g.dialogs->requests.last().filter,
-                 QString("LMK files (*.LMK)|*.LMK|VNX files (*.VNX)|*.VNX"));
+        QCOMPARE(
+            g.dialogs->requests.last().filter,
+            QString("LMK files (*.LMK)|*.LMK|TPS files (*.TPS)|*.TPS|VNX files (*.VNX)|*.VNX"));
         g.press("AdditiveBtn", apes("apes-nj.nex"));
         QCOMPARE(g.dialogs->requests.last().title, QString("Open additive tree (nexus format)"));
         g.press("ConsensusMenu");

@@ -37,10 +37,27 @@ TEST(BatchOptions, RefusesBadCommandLines) {
         {"--data", "d.lmk", "--out", "o", "--htu-images", "h.lmk"},
         {"--data", "d.lmk", "--out", "o", "--frobnicate"},
         {"--data"},
+        {"--data", "d.lmk", "--out", "o", "--format", "xls"},
+        {"--data", "d.lmk", "--out", "o", "--format", "vnx,"},
+        {"--data", "d.lmk", "--out", "o", "--tree", "2"},
+        {"--data", "d.lmk", "--out", "o", "--prune-tree"},
     };
     for (const auto& args : bad)
         EXPECT_THROW(ParseBatchOptions(args), std::invalid_argument);
     EXPECT_TRUE(ParseBatchOptions({"--help"}).help);
+}
+
+TEST(BatchOptions, TreeChoiceAndFormats) {
+    BatchOptions o = ParseBatchOptions({"--data", "d.tps", "--out", "o", "--additive", "t.nwk",
+                                        "--tree", "STATE_10", "--prune-tree", "--format=csv,vnx"});
+    EXPECT_EQ(o.tree, "STATE_10");
+    EXPECT_TRUE(o.pruneTree);
+    EXPECT_EQ(o.formats, (std::vector<std::string>{"csv", "vnx"}));
+    BatchOptions d = ParseBatchOptions({"--data", "d.lmk", "--out", "o"});
+    EXPECT_EQ(d.formats, std::vector<std::string>{"vnx"});
+    EXPECT_FALSE(d.pruneTree);
+    EXPECT_EQ(ParseBatchOptions({"--data", "d.lmk", "--out", "o", "--format", "csv,csv"}).formats,
+              std::vector<std::string>{"csv"});
 }
 
 } // namespace

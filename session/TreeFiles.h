@@ -1,0 +1,45 @@
+#pragma once
+#include "core/AddProc.h"
+#include "core/Tmatrix.h"
+#include "tree/Tnode.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Opening a tree of a Nexus or Newick file for the workspace: the tree asked for, its tips
+// matched to the specimens of the data, the tips without data dropped when that is wanted.
+
+// Which tree of a file to open, and whether tips without data may be dropped without asking.
+struct TreeRequest {
+    std::string tree; // empty: the first; a number (1-based) or a tree's name
+    bool prune = false;
+};
+
+struct TMatchedTree {
+    std::unique_ptr<Tnode> top; // tips carry OTU numbers, inner nodes -1, -2, ...; null: no tree
+    // The specimens' names for OTUs 1 .. n when the tips were matched by name; otherwise the
+    // file's TRANSLATE list, or null.
+    std::unique_ptr<TStringList> labels;
+    bool byName = false;
+};
+
+struct TTreeMatchInput {
+    const TStringList* OTULabels = nullptr; // the specimens' IDs; null before data are read
+    TreeRequest request;
+    std::function<bool(const std::string&)> askYesNo; // the pruning question; empty: "no"
+    AddProc report;
+};
+
+// Reads the file and matches the tree's tips to the specimens; what does not match raises the
+// error that lists it. Report lines: which tree, how the tips were matched, what was dropped.
+TMatchedTree ReadMatchedTree(const std::string& path, const TTreeMatchInput& in);
+
+// Matches a tree that was matched by name to new data (its tips hold their names); fills
+// `labels` with the names of the new OTUs. Nothing is dropped; a mismatch raises its error.
+void MatchTreeAgain(Tnode& top, const TStringList& OTULabels, std::unique_ptr<TStringList>& labels,
+                    const AddProc& report);
+
+// The titles of the trees of a tree file ("tree 2 (name)"), for the desktop program's choice.
+std::vector<std::string> TreeTitles(const std::string& path);
