@@ -98,7 +98,7 @@ public:
     void SaveUniformMenuClick();
     void SaveJustOTUsMenuClick();
     void SaveJustHTUsMenuClick();
-    void SaveClusterMeansMenuClick() {}
+    void SaveClusterMeansMenuClick();
     void SaveCoeffMatrixMenuClick();
     void SaveHtuEstimatesMenuClick();
     void SaveCovOTUMenuClick();

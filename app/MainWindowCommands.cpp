@@ -174,6 +174,12 @@ void TArbolinF::SaveHtuEstimatesMenuClick() {
     saveWith({"Save HTUs", LmkVnxFilter, {}, ".LMK", "TN"}, &Workspace::saveHtuEstimates);
 }
 
+// The cluster means are the HTU estimates of the ultrametric fit.
+void TArbolinF::SaveClusterMeansMenuClick() {
+    if (!ws_->HTUList) return;
+    saveWith({"Save cluster means", LmkVnxFilter, {}, ".LMK", "TN"}, &Workspace::saveHtuEstimates);
+}
+
 void TArbolinF::SaveCovOTUMenuClick() {
     if (!ws_->AdditiveTree.CovOTU) return;
     saveWith({"Save phylogenetic OTU cov. matrix", VnxMCsvFilter, {}, ".VNX", "NMC"},

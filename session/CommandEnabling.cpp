@@ -65,8 +65,10 @@ void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
     const bool tree = ws.treeMx || ws.treeRoot;
     switch (e) {
     case SessionEvent::OpenDataChosen:
+        // Everything Fit made from the earlier data is freed, the additive tree's fit included.
         setAll({C::WeightedAverage, C::SaveWeightMatrix, C::SaveUniform, C::SaveJustHTUs,
-                C::SaveClusterMeans, C::SaveHtuEstimates},
+                C::SaveClusterMeans, C::SaveHtuEstimates, C::SaveCoeffMatrix,
+                C::SaveConnectionGraph, C::SaveContrasts},
                false);
         setAll({C::ScaleCosRho, C::ScaleUnit, C::ProjectionOrthogonal, C::ProjectionStereographic},
                true);

@@ -3,9 +3,9 @@
 #include <vector>
 
 // Solves C x = r for C = D - A, where A holds the conductances between the internal nodes of a
-// tree (a forest once the root is removed) and D their row sums. Elimination from the leaves
-// of the forest inwards factors C in O(H) and solves each right-hand side in O(H), where a
-// dense LU would take O(H³).
+// tree (the root among them; a forest is taken too) and D their row sums. Elimination from the
+// leaves inwards factors C in O(H) and solves each right-hand side in O(H), where a dense LU
+// would take O(H³).
 class TConductanceSolver {
 public:
     // diagonal[k], k = 1 .. H; neighbours[k]: (k', conductance) for each joined internal node.

@@ -4,13 +4,15 @@
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
+#include "core/VnxLabel.h"
 
 #include <ostream>
 
 std::string OTULabel(int i, const TOTULabels& labels) {
     std::string label = Format("OTU%d", i);
     auto has = [i](const TStringList* list) {
-        return list && i >= 1 && i <= static_cast<int>(list->size());
+        return list && i >= 1 && i <= static_cast<int>(list->size()) &&
+               !(*list)[size_t(i - 1)].empty();
     };
     if (has(labels.OTULabels)) label = (*labels.OTULabels)[size_t(i - 1)];
     if (has(labels.TranslateLabels)) label = (*labels.TranslateLabels)[size_t(i - 1)];
@@ -27,7 +29,7 @@ template <class Item> void WriteLabelLines(std::ostream& out, int count, Item it
 }
 
 void WriteOTULabels(std::ostream& out, int count, const TOTULabels& labels) {
-    WriteLabelLines(out, count, [&](int i) { return OTULabel(i, labels); });
+    WriteLabelLines(out, count, [&](int i) { return VnxLabelText(OTULabel(i, labels)); });
 }
 
 void CheckExtension(const std::string& ext, bool allowM) {

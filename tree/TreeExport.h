@@ -7,7 +7,8 @@
 #include <string>
 
 // Names of the OTUs in the exported files: "OTU%d", replaced by the data's label, replaced in
-// turn by the Nexus TRANSLATE name, each when the list exists and holds the entry.
+// turn by the Nexus TRANSLATE name, each when the list exists and holds a non-empty entry. The
+// files write them quoted as the other VNX writers do, so that each reads back as one label.
 struct TOTULabels {
     const TStringList* OTULabels = nullptr;
     const TStringList* TranslateLabels = nullptr;

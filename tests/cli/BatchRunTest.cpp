@@ -1,6 +1,10 @@
 #include "cli/BatchRun.h"
 #include "core/NumberFormat.h"
+#include "io/Tokens.h"
+#include "io/VnxMatrixReader.h"
+#include "session/Workspace.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,6 +24,75 @@ std::string ReadFile(const fs::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A VNX file of any type read back as the program reads labels: the header items, the label
+// blocks (quoted labels kept whole) and the items of every further line.
+struct ReadBack {
+    std::vector<std::string> header;
+    TStringList rowLabels, colLabels;
+    std::vector<std::vector<std::string>> lines;
+};
+
+ReadBack ReadAnyVnx(const fs::path& path) {
+    ReadBack r;
+    TextReader f(path.string());
+    std::string line;
+    do
+        line = f.readLine();
+    while (!f.eof() && (line.empty() || line[0] == '"' || line[0] == '\''));
+    SplitTokensInto(line, ' ', r.header);
+    auto count = [](const std::string& item, bool& labelled) {
+        labelled = item.size() > 1 && item.back() == 'L';
+        return std::stoi(labelled ? item.substr(0, item.size() - 1) : item);
+    };
+    bool rowsLabelled = false, colsLabelled = false;
+    const size_t rows = size_t(count(r.header.at(1), rowsLabelled));
+    const size_t cols = size_t(count(r.header.at(2), colsLabelled));
+    std::vector<std::string> items;
+    for (auto [labelled, n, labels] :
+         {std::tuple{rowsLabelled, rows, &r.rowLabels}, {colsLabelled, cols, &r.colLabels}})
+        while (labelled && labels->size() < n) {
+            SplitTokensInto(f.readLine(), ' ', items);
+            labels->insert(labels->end(), items.begin(), items.end());
+        }
+    while (!f.eof()) {
+        SplitTokensInto(f.readLine(), ' ', items);
+        if (!items.empty()) r.lines.push_back(items);
+    }
+    return r;
+}
+
+std::string Trimmed(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+std::vector<std::string> TrimmedAll(const TStringList& labels) {
+    std::vector<std::string> t;
+    for (const std::string& l : labels)
+        t.push_back(Trimmed(l));
+    return t;
+}
+
+// Expects the type-1 matrix file to read back, through the program's own reader, as the matrix
+// with the given row labels.
+void ExpectMatrixReadsBack(const fs::path& path, const Tmatrix& m, const TStringList* rowLabels,
+                           double tolerance) {
+    SCOPED_TRACE(path.filename().string());
+    TextReader f(path.string());
+    TVnxMatrixText r = ReadVnxMatrix(f);
+    ASSERT_EQ(r.nRows, m.nRows());
+    ASSERT_EQ(r.nCols, m.nCols());
+    if (rowLabels) {
+        ASSERT_TRUE(r.rowLabels);
+        EXPECT_EQ(TrimmedAll(*r.rowLabels), TrimmedAll(*rowLabels));
+    }
+    for (int i = 1; i <= m.nRows(); ++i)
+        for (int j = 1; j <= m.nCols(); ++j)
+            EXPECT_NEAR(StrToFloat(std::string(r.value(i, j))), m.Getij(i, j),
+                        tolerance * (1 + std::abs(m.Getij(i, j))))
+                << i << ", " << j;
 }
 
 class BatchRunTest : public ::testing::Test {
@@ -157,3 +230,99 @@ TEST_F(BatchRunTest, CommaDecimalCharacter) {
 }
 
 } // namespace
+
+TEST_F(BatchRunTest, EveryVnxFileReadsBackWithItsLabels) {
+    // IDs with blanks, one of blanks only; TRANSLATE names with blanks and an empty entry (3);
+    // an unrooted tree.
+    const char* ids[] = {"Homo sapiens", "", "Pan paniscus", "Gorilla", "Pongo abelii"};
+    std::string lmk;
+    for (int s = 0; s < 5; ++s) {
+        lmk += "LM=6\n";
+        for (int i = 0; i < 6; ++i)
+            lmk += Format("%.4f %.4f\n", 10 * std::cos(i * 1.047) + std::sin(3.1 * s + i),
+                          10 * std::sin(i * 1.047) + std::cos(1.3 * s * i));
+        lmk += std::string("ID=") + ids[s] + "\n";
+    }
+    fs::create_directories(out_);
+    const fs::path data = out_ / "awkward.lmk", tree = out_ / "awkward.nex";
+    std::ofstream(data) << lmk;
+    std::ofstream(tree) << "#NEXUS\nBEGIN TREES;\nTRANSLATE 1 'Homo sapiens', 2 'Pan troglodytes', "
+                           "4 'Gorilla gorilla', 5 Pongo;\n"
+                           "TREE t = ((1:0.3,2:0.4):0.2,3:0.5,(4:0.1,5:0.6):0.3);\nEND;\n";
+    const fs::path results = out_ / "results";
+    BatchOptions o = ParseBatchOptions({"--data", data.string(), "--additive", tree.string(),
+                                        "--out", results.string(), "--quiet"});
+    std::ostringstream out;
+    ASSERT_EQ(RunBatch(o, out, err_), 0) << err_.str();
+
+    // The same analysis in a workspace gives the values the files must hold.
+    Workspace ws([](const std::string&) {});
+    ws.beginOpenData();
+    ws.openData(data.string());
+    ws.beginOpenAdditiveTree();
+    ws.openAdditiveTree(tree.string());
+    ws.consensus();
+    ws.fit();
+    ASSERT_TRUE(ws.HTUWeightMatrix && ws.AdditiveFit);
+    const TStringList specimens = *ws.OTULabels;
+    EXPECT_EQ(specimens[1], " "); // "ID=" with nothing after it
+    const TStringList treeNames{"Homo sapiens", "Pan troglodytes", "Pan paniscus",
+                                "Gorilla gorilla", "Pongo"};
+    TStringList all = specimens;
+    for (int h = 1; h <= ws.HTUWeightMatrix->nRows(); ++h)
+        all.push_back(Format("h%d", h));
+    Tmatrix combined("", Tkind::Rectangular, 5 + ws.HTUWeightMatrix->nRows(), ws.nWeightCols);
+    Tmatrix uniform("", Tkind::Rectangular, 5, 2);
+    for (int j = 1; j <= ws.nWeightCols; ++j) {
+        for (int i = 1; i <= 5; ++i)
+            combined.Putij(i, j, ws.WeightMatrix->Getij(i, j));
+        for (int h = 1; h <= ws.HTUWeightMatrix->nRows(); ++h)
+            combined.Putij(5 + h, j, ws.HTUWeightMatrix->Getij(h, j));
+    }
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 2; ++j)
+            uniform.Putij(i, j, ws.WeightMatrix->Getij(i, ws.nWeightCols - 2 + j));
+
+    ExpectMatrixReadsBack(results / "weights.vnx", *ws.WeightMatrix, &specimens, 1e-14);
+    ExpectMatrixReadsBack(results / "weights-all.vnx", combined, &all, 1e-14);
+    ExpectMatrixReadsBack(results / "uniform.vnx", uniform, nullptr, 1e-14);
+    ExpectMatrixReadsBack(results / "htu-weights.vnx", *ws.HTUWeightMatrix, nullptr, 1e-14);
+    ExpectMatrixReadsBack(results / "coeffs.vnx", *ws.CoeffMatrix, nullptr, 1e-14);
+    ExpectMatrixReadsBack(results / "cov-htu-otu.vnx", *ws.AdditiveTree.CovHTUxOTU, nullptr, 1e-14);
+    ExpectMatrixReadsBack(results / "contrasts.vnx", *ws.AdditiveFit->ContrastCoeffs, &treeNames,
+                          1e-7);
+    for (const char* name : {"cov-otu.vnx", "cov-htu-htu.vnx"}) {
+        ReadBack r = ReadAnyVnx(results / name); // lower triangles
+        EXPECT_EQ(r.lines.size(), size_t(std::stoi(r.header[1]))) << name;
+    }
+
+    ReadBack graph = ReadAnyVnx(results / "graph.vnx");
+    const TEdgeList& edges = ws.AdditiveFit->edges;
+    TStringList nodes = treeNames;
+    for (int h = 1; h <= ws.nHTUs; ++h)
+        nodes.push_back(Format("h%d", h));
+    EXPECT_EQ(TrimmedAll(graph.rowLabels), nodes);
+    ASSERT_EQ(graph.lines.size(), size_t(edges.EdgeCount));
+    for (int e = 0; e < edges.EdgeCount; ++e) {
+        EXPECT_EQ(std::stoi(graph.lines[size_t(e)].at(0)), edges.ConnectionGraph[size_t(e)].first);
+        EXPECT_EQ(std::stoi(graph.lines[size_t(e)].at(1)), edges.ConnectionGraph[size_t(e)].second);
+        EXPECT_NEAR(StrToFloat(graph.lines[size_t(e)].at(2)), edges.EdgeLengths[size_t(e)], 1e-5);
+    }
+
+    ReadBack exported = ReadAnyVnx(results / "tree.vnx");
+    EXPECT_EQ(TrimmedAll(exported.rowLabels), treeNames);
+    EXPECT_EQ(exported.colLabels, (TStringList{"Index", "Level", "Height"}));
+    ASSERT_EQ(exported.lines.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(std::stoi(exported.lines[i].at(0)), ws.AdditiveTree.TipOrder[i]);
+        EXPECT_NEAR(StrToFloat(exported.lines[i].at(2)), ws.AdditiveTree.TipDepths[i], 1e-14);
+    }
+    // Every VNX file of the run was read back above.
+    std::set<std::string> vnx;
+    for (const auto& e : fs::directory_iterator(results))
+        if (e.path().extension() == ".vnx") vnx.insert(e.path().filename().string());
+    EXPECT_EQ(vnx, (std::set<std::string>{"weights.vnx", "weights-all.vnx", "uniform.vnx",
+                                          "htu-weights.vnx", "coeffs.vnx", "cov-otu.vnx",
+                                          "cov-htu-otu.vnx", "cov-htu-htu.vnx", "contrasts.vnx",
+                                          "graph.vnx", "tree.vnx"}));
+}

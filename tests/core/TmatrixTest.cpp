@@ -61,6 +61,13 @@ TEST(Tmatrix, SaveVnxLayouts) {
     half.save(dir.file("l.vnx"));
     std::string text = ReadWholeFile(dir.file("l.vnx"));
     EXPECT_EQ(text.substr(0, text.find("1.0")), "\" D\n2 3L 3L 0\na  Row_2 \"c d\" \nx y Col_3 \n");
+    // Blanks only, and double quotes that would open a quoted label, are quoted too.
+    Tmatrix quotes("Q", Tkind::Rectangular, 4, 1);
+    quotes.RowLabs() = std::make_unique<TStringList>(TStringList{" ", "\"q", "say \"hi\"", "ok"});
+    quotes.save(dir.file("q.vnx"));
+    text = ReadWholeFile(dir.file("q.vnx"));
+    EXPECT_EQ(text.substr(0, text.find("0.0")),
+              "\" Q\n1 4L 1 0\n\" \" \"\"\"q\" \"say \"\"hi\"\"\" ok \n");
 
     Tmatrix wide("W", Tkind::Rectangular, 2, 12);
     wide.fill(0.5);

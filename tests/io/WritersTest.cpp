@@ -1,5 +1,6 @@
 #include "IoTestUtil.h"
 #include "core/ElmkException.h"
+#include "core/NumberFormat.h"
 #include "io/ConsensusWriters.h"
 #include "io/LmkReader.h"
 #include "io/SpecimenWriters.h"
@@ -296,4 +297,24 @@ TEST(ConsensusWriters, AlignedSpecimens) {
         EXPECT_STREQ(e.what(), "Unknown data file type");
     }
     EXPECT_THAT(dir.files(), ElementsAre("out.Vnx", "out.lmk"));
+}
+
+TEST(MatrixWriter, EveryLabelReadsBackAsWritten) {
+    // Labels with blanks between words, blanks only, quotes and an empty one (written Row_4).
+    const TStringList labels{"Homo sapiens", " ", "\"q", "", "say \"hi\" now", "x"};
+    Tmatrix m("Labels", Tkind::Rectangular, int(labels.size()), 12);
+    for (int i = 1; i <= m.nRows(); ++i)
+        for (int j = 1; j <= m.nCols(); ++j)
+            m.Putij(i, j, i + j / 16.0);
+    m.RowLabs() = std::make_unique<TStringList>(labels);
+    TempDir dir;
+    m.save(dir.file("m.vnx"));
+    TextReader f(dir.file("m.vnx"));
+    TVnxMatrixText r = ReadVnxMatrix(f);
+    ASSERT_EQ(r.nRows, m.nRows());
+    ASSERT_TRUE(r.rowLabels);
+    EXPECT_THAT(*r.rowLabels,
+                ElementsAre("Homo sapiens", " ", "\"q", "Row_4", "say \"hi\" now", "x"));
+    for (int i = 1; i <= m.nRows(); ++i)
+        EXPECT_NEAR(StrToFloat(std::string(r.value(i, 12))), m.Getij(i, 12), 1e-13) << i;
 }

@@ -104,6 +104,11 @@ TEST(CommandEnabling, EventSequences) {
          {{E::DataRead, data}, {E::ConsensusDone, none}, {E::OpenDataChosen, none}},
          {C::ScaleCosRho, C::ScaleUnit, C::ProjectionOrthogonal, C::ProjectionStereographic},
          {C::SaveWeightMatrix, C::SaveUniform, C::WeightedAverage}},
+        {"new data after an additive fit: its saves go with the fit, the tree's stay",
+         {{E::AdditiveRead, additive}, {E::FitDone, additiveFit}, {E::OpenDataChosen, additive}},
+         {C::SaveCovOTU, C::SaveVarnexTree},
+         {C::SaveCoeffMatrix, C::SaveConnectionGraph, C::SaveContrasts, C::SaveHtuEstimates,
+          C::SaveJustHTUs}},
     };
     for (const auto& c : cases) {
         CommandState s = Replay(c.steps);

@@ -170,6 +170,10 @@ TEST_F(WorkspaceTest, NewDataFreeTheResultsButKeepAnAdditiveTree) {
     EXPECT_FALSE(ws.AlignedList);
     EXPECT_FALSE(ws.HTUList);
     EXPECT_FALSE(ws.WeightMatrix);
+    // Nothing Consensus or Fit made outlives the data it was made from.
+    EXPECT_FALSE(ws.UniformBasis || ws.LInverse || ws.PrincipalWarps || ws.BendingEnergies);
+    EXPECT_FALSE(ws.CoeffMatrix || ws.AdditiveFit || ws.HTUWeightMatrix);
+    EXPECT_EQ(ws.nWeightCols, 0);
     EXPECT_TRUE(ws.hasAdditiveTree());
     EXPECT_EQ(report[report.size() - 2], "@H......... New data .........");
     EXPECT_EQ(ws.TreeLabel, "<--Select file");

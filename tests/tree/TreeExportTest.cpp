@@ -67,7 +67,7 @@ TEST(TreeExport, WrongExtensionLeavesTheDiskAlone) {
 TEST(TreeExport, LabelLinesHoldTenLabels) {
     TStringList translate{"", "two"};
     TOTULabels labels{nullptr, &translate};
-    EXPECT_EQ(OTULabel(1, labels), "");
+    EXPECT_EQ(OTULabel(1, labels), "OTU1"); // an empty TRANSLATE entry names no OTU
     EXPECT_EQ(OTULabel(2, labels), "two");
     EXPECT_EQ(OTULabel(3, labels), "OTU3");
     std::string ten = "(";
@@ -80,4 +80,28 @@ TEST(TreeExport, LabelLinesHoldTenLabels) {
     EXPECT_NE(
         text.find("\n OTU1 OTU2 OTU3 OTU4 OTU5 OTU6 OTU7 OTU8 OTU9 OTU10\nIndex Level Height\n"),
         std::string::npos);
+}
+
+TEST(TreeExport, AwkwardLabelsAreQuotedAsOneLabelEach) {
+    // Data labels with a blank, blanks only and a quote; TRANSLATE names, two empty.
+    SmallFit s;
+    TStringList data{"Homo sapiens", " ", "\"q"};
+    TStringList translate{"", "Pan troglodytes", ""};
+    TOTULabels labels{&data, &translate};
+    TempFolder dir;
+    SaveConnectionGraph(dir.path("g.vnx"), s.fit, labels, {});
+    SaveContrasts(dir.path("k.vnx"), s.fit, labels, {});
+    SaveVarnexTree(dir.path("t.vnx"), s.tree, labels);
+    for (const char* name : {"g.vnx", "k.vnx", "t.vnx"}) {
+        std::string text = ReadFileText(dir.path(name));
+        size_t line2 = text.find('\n', text.find('\n') + 1);
+        EXPECT_EQ(text.substr(line2 + 1, text.find('\n', line2 + 1) - line2),
+                  " \"Homo sapiens\" \"Pan troglodytes\" \"\"\"q\"\n")
+            << name;
+    }
+    // Blanks only, when no TRANSLATE name stands in, stay one label of blanks.
+    TStringList blank{" ", "b", "c"};
+    SaveVarnexTree(dir.path("b.vnx"), s.tree, {&blank, nullptr});
+    std::string text = ReadFileText(dir.path("b.vnx"));
+    EXPECT_NE(text.find("\n \" \" b c\n"), std::string::npos) << text;
 }
