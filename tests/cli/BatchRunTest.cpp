@@ -63,10 +63,10 @@ TEST_F(BatchRunTest, ThreeSpecimenReport) {
               0)
         << err_.str();
     std::string report = file("report.txt");
-    // The file names in the report are where the fixtures live on this machine.
-    const std::string dir = kFixtures + "/";
-    for (size_t p; (p = report.find(dir)) != std::string::npos;)
-        report.replace(p, dir.size(), "");
+    // The file names in the report are where the fixtures and the results are on this machine.
+    for (const std::string& dir : {kFixtures + "/", out_.string() + "/"})
+        for (size_t p; (p = report.find(dir)) != std::string::npos;)
+            report.replace(p, dir.size(), "");
     EXPECT_EQ(report, ReadFile(kFixtures + "/three-report.txt"));
 }
 
@@ -141,8 +141,11 @@ TEST_F(BatchRunTest, ErrorsEndTheRunAndKeepTheReport) {
         EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
         EXPECT_TRUE(fs::exists(out_ / "report.txt")) << c.message;
     }
-    // The report holds everything written before the failing step.
+    // The report holds everything written before the failing step, and the error.
     EXPECT_NE(file("report.txt").find("There are 6 specimens"), std::string::npos);
+    EXPECT_NE(
+        file("report.txt").find("Number of OTUs in tree not the same as number of specimens."),
+        std::string::npos);
 }
 
 TEST_F(BatchRunTest, CommaDecimalCharacter) {
