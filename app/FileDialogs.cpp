@@ -51,6 +51,7 @@ void Prepare(QFileDialog& d, const TFileRequest& r) {
     d.setNameFilters(QtNameFilters(r.filter));
     if (!r.folder.isEmpty() && QDir(r.folder).exists()) d.setDirectory(r.folder);
     d.setDefaultSuffix(Suffix(r.defaultExt));
+    if (!r.suggestedName.isEmpty()) d.selectFile(r.suggestedName);
 }
 
 QString Chosen(QFileDialog& d) {
@@ -90,6 +91,14 @@ void TQtDialogs::messageBox(QWidget* parent, const QString& caption, const QStri
     box.exec();
 }
 
-void TQtDialogs::openUrl(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+bool TQtDialogs::question(QWidget* parent, const QString& caption, const QString& text) {
+    QApplication::beep();
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool TQtDialogs::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }

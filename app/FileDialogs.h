@@ -6,15 +6,16 @@ class QUrl;
 class QWidget;
 
 // What a file dialog is asked: the filter in the "Description|*.EXT|..." form of the program's
-// commands, the folder to start in, the default extension and, for saves, one letter per
-// filter (N VNX, M MATLAB, C CSV, T LMK) that switches the default extension when the user
-// picks another file type.
+// commands, the folder to start in, the default extension, for saves one letter per filter
+// (N VNX, M MATLAB, C CSV, T LMK) that switches the default extension when the user picks
+// another file type, and the file name the dialog suggests.
 struct TFileRequest {
     QString title;
     QString filter;
     QString folder;
     QString defaultExt;
     QString typeLetters;
+    QString suggestedName;
 };
 
 // The dialogs and desktop services of the program behind one interface, so tests can answer
@@ -25,7 +26,10 @@ public:
     virtual QString openFile(QWidget* parent, const TFileRequest& r) = 0; // empty: cancelled
     virtual QString saveFile(QWidget* parent, const TFileRequest& r) = 0; // empty: cancelled
     virtual void messageBox(QWidget* parent, const QString& caption, const QString& text) = 0;
-    virtual void openUrl(const QUrl& url) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // Opens an address with the desktop's default handler; false when none could.
+    virtual bool openUrl(const QUrl& url) = 0;
 };
 
 // Qt's own dialogs and the desktop's default handlers.
@@ -34,7 +38,8 @@ public:
     QString openFile(QWidget* parent, const TFileRequest& r) override;
     QString saveFile(QWidget* parent, const TFileRequest& r) override;
     void messageBox(QWidget* parent, const QString& caption, const QString& text) override;
-    void openUrl(const QUrl& url) override;
+    bool question(QWidget* parent, const QString& caption, const QString& text) override;
+    bool openUrl(const QUrl& url) override;
 };
 
 // "VNX files (*.VNX)|*.VNX|..." as Qt name filters; each pattern also in lower case, since

@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/AppStyles.h"
 #include "app/FileDialogs.h"
+#include "app/HelpWindow.h"
 #include "app/IniFile.h"
 #include "app/QtHooks.h"
 #include "app/ReportWindow.h"
@@ -54,9 +55,18 @@ TArbolinF::TArbolinF(std::shared_ptr<TUserDialogs> dialogs, const QStringList& a
     orthogonal_->setChecked(true);
     uniformComplement_->setChecked(true);
     refresh();
-    adjustSize();
-    setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
+    fitToContents();
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    try {
+        LoadWindowPlacement(*this, ini_.get(), "ArbolinF");
+    } catch (const std::exception& e) {
+        dialogs_->messageBox(this, ErrorCaption, QString::fromStdString(e.what()));
+    }
+}
+
+void TArbolinF::fitToContents() {
+    adjustSize();
+    setFixedSize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(520, 0)));
 }
 
 TArbolinF::~TArbolinF() {
@@ -110,6 +120,7 @@ void TArbolinF::createReportWindow() {
 
 void TArbolinF::saveOnClose() {
     ini_->WriteString("Config", "DecimalChar", QString(QChar(ws_->Options.DecimalChar())));
+    SaveWindowPlacement(*this, ini_.get(), "ArbolinF");
     if (report_ && report_->isVisible()) SaveWindowPlacement(*report_, ini_.get(), "lmkLstF");
 }
 
@@ -132,6 +143,8 @@ void TArbolinF::run(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& e) {
+        // The report keeps the message of every refused command below the command's lines.
+        ws_->reportError(e.what());
         refresh();
         dialogs_->messageBox(this, ErrorCaption, QString::fromStdString(e.what()));
     }
@@ -144,7 +157,7 @@ void TArbolinF::showLmkError(const std::string& text) {
 }
 
 void TArbolinF::refresh() {
-    const CommandState& s = ws_->Commands;
+    const CommandState s = ws_->availableCommands();
     for (size_t i = 0; i < controls_.size(); ++i) {
         QObject* o = controls_[i];
         if (!o) continue;
@@ -170,14 +183,17 @@ void TArbolinF::refresh() {
 
 // ---- Options menu
 
+void TArbolinF::setDecimalCharacter(char c) {
+    ws_->Options.setDecimalChar(c);
+    (c == '.' ? decimalPoint_ : decimalComma_)->setChecked(true);
+}
+
 void TArbolinF::DecimalPointMenuClick() {
-    ws_->Options.setDecimalChar('.');
-    decimalPoint_->setChecked(true);
+    setDecimalCharacter('.');
 }
 
 void TArbolinF::DecimalCommaMenuClick() {
-    ws_->Options.setDecimalChar(',');
-    decimalComma_->setChecked(true);
+    setDecimalCharacter(',');
 }
 
 void TArbolinF::Flip180MenuClick() {
@@ -237,13 +253,16 @@ void TArbolinF::WindowStylesMenuClick() {
 // ---- Help menu and the simple File items
 
 void TArbolinF::ContentsMenuClick() {
-    dialogs_->openUrl(ManualUrl());
+    ShowManual(*dialogs_, this);
 }
 
 void TArbolinF::WebSiteMenuClick() {
-    // The home page address is the setting Prog/WebSite; without one the manual opens.
+    // The home page address is the setting Prog/WebSite; without one the manual shows.
     const QString site = ini_->ReadString("Prog", "WebSite", "");
-    dialogs_->openUrl(site.isEmpty() ? ManualUrl() : QUrl(site));
+    if (site.isEmpty())
+        ShowManual(*dialogs_, this);
+    else
+        OpenExternal(*dialogs_, this, QUrl(site));
 }
 
 void TArbolinF::AboutMenuClick() {

@@ -54,6 +54,7 @@ private:
 
     // layout (MainWindowLayout.cpp)
     void buildLayout();
+    void fitToContents();
     QGroupBox* buildInputGroup();
     QGroupBox* buildComputeGroup();
     QGroupBox* buildDisplayGroup();
@@ -74,8 +75,14 @@ private:
     QString askOpen(const QString& title, const QString& filter, bool stripFolder,
                     const QString& defaultExt = {});
     QString askSave(const TFileRequest& request);
+    QString lastFolder() const; // Files/Directory when that folder exists
     void rememberFolder(const QString& path);
     void showLmkError(const std::string& text);
+    // Reads a landmark file through `read`. When the file holds the other decimal character the
+    // user is asked whether to switch: Yes switches (and keeps it in the settings file) and
+    // reads again; No leaves the decimal character and the workspace as they were.
+    void readAskingDecimal(const std::function<void()>& read);
+    void setDecimalCharacter(char c);
 
 public:
     // command handlers, named after their control and event (MainWindowCommands.cpp)
@@ -128,7 +135,10 @@ public:
 
 private:
     void setUniform(int method, QAction* checked);
-    bool saveWith(const TFileRequest& request, bool (Workspace::*save)(const std::string&));
+    // Asks for the file in the folder of the last file and saves; `missing` is the message when
+    // the object to save does not exist.
+    void saveWith(TFileRequest request, bool present, const char* missing,
+                  bool (Workspace::*save)(const std::string&));
 
     std::shared_ptr<TUserDialogs> dialogs_;
     std::unique_ptr<TIniFile> ini_;

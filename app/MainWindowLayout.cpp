@@ -50,6 +50,11 @@ QGroupBox* TArbolinF::buildInputGroup() {
     gauge_->setObjectName("Gauge");
     gauge_->setTextVisible(false);
     gauge_->setMaximumHeight(12);
+    // The gauge keeps its room while hidden, so showing it during a computation does not ask
+    // the fixed-size window for more height than it has.
+    QSizePolicy keep = gauge_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    gauge_->setSizePolicy(keep);
     gauge_->hide();
     g->addWidget(gauge_, 2, 0, 1, 3);
     g->addWidget(button("UltrametricBtn", "Ultrametric tree",
@@ -66,7 +71,6 @@ QGroupBox* TArbolinF::buildInputGroup() {
     linkLabel_->setObjectName("LinkLabel");
     g->addWidget(linkLabel_, 4, 0, 1, 3);
     g->setColumnStretch(2, 1);
-    g->setRowMinimumHeight(2, 14);
     return inputGroup_;
 }
 

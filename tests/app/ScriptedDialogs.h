@@ -8,10 +8,15 @@
 // Answers the program's dialogs from a script and records what was asked.
 class ScriptedDialogs : public TUserDialogs {
 public:
-    QStringList answers; // next file names; an empty entry cancels
+    QStringList answers; // next file names; an empty entry cancels; "*" takes the suggested
+                         // name in `folder`
+    QString folder;
     QList<TFileRequest> requests;
     QStringList captions, messages;
+    QStringList questions;
+    QList<bool> replies; // answers to the next questions; No when none is left
     QList<QUrl> urls;
+    bool urlsOpen = true; // whether the desktop has a handler for the addresses
 
     QString openFile(QWidget*, const TFileRequest& r) override { return next(r); }
     QString saveFile(QWidget*, const TFileRequest& r) override { return next(r); }
@@ -19,11 +24,20 @@ public:
         captions << caption;
         messages << text;
     }
-    void openUrl(const QUrl& url) override { urls << url; }
+    bool question(QWidget*, const QString& caption, const QString& text) override {
+        captions << caption;
+        questions << text;
+        return !replies.isEmpty() && replies.takeFirst();
+    }
+    bool openUrl(const QUrl& url) override {
+        urls << url;
+        return urlsOpen;
+    }
 
 private:
     QString next(const TFileRequest& r) {
         requests << r;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        return answer == "*" ? folder + "/" + r.suggestedName : answer;
     }
 };
