@@ -92,7 +92,7 @@ public:
     void OpenUltrametricMenuClick();
     void OpenAdditiveMenuClick();
     void OpenHtuImagesMenuClick();
-    void ClearHtuFileMenuClick() {}
+    void ClearHtuFileMenuClick();
     void OpenLinkMenuClick();
     void ViewReportMenuClick();
     void ConsensusMenuClick();

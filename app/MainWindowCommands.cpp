@@ -117,6 +117,10 @@ void TArbolinF::OpenHtuImagesMenuClick() {
     readAskingDecimal([this, path] { ws_->openHtuImages(Std(path)); });
 }
 
+void TArbolinF::ClearHtuFileMenuClick() {
+    ws_->clearHtuImages();
+}
+
 void TArbolinF::OpenLinkMenuClick() {
     ws_->openLinks(Std(askOpen("Link file", VnxFilter, true, "VNX")));
 }

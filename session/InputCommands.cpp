@@ -304,6 +304,13 @@ void Workspace::openHtuImages(const std::string& path) {
         [this] { HTUImages.reset(); });
 }
 
+void Workspace::clearHtuImages() {
+    HTUImages.reset();
+    HTUImagesLoaded = false;
+    HTUImageFolder.clear();
+    Commands.apply(SessionEvent::HtuImagesRead, Facts());
+}
+
 void Workspace::openLinks(const std::string& path) {
     if (path.empty()) {
         nLinks = 0;

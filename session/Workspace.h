@@ -68,6 +68,7 @@ public:
     void openAdditiveTree(const std::string& path);
     void beginOpenHtuImages();
     void openHtuImages(const std::string& path);
+    void clearHtuImages();                   // "Clear HTU file"
     void openLinks(const std::string& path); // an empty path is a cancelled dialog
 
     // ---- analysis

@@ -154,6 +154,28 @@ private slots:
         QCOMPARE(g.reportLines().filter("based on").size(), 1);
     }
 
+    void htuFiles() {
+        if (!haveData()) QSKIP("../shared/data is not available");
+        QTemporaryDir dir;
+        GuiDriver g;
+        analyse(g, true);
+        g.press("SaveHtuEstimatesMenu", dir.filePath("htus.lmk"));
+        QVERIFY(!g.action("ClearHtuFileMenu")->isVisible());
+        g.press("OpenHtuImagesMenu", dir.filePath("htus.lmk"));
+        QVERIFY(g.dialogs->messages.isEmpty());
+        QVERIFY(g.action("ClearHtuFileMenu")->isVisible());
+        g.press("ClearHtuFileMenu");
+        QVERIFY(!g.action("ClearHtuFileMenu")->isVisible());
+        QVERIFY(!g.window->workspace().HTUImages);
+        // Six configurations for five internal nodes: refused, and not kept.
+        g.press("OpenHtuImagesMenu", shared("apes", "apes-means.lmk"));
+        const QString message = "Number of HTUs (6) does not match\nnumber of internal nodes (5)";
+        QCOMPARE(g.dialogs->messages, QStringList{message});
+        QVERIFY(!g.action("ClearHtuFileMenu")->isVisible());
+        QVERIFY(!g.window->workspace().HTUImagesLoaded);
+        QCOMPARE(linesAfter(g, "HTU file: "), message.split('\n'));
+    }
+
     void decimalQuestion() {
         if (!haveData()) QSKIP("../shared/data is not available");
         {
