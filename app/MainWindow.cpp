@@ -64,11 +64,6 @@ TArbolinF::TArbolinF(std::shared_ptr<TUserDialogs> dialogs, const QStringList& a
     }
 }
 
-void TArbolinF::fitToContents() {
-    adjustSize();
-    setFixedSize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(520, 0)));
-}
-
 TArbolinF::~TArbolinF() {
     hooks_.reset();
     if (report_) report_->Reallyexit = true;
@@ -170,8 +165,11 @@ void TArbolinF::refresh() {
         }
     }
     dataLabel_->setText(QString::fromStdString(ws_->DataLabel));
+    dataLabel_->setToolTip(QString::fromStdString(ws_->DataFileName));
     refLabel_->setText(QString::fromStdString(ws_->ReferenceLabel));
+    refLabel_->setToolTip(QString::fromStdString(ws_->RefFileName));
     treeLabel_->setText(QString::fromStdString(ws_->TreeLabel));
+    treeLabel_->setToolTip(QString::fromStdString(ws_->TreeFileName));
     linkLabel_->setText(QString::fromStdString(ws_->LinkLabel));
     inputGroup_->setTitle(QString::fromStdString(ws_->InputCaption));
     weightedAverage_->setChecked(ws_->Options.WeightedAverage);

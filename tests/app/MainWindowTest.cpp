@@ -245,7 +245,12 @@ private slots:
                 return g.window->size() == size && need.width() <= size.width() &&
                        need.height() <= size.height();
             };
-            g.press("DataBtn", apes("apes-means.lmk"));
+            // A long file name does not widen the window.
+            QTemporaryDir dir;
+            const QString longName = dir.filePath(QString(150, 'a') + ".lmk");
+            QVERIFY(QFile::copy(apes("apes-means.lmk"), longName));
+            g.press("DataBtn", longName);
+            QVERIFY(fits());
             g.press("UltrametricBtn", apes("apes-upgma.vnx"));
             g.press("ConsensusBtn");
             QVERIFY(fits());
