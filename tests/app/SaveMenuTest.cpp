@@ -129,6 +129,13 @@ private slots:
         saveAll(g, ultrametricDir.path(),
                 {"SaveWeightMatrixMenu", "SaveUniformMenu", "SaveJustOTUsMenu"});
         CheckEnabling(g, "ultrametric fit");
+        // The report's own saves follow the same folder and are logged as well.
+        g.dialogs->answers << "*";
+        g.window->ReportWindow()->SaveTxtClick();
+        QCOMPARE(g.dialogs->requests.last().folder, ultrametricDir.path() + "/");
+        QVERIFY(QFile::exists(ultrametricDir.filePath("report.txt")));
+        QCOMPARE(g.reportLines().last(),
+                 "Saving report to file: " + ultrametricDir.filePath("report.txt"));
         // Without the uniform component there is nothing for its item to save.
         g.press("UniformNoneMenu");
         QVERIFY(!g.action("SaveUniformMenu")->isEnabled());
