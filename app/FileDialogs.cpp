@@ -52,6 +52,7 @@ void Prepare(QFileDialog& d, const TFileRequest& r) {
     d.setNameFilters(QtNameFilters(r.filter));
     if (!r.folder.isEmpty() && QDir(r.folder).exists()) d.setDirectory(r.folder);
     d.setDefaultSuffix(Suffix(r.defaultExt));
+    if (!r.suggestedName.isEmpty()) d.selectFile(r.suggestedName);
 }
 
 QString Chosen(QFileDialog& d) {
@@ -92,8 +93,11 @@ void TQtDialogs::messageBox(QWidget* parent, const QString& caption, const QStri
 }
 
 bool TQtDialogs::question(QWidget* parent, const QString& caption, const QString& text) {
-    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    QApplication::beep();
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 int TQtDialogs::chooseItem(QWidget* parent, const QString& caption, const QString& label,
@@ -103,6 +107,6 @@ int TQtDialogs::chooseItem(QWidget* parent, const QString& caption, const QStrin
     return ok ? int(items.indexOf(item)) : -1;
 }
 
-void TQtDialogs::openUrl(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+bool TQtDialogs::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }

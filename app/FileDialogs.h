@@ -6,15 +6,16 @@ class QUrl;
 class QWidget;
 
 // What a file dialog is asked: the filter in the "Description|*.EXT|..." form of the program's
-// commands, the folder to start in, the default extension and, for saves, one letter per
-// filter (N VNX, M MATLAB, C CSV, T LMK) that switches the default extension when the user
-// picks another file type.
+// commands, the folder to start in, the default extension, for saves one letter per filter
+// (N VNX, M MATLAB, C CSV, T LMK) that switches the default extension when the user picks
+// another file type, and the file name the dialog suggests.
 struct TFileRequest {
     QString title;
     QString filter;
     QString folder;
     QString defaultExt;
     QString typeLetters;
+    QString suggestedName;
 };
 
 // The dialogs and desktop services of the program behind one interface, so tests can answer
@@ -25,12 +26,13 @@ public:
     virtual QString openFile(QWidget* parent, const TFileRequest& r) = 0; // empty: cancelled
     virtual QString saveFile(QWidget* parent, const TFileRequest& r) = 0; // empty: cancelled
     virtual void messageBox(QWidget* parent, const QString& caption, const QString& text) = 0;
-    // A question answered with Yes or No; true for Yes.
+    // A question with Yes and No; true for Yes.
     virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
     // One of the items; its index, or -1 when cancelled.
     virtual int chooseItem(QWidget* parent, const QString& caption, const QString& label,
                            const QStringList& items) = 0;
-    virtual void openUrl(const QUrl& url) = 0;
+    // Opens an address with the desktop's default handler; false when none could.
+    virtual bool openUrl(const QUrl& url) = 0;
 };
 
 // Qt's own dialogs and the desktop's default handlers.
@@ -42,7 +44,7 @@ public:
     bool question(QWidget* parent, const QString& caption, const QString& text) override;
     int chooseItem(QWidget* parent, const QString& caption, const QString& label,
                    const QStringList& items) override;
-    void openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url) override;
 };
 
 // "VNX files (*.VNX)|*.VNX|..." as Qt name filters; each pattern also in lower case, since

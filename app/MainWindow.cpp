@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/AppStyles.h"
 #include "app/FileDialogs.h"
+#include "app/HelpWindow.h"
 #include "app/IniFile.h"
 #include "app/QtHooks.h"
 #include "app/ReportWindow.h"
@@ -57,9 +58,13 @@ TArbolinF::TArbolinF(std::shared_ptr<TUserDialogs> dialogs, const QStringList& a
     orthogonal_->setChecked(true);
     uniformComplement_->setChecked(true);
     refresh();
-    adjustSize();
-    setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
+    fitToContents();
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    try {
+        LoadWindowPlacement(*this, ini_.get(), "ArbolinF");
+    } catch (const std::exception& e) {
+        dialogs_->messageBox(this, ErrorCaption, QString::fromStdString(e.what()));
+    }
 }
 
 TArbolinF::~TArbolinF() {
@@ -113,6 +118,7 @@ void TArbolinF::createReportWindow() {
 
 void TArbolinF::saveOnClose() {
     ini_->WriteString("Config", "DecimalChar", QString(QChar(ws_->Options.DecimalChar())));
+    SaveWindowPlacement(*this, ini_.get(), "ArbolinF");
     if (report_ && report_->isVisible()) SaveWindowPlacement(*report_, ini_.get(), "lmkLstF");
 }
 
@@ -135,6 +141,8 @@ void TArbolinF::run(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& e) {
+        // The report keeps the message of every refused command below the command's lines.
+        ws_->reportError(e.what());
         refresh();
         dialogs_->messageBox(this, ErrorCaption, QString::fromStdString(e.what()));
     }
@@ -147,7 +155,7 @@ void TArbolinF::showLmkError(const std::string& text) {
 }
 
 void TArbolinF::refresh() {
-    const CommandState& s = ws_->Commands;
+    const CommandState s = ws_->availableCommands();
     for (size_t i = 0; i < controls_.size(); ++i) {
         QObject* o = controls_[i];
         if (!o) continue;
@@ -160,8 +168,11 @@ void TArbolinF::refresh() {
         }
     }
     dataLabel_->setText(QString::fromStdString(ws_->DataLabel));
+    dataLabel_->setToolTip(QString::fromStdString(ws_->DataFileName));
     refLabel_->setText(QString::fromStdString(ws_->ReferenceLabel));
+    refLabel_->setToolTip(QString::fromStdString(ws_->RefFileName));
     treeLabel_->setText(QString::fromStdString(ws_->TreeLabel));
+    treeLabel_->setToolTip(QString::fromStdString(ws_->TreeFileName));
     linkLabel_->setText(QString::fromStdString(ws_->LinkLabel));
     inputGroup_->setTitle(QString::fromStdString(ws_->InputCaption));
     weightedAverage_->setChecked(ws_->Options.WeightedAverage);
@@ -173,14 +184,17 @@ void TArbolinF::refresh() {
 
 // ---- Options menu
 
+void TArbolinF::setDecimalCharacter(char c) {
+    ws_->Options.setDecimalChar(c);
+    (c == '.' ? decimalPoint_ : decimalComma_)->setChecked(true);
+}
+
 void TArbolinF::DecimalPointMenuClick() {
-    ws_->Options.setDecimalChar('.');
-    decimalPoint_->setChecked(true);
+    setDecimalCharacter('.');
 }
 
 void TArbolinF::DecimalCommaMenuClick() {
-    ws_->Options.setDecimalChar(',');
-    decimalComma_->setChecked(true);
+    setDecimalCharacter(',');
 }
 
 void TArbolinF::Flip180MenuClick() {
@@ -240,13 +254,16 @@ void TArbolinF::WindowStylesMenuClick() {
 // ---- Help menu and the simple File items
 
 void TArbolinF::ContentsMenuClick() {
-    dialogs_->openUrl(ManualUrl());
+    ShowManual(*dialogs_, this);
 }
 
 void TArbolinF::WebSiteMenuClick() {
-    // The home page address is the setting Prog/WebSite; without one the manual opens.
+    // The home page address is the setting Prog/WebSite; without one the manual shows.
     const QString site = ini_->ReadString("Prog", "WebSite", "");
-    dialogs_->openUrl(site.isEmpty() ? ManualUrl() : QUrl(site));
+    if (site.isEmpty())
+        ShowManual(*dialogs_, this);
+    else
+        OpenExternal(*dialogs_, this, QUrl(site));
 }
 
 void TArbolinF::AboutMenuClick() {

@@ -54,6 +54,7 @@ private:
 
     // layout (MainWindowLayout.cpp)
     void buildLayout();
+    void fitToContents();
     QGroupBox* buildInputGroup();
     QGroupBox* buildComputeGroup();
     QGroupBox* buildDisplayGroup();
@@ -74,10 +75,16 @@ private:
     QString askOpen(const QString& title, const QString& filter, bool stripFolder,
                     const QString& defaultExt = {});
     QString askSave(const TFileRequest& request);
+    QString lastFolder() const; // Files/Directory when that folder exists
     void rememberFolder(const QString& path);
     void showLmkError(const std::string& text);
     // Which tree of a file of several to open; false when the choice was cancelled.
     bool chooseTree(const QString& path, std::string& tree);
+    // Reads a landmark file through `read`. When the file holds the other decimal character the
+    // user is asked whether to switch: Yes switches (and keeps it in the settings file) and
+    // reads again; No leaves the decimal character and the workspace as they were.
+    void readAskingDecimal(const std::function<void()>& read);
+    void setDecimalCharacter(char c);
 
 public:
     // command handlers, named after their control and event (MainWindowCommands.cpp)
@@ -87,7 +94,7 @@ public:
     void OpenUltrametricMenuClick();
     void OpenAdditiveMenuClick();
     void OpenHtuImagesMenuClick();
-    void ClearHtuFileMenuClick() {}
+    void ClearHtuFileMenuClick();
     void OpenLinkMenuClick();
     void ViewReportMenuClick();
     void ConsensusMenuClick();
@@ -130,7 +137,10 @@ public:
 
 private:
     void setUniform(int method, QAction* checked);
-    bool saveWith(const TFileRequest& request, bool (Workspace::*save)(const std::string&));
+    // Asks for the file in the folder of the last file and saves; `missing` is the message when
+    // the object to save does not exist.
+    void saveWith(TFileRequest request, bool present, const char* missing,
+                  bool (Workspace::*save)(const std::string&));
 
     std::shared_ptr<TUserDialogs> dialogs_;
     std::unique_ptr<TIniFile> ini_;

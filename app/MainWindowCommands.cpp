@@ -4,6 +4,7 @@
 #include "app/ShellHelpers.h"
 #include "core/ElmkException.h"
 #include "core/SafeFile.h"
+#include "io/CoordLines.h"
 #include "session/Workspace.h"
 
 #include <QDir>
@@ -31,12 +32,16 @@ std::string Std(const QString& s) {
 
 QString TArbolinF::askOpen(const QString& title, const QString& filter, bool stripFolder,
                            const QString& defaultExt) {
-    QString folder = ini_->ReadString("Files", "Directory", "");
+    QString folder = lastFolder();
     if (stripFolder) folder = StripTrailingBackslash(folder);
-    if (!folder.isEmpty() && !QDir(folder).exists()) folder.clear();
-    const QString path = dialogs_->openFile(this, {title, filter, folder, defaultExt, {}});
+    const QString path = dialogs_->openFile(this, {title, filter, folder, defaultExt, {}, {}});
     if (!path.isEmpty()) rememberFolder(path);
     return path;
+}
+
+QString TArbolinF::lastFolder() const {
+    const QString folder = ini_->ReadString("Files", "Directory", "");
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
 }
 
 void TArbolinF::rememberFolder(const QString& path) {
@@ -47,10 +52,29 @@ QString TArbolinF::askSave(const TFileRequest& request) {
     return dialogs_->saveFile(this, request);
 }
 
-bool TArbolinF::saveWith(const TFileRequest& request, bool (Workspace::*save)(const std::string&)) {
+void TArbolinF::saveWith(TFileRequest request, bool present, const char* missing,
+                         bool (Workspace::*save)(const std::string&)) {
+    if (!present) throw ElmkException(missing);
+    request.folder = lastFolder();
     const QString path = askSave(request);
-    if (path.isEmpty()) return false;
-    return (ws_.get()->*save)(Std(path));
+    if (path.isEmpty()) return;
+    rememberFolder(path);
+    (ws_.get()->*save)(Std(path));
+}
+
+void TArbolinF::readAskingDecimal(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const DecimalCharQuestion& q) {
+        ws_->reportError(q.what());
+        refresh();
+        if (!dialogs_->question(this, "Arbolin - Tree", QString::fromStdString(q.what()))) return;
+        const char other = ws_->Options.DecimalChar() == '.' ? ',' : '.';
+        setDecimalCharacter(other);
+        ini_->WriteString("Config", "DecimalChar", QString(QChar(other)));
+        ws_->Report(std::string("Decimal character changed to ") + other);
+        read(); // the file is read once more; a second question is an error like any other
+    }
 }
 
 // ---- input commands
@@ -60,7 +84,7 @@ void TArbolinF::OpenDataMenuClick() {
     refresh();
     const QString path = askOpen("Open data file", DataFilter, true);
     if (path.isEmpty()) return;
-    ws_->openData(Std(path));
+    readAskingDecimal([this, path] { ws_->openData(Std(path)); });
 }
 
 void TArbolinF::OpenRefMenuClick() {
@@ -68,7 +92,7 @@ void TArbolinF::OpenRefMenuClick() {
     refresh();
     const QString path = askOpen("Open reference image file", DataFilter, false);
     if (path.isEmpty()) return;
-    ws_->openReference(Std(path));
+    readAskingDecimal([this, path] { ws_->openReference(Std(path)); });
 }
 
 void TArbolinF::ClearRefMenuClick() {
@@ -122,7 +146,11 @@ void TArbolinF::OpenHtuImagesMenuClick() {
     refresh();
     const QString path = askOpen("Open HTU file", DataFilter, false);
     if (path.isEmpty()) return;
-    ws_->openHtuImages(Std(path));
+    readAskingDecimal([this, path] { ws_->openHtuImages(Std(path)); });
+}
+
+void TArbolinF::ClearHtuFileMenuClick() {
+    ws_->clearHtuImages();
 }
 
 void TArbolinF::OpenLinkMenuClick() {
@@ -141,82 +169,86 @@ void TArbolinF::FitMenuClick() {
 
 // ---- saves
 
+namespace {
+const char* const NoWeights = "There is no weight matrix yet: it is made by Consensus.";
+const char* const NoHtuWeights =
+    "There are no HTU scores yet: they are made by Fit on the tree loaded.";
+const char* const NoAdditiveFit =
+    "There is no result of a fit to an additive tree: open an additive tree (Nexus file), "
+    "then run Consensus and Fit.";
+const char* const NoAdditiveTree = "There is no additive tree: open one with \"Additive tree\".";
+} // namespace
+
 void TArbolinF::SaveWeightMatrixMenuClick() {
-    if (!ws_->WeightMatrix || !ws_->HTUWeightMatrix) return;
-    saveWith({"Save Weight matrix", VnxMFilter, {}, ".VNX", "NM"}, &Workspace::saveWeightMatrix);
+    saveWith({"Save Weight matrix", VnxMFilter, {}, ".VNX", "NM", "weights-all.vnx"},
+             ws_->WeightMatrix && ws_->HTUWeightMatrix,
+             ws_->WeightMatrix ? NoHtuWeights : NoWeights, &Workspace::saveWeightMatrix);
 }
 
 void TArbolinF::SaveUniformMenuClick() {
-    if (!ws_->WeightMatrix || ws_->WeightUniformMethod == UniformMethodKind::None) return;
-    saveWith({"Save uniform matrix", VnxMFilter, {}, ".VNX", "NM"}, &Workspace::saveUniformMatrix);
+    saveWith({"Save uniform matrix", VnxMFilter, {}, ".VNX", "NM", "uniform.vnx"},
+             ws_->hasUniformScores(),
+             "There are no uniform scores: the weight matrix was made without the uniform "
+             "component.",
+             &Workspace::saveUniformMatrix);
 }
 
 void TArbolinF::SaveJustOTUsMenuClick() {
-    if (!ws_->WeightMatrix) return;
-    saveWith({"Save OTU weight matrix", VnxMFilter, {}, ".VNX", "NM"},
-             &Workspace::saveOtuWeightMatrix);
+    saveWith({"Save OTU weight matrix", VnxMFilter, {}, ".VNX", "NM", "weights.vnx"},
+             ws_->WeightMatrix != nullptr, NoWeights, &Workspace::saveOtuWeightMatrix);
 }
 
 void TArbolinF::SaveJustHTUsMenuClick() {
-    if (!ws_->HTUWeightMatrix) return;
-    saveWith({"Save HTU Weight matrix", VnxFilter, {}, ".VNX", "N"},
-             &Workspace::saveHtuWeightMatrix);
+    saveWith({"Save HTU Weight matrix", VnxFilter, {}, ".VNX", "N", "htu-weights.vnx"},
+             ws_->HTUWeightMatrix != nullptr, NoHtuWeights, &Workspace::saveHtuWeightMatrix);
 }
 
 void TArbolinF::SaveCoeffMatrixMenuClick() {
-    if (!ws_->CoeffMatrix) return;
-    saveWith({"Save OTU to HTU weight matrix", VnxMFilter, {}, ".VNX", "NM"},
-             &Workspace::saveCoeffMatrix);
+    saveWith({"Save OTU to HTU weight matrix", VnxMFilter, {}, ".VNX", "NM", "coeffs.vnx"},
+             ws_->CoeffMatrix != nullptr, NoAdditiveFit, &Workspace::saveCoeffMatrix);
 }
 
 void TArbolinF::SaveHtuEstimatesMenuClick() {
-    if (!ws_->HTUList) return;
-    saveWith({"Save HTUs", LmkVnxFilter, {}, ".LMK", "TN"}, &Workspace::saveHtuEstimates);
+    saveWith({"Save HTUs", LmkVnxFilter, {}, ".LMK", "TN", "htus.lmk"}, ws_->HTUList != nullptr,
+             "There are no estimates of HTUs yet: they are made by Fit.",
+             &Workspace::saveHtuEstimates);
 }
 
 // The cluster means are the HTU estimates of the ultrametric fit.
 void TArbolinF::SaveClusterMeansMenuClick() {
-    if (!ws_->HTUList) return;
-    saveWith({"Save cluster means", LmkVnxFilter, {}, ".LMK", "TN"}, &Workspace::saveHtuEstimates);
+    saveWith({"Save cluster means", LmkVnxFilter, {}, ".LMK", "TN", "htus.lmk"},
+             ws_->HTUList != nullptr, "There are no cluster means yet: they are made by Fit.",
+             &Workspace::saveHtuEstimates);
 }
 
 void TArbolinF::SaveCovOTUMenuClick() {
-    if (!ws_->AdditiveTree.CovOTU) return;
-    saveWith({"Save phylogenetic OTU cov. matrix", VnxMCsvFilter, {}, ".VNX", "NMC"},
-             &Workspace::saveCovOTU);
+    saveWith({"Save phylogenetic OTU cov. matrix", VnxMCsvFilter, {}, ".VNX", "NMC", "cov-otu.vnx"},
+             ws_->AdditiveTree.CovOTU != nullptr, NoAdditiveTree, &Workspace::saveCovOTU);
 }
 
 void TArbolinF::SaveCovHTUxOTUMenuClick() {
-    if (!ws_->AdditiveTree.CovHTUxOTU) return;
-    saveWith({"Save phylogenetic HTUxOTU cov. mx.", VnxMCsvFilter, {}, ".VNX", "NMC"},
-             &Workspace::saveCovHTUxOTU);
+    saveWith(
+        {"Save phylogenetic HTUxOTU cov. mx.", VnxMCsvFilter, {}, ".VNX", "NMC", "cov-htu-otu.vnx"},
+        ws_->AdditiveTree.CovHTUxOTU != nullptr, NoAdditiveTree, &Workspace::saveCovHTUxOTU);
 }
 
 void TArbolinF::SaveCovHTUxHTUMenuClick() {
-    if (!ws_->AdditiveTree.CovHTUxHTU) return;
-    saveWith({"Save phylogenetic HTUxHTU cov. mx.", VnxMCsvFilter, {}, ".VNX", "NMC"},
-             &Workspace::saveCovHTUxHTU);
+    saveWith(
+        {"Save phylogenetic HTUxHTU cov. mx.", VnxMCsvFilter, {}, ".VNX", "NMC", "cov-htu-htu.vnx"},
+        ws_->AdditiveTree.CovHTUxHTU != nullptr, NoAdditiveTree, &Workspace::saveCovHTUxHTU);
 }
 
 void TArbolinF::ConnectionGraphMenuClick() {
-    if (!ws_->Facts().connectionGraph) return;
-    QString folder = ini_->ReadString("Files", "Directory", "");
-    const QString path = askSave({"Save graph connections matrix", VnxFilter, folder, ".VNX", "N"});
-    if (path.isEmpty()) return;
-    rememberFolder(path);
-    ws_->saveConnectionGraph(Std(path));
+    saveWith({"Save graph connections matrix", VnxFilter, {}, ".VNX", "N", "graph.vnx"},
+             ws_->Facts().connectionGraph, NoAdditiveFit, &Workspace::saveConnectionGraph);
 }
 
 void TArbolinF::SaveContrastsMenuClick() {
-    if (!ws_->Facts().connectionGraph) return;
-    QString folder = ini_->ReadString("Files", "Directory", "");
-    const QString path = askSave({"Save contrasts matrix", VnxMFilter, folder, ".VNX", "NM"});
-    if (path.isEmpty()) return;
-    rememberFolder(path);
-    ws_->saveContrasts(Std(path));
+    saveWith({"Save contrasts matrix", VnxMFilter, {}, ".VNX", "NM", "contrasts.vnx"},
+             ws_->Facts().contrasts, NoAdditiveFit, &Workspace::saveContrasts);
 }
 
 void TArbolinF::VarnexTreeMenuClick() {
-    if (!ws_->hasAdditiveTree()) return;
-    saveWith({"Save phylogenetic tree", VnxFilter, {}, ".VNX", "N"}, &Workspace::saveTreeMatrix);
+    saveWith({"Save phylogenetic tree", VnxFilter, {}, ".VNX", "N", "tree.vnx"},
+             ws_->hasAdditiveTree(), NoAdditiveTree, &Workspace::saveTreeMatrix);
 }

@@ -34,22 +34,41 @@ QPushButton* TArbolinF::button(const char* name, const QString& text, const QStr
     return b;
 }
 
+namespace {
+// A label of the Input group: a long file name is cut at the window's edge (the tool tip shows
+// it whole) instead of widening the fixed-size window.
+QLabel* FileLabel(const char* name) {
+    auto* l = new QLabel;
+    l->setObjectName(name);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return l;
+}
+} // namespace
+
+void TArbolinF::fitToContents() {
+    adjustSize();
+    setFixedSize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(520, 0)));
+}
+
 QGroupBox* TArbolinF::buildInputGroup() {
     inputGroup_ = new QGroupBox("Input");
     inputGroup_->setObjectName("InputGroup");
     auto* g = new QGridLayout(inputGroup_);
     g->addWidget(button("DataBtn", "Data", "Load coordinate data", &TArbolinF::OpenDataMenuClick),
                  0, 0);
-    dataLabel_ = new QLabel;
-    dataLabel_->setObjectName("DataLabel");
+    dataLabel_ = FileLabel("DataLabel");
     g->addWidget(dataLabel_, 0, 1, 1, 2);
-    refLabel_ = new QLabel;
-    refLabel_->setObjectName("RefLabel");
+    refLabel_ = FileLabel("RefLabel");
     g->addWidget(refLabel_, 1, 1, 1, 2);
     gauge_ = new QProgressBar;
     gauge_->setObjectName("Gauge");
     gauge_->setTextVisible(false);
     gauge_->setMaximumHeight(12);
+    // The gauge keeps its room while hidden, so showing it during a computation does not ask
+    // the fixed-size window for more height than it has.
+    QSizePolicy keep = gauge_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    gauge_->setSizePolicy(keep);
     gauge_->hide();
     g->addWidget(gauge_, 2, 0, 1, 3);
     g->addWidget(button("UltrametricBtn", "Ultrametric tree",
@@ -59,14 +78,12 @@ QGroupBox* TArbolinF::buildInputGroup() {
     g->addWidget(button("AdditiveBtn", "Additive tree", "Load 4-point metric (phylogeny) tree",
                         &TArbolinF::OpenAdditiveMenuClick),
                  3, 1);
-    treeLabel_ = new QLabel;
-    treeLabel_->setObjectName("TreeLabel");
+    treeLabel_ = FileLabel("TreeLabel");
     g->addWidget(treeLabel_, 3, 2);
     linkLabel_ = new QLabel;
     linkLabel_->setObjectName("LinkLabel");
     g->addWidget(linkLabel_, 4, 0, 1, 3);
     g->setColumnStretch(2, 1);
-    g->setRowMinimumHeight(2, 14);
     return inputGroup_;
 }
 

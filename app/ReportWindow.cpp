@@ -2,6 +2,7 @@
 
 #include "app/AboutBox.h"
 #include "app/FileDialogs.h"
+#include "app/HelpWindow.h"
 #include "app/IniFile.h"
 #include "app/PdfExport.h"
 #include "app/ReportToolBars.h"
@@ -17,12 +18,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -47,7 +50,8 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         const QString href = anchorAt(e->pos());
-        if (!href.isEmpty() && !textCursor().hasSelection()) dialogs_.openUrl(QUrl(href));
+        if (!href.isEmpty() && !textCursor().hasSelection())
+            OpenExternal(dialogs_, this, QUrl(href));
         QTextEdit::mouseReleaseEvent(e);
     }
 
@@ -147,7 +151,18 @@ void TlmkLstF::add(const std::string& line) {
         writeText(s, Style(10, false));
     }
     endLine();
+    if (isVisible()) scrollToEnd();
     if (editor_->document()->blockCount() % 200 == 0) ProcessMessages();
+}
+
+void TlmkLstF::scrollToEnd() {
+    QScrollBar* bar = editor_->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void TlmkLstF::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    scrollToEnd();
 }
 
 QString TlmkLstF::plainText() const {
@@ -164,12 +179,27 @@ void TlmkLstF::guarded(const std::function<void()>& command) {
     }
 }
 
-QString TlmkLstF::askSave(const QString& filter) {
-    return dialogs_.saveFile(this, {"Save listing file", filter, {}, "TXT", {}});
+QString TlmkLstF::lastFolder() const {
+    const QString folder = ini_ ? ini_->ReadString("Files", "Directory", "") : QString();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
+}
+
+QString TlmkLstF::chosen(const QString& path) {
+    if (!path.isEmpty() && ini_) ini_->WriteString("Files", "Directory", FolderWithSeparator(path));
+    return path;
+}
+
+QString TlmkLstF::askSave(const QString& filter, const QString& name) {
+    return chosen(
+        dialogs_.saveFile(this, {"Save listing file", filter, lastFolder(), "TXT", {}, name}));
 }
 
 QString TlmkLstF::askOpen(const QString& filter) {
-    return dialogs_.openFile(this, {"Open listing file", filter, {}, {}, {}});
+    return chosen(dialogs_.openFile(this, {"Open listing file", filter, lastFolder(), {}, {}, {}}));
+}
+
+void TlmkLstF::logSave(const QString& path) {
+    add("Saving report to file: " + path.toStdString());
 }
 
 void TlmkLstF::OpenTxtClick() {
@@ -188,28 +218,32 @@ void TlmkLstF::OpenRtClick() {
 }
 
 void TlmkLstF::SaveTxtClick() {
-    const QString path = askSave("TXT files|*.txt");
+    const QString path = askSave("TXT files|*.txt", "report.txt");
     if (path.isEmpty()) return;
     const QByteArray text = plainText().toUtf8();
     SafeFile f(path.toStdString());
     f.out().write(text.constData(), text.size());
     f.commit();
+    logSave(path);
 }
 
 void TlmkLstF::SaveRtClick() {
-    const QString path = askSave("RT files|*.rtf");
+    const QString path = askSave("RT files|*.rtf", "report.rtf");
     if (path.isEmpty()) return;
     SaveRtfFile(*editor_->document(), path);
+    logSave(path);
 }
 
 void TlmkLstF::ExportPdfClick() {
-    const QString path = askSave("PDF files|*.pdf");
+    const QString path = askSave("PDF files|*.pdf", "report.pdf");
     if (path.isEmpty()) return;
     {
         BusyCursor busy;
         ExportDocumentToPdf(*editor_->document(), path, ProgramName);
     }
-    dialogs_.openUrl(QUrl::fromLocalFile(path));
+    logSave(path);
+    // The PDF opens in the desktop's viewer; without one the message says where the file is.
+    OpenExternal(dialogs_, this, QUrl::fromLocalFile(path));
 }
 
 void TlmkLstF::PrintClick() {
@@ -219,7 +253,7 @@ void TlmkLstF::PrintClick() {
 }
 
 void TlmkLstF::ContentsClick() {
-    dialogs_.openUrl(ManualUrl());
+    ShowManual(dialogs_, this);
 }
 
 void TlmkLstF::AboutClick() {

@@ -42,6 +42,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override; // shows the end of the report
 
 private:
     void buildMenus();
@@ -49,8 +50,14 @@ private:
     void writeText(const QString& text, const QTextCharFormat& f);
     void endLine();
     void guarded(const std::function<void()>& command);
-    QString askSave(const QString& filter);
+    // The file dialogs start in the folder of the last file (Files/Directory) and remember the
+    // folder of the file chosen.
+    QString askSave(const QString& filter, const QString& name);
     QString askOpen(const QString& filter);
+    QString lastFolder() const;
+    QString chosen(const QString& path);
+    void logSave(const QString& path);
+    void scrollToEnd();
 
     TUserDialogs& dialogs_;
     TIniFile* ini_;

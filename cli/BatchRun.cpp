@@ -35,6 +35,12 @@ private:
     TerminalProgress bar_;
 };
 
+// "Need at least two specimens" and the like: the workspace has written them to the report.
+class UnmetPrecondition : public ElmkException {
+public:
+    using ElmkException::ElmkException;
+};
+
 void ApplyOptions(const BatchOptions& o, AnalysisOptions& opt) {
     opt.setDecimalChar(o.decimal);
     opt.setUniformMethod(static_cast<UniformMethodKind>(o.uniform));
@@ -60,10 +66,12 @@ public:
             ApplyOptions(o_, ws_.Options);
             openInputs();
             analyse();
-        } catch (const ElmkException& e) {
-            err_ << "arbolin: " << e.what() << '\n';
+        } catch (const UnmetPrecondition& e) {
+            err_ << "arbolin: " << e.what() << '\n'; // the workspace reported it already
             status = 1;
         } catch (const std::exception& e) {
+            // The saved report ends with the error that stopped the run.
+            ws_.reportError(e.what());
             err_ << "arbolin: " << e.what() << '\n';
             status = 1;
         }
@@ -88,7 +96,7 @@ private:
 
     // Ends the run when the last step hit an unmet precondition.
     void checkPrecondition() {
-        if (!precondition_.empty()) throw ElmkException(precondition_);
+        if (!precondition_.empty()) throw UnmetPrecondition(precondition_);
     }
 
     void openInputs() {

@@ -1,6 +1,7 @@
 #include "core/Hooks.h"
 
 #include <iostream>
+#include <utility>
 
 namespace {
 WarningHook gWarning;
@@ -9,8 +10,9 @@ ProgressSink* gProgress = nullptr;
 CursorHooks gCursor;
 } // namespace
 
-void SetWarningHook(WarningHook hook) {
-    gWarning = std::move(hook);
+WarningHook SetWarningHook(WarningHook hook) {
+    std::swap(gWarning, hook);
+    return hook;
 }
 
 void ErrorBox(const std::string& message) {

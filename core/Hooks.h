@@ -8,7 +8,9 @@
 
 // The warning box of the readers: the caller goes on after it.
 using WarningHook = std::function<void(const std::string&)>;
-void SetWarningHook(WarningHook hook); // an empty hook restores the default (standard error)
+// An empty hook restores the default (standard error). Returns the hook it replaces, so a reader
+// can hold warnings back for a while and put the previous hook back afterwards.
+WarningHook SetWarningHook(WarningHook hook);
 void ErrorBox(const std::string& message);
 
 // Lets the interface process pending events during long computations.

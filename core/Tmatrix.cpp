@@ -1,5 +1,6 @@
 #include "core/Tmatrix.h"
 
+#include "core/CsvCell.h"
 #include "core/ElmkException.h"
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
@@ -47,6 +48,30 @@ template <class ValueText> void WriteRow(std::ostream& out, int count, ValueText
     out << '\n';
 }
 
+// The longest text of a stored value with `decimal` decimals: the largest and the smallest
+// values give the longest texts of their signs.
+int WidestValue(const std::vector<double>& store, int decimal) {
+    if (store.empty()) return 0;
+    const auto [lo, hi] = std::minmax_element(store.begin(), store.end());
+    return int(std::max(Format("%.*f", decimal, *lo).size(), Format("%.*f", decimal, *hi).size()));
+}
+
+int Longest(const TStringList* labels) {
+    size_t n = 0;
+    if (labels)
+        for (const std::string& l : *labels)
+            n = std::max(n, l.size());
+    return int(n);
+}
+
+std::string CsvLabel(const TStringList* labels, int i, const char* fallback) {
+    if (labels && size_t(i - 1) < labels->size()) {
+        std::string cell = CsvCell((*labels)[size_t(i - 1)]);
+        if (!cell.empty()) return cell;
+    }
+    return Format(fallback, i);
+}
+
 } // namespace
 
 Tmatrix::Tmatrix(std::string comment, Tkind kind, int nRows, int nCols)
@@ -89,6 +114,12 @@ void Tmatrix::Puti(int i, double x) {
 
 void Tmatrix::print(const AddProc& add, int width, int decimal) const {
     width = std::max(width, 3);
+    // A value that fills the field (59.0031 in 7) would touch its neighbour and a longer one
+    // would push the columns apart: the fields then grow, so the columns stay aligned with a
+    // blank before every value. Long labels widen their column likewise.
+    const int labelWidth = std::max(width, Longest(FRowLabs.get()));
+    auto fit = [width](int n) { return n >= width ? n + 1 : width; };
+    width = std::max(fit(WidestValue(store_, decimal)), fit(Longest(FColLabs.get())));
     const int k = std::max(2, 75 / (width + 1));
     const int n = Fkind == Tkind::Rectangular ? FnCols : FnRows;
     const bool symmetric = Fkind != Tkind::Rectangular;
@@ -97,7 +128,7 @@ void Tmatrix::print(const AddProc& add, int width, int decimal) const {
     add("");
     for (int first = 1; first <= n; first += k) {
         const int last = std::min(n, first + k - 1);
-        std::string header = Format("%*s |", width, " ");
+        std::string header = Format("%*s |", labelWidth, " ");
         for (int j = first; j <= last; ++j) {
             if (FColLabs && size_t(j - 1) < FColLabs->size())
                 header += Format("%*s ", width, (*FColLabs)[size_t(j - 1)]);
@@ -105,14 +136,14 @@ void Tmatrix::print(const AddProc& add, int width, int decimal) const {
                 header += Format("%*d ", width, j);
         }
         add(header);
-        add(Format("%*s |", width, " ") +
+        add(Format("%*s |", labelWidth, " ") +
             std::string(size_t(last - first + 1) * size_t(width + 1), '-'));
         for (int i = symmetric ? first : 1; i <= FnRows; ++i) {
             std::string line;
             if (FRowLabs && size_t(i - 1) < FRowLabs->size())
-                line = Format("%*s |", width, (*FRowLabs)[size_t(i - 1)]);
+                line = Format("%*s |", labelWidth, (*FRowLabs)[size_t(i - 1)]);
             else
-                line = Format("%*d |", width, i);
+                line = Format("%*d |", labelWidth, i);
             const int upto = symmetric ? std::min(last, i) : last;
             for (int j = first; j <= upto; ++j)
                 line += Format("%*.*f ", width, decimal, store_[offset(i, j)]);
@@ -157,12 +188,17 @@ void Tmatrix::save(const std::string& fileName) const {
         }
         out << "];\n";
     } else {
-        std::string name = LowerCase(FileNamePart(fileName));
-        std::replace(name.begin(), name.end(), ' ', '_');
-        out << "' " << name << '\n';
+        // A header row of column labels, its first cell empty over the row labels; spreadsheets
+        // and R's read.csv take it for the column names.
+        const char sep = CsvSeparator();
+        if (FRowLabs) out << sep;
+        for (int j = 1; j <= FnCols; ++j)
+            out << (j > 1 ? std::string(1, sep) : "") << CsvLabel(FColLabs.get(), j, "Col_%d");
+        out << '\n';
         for (int i = 1; i <= FnRows; ++i) {
+            if (FRowLabs) out << CsvLabel(FRowLabs.get(), i, "Row_%d") << sep;
             for (int j = 1; j <= FnCols; ++j) {
-                if (j > 1) out << CsvSeparator();
+                if (j > 1) out << sep;
                 out << Format("%e", at(i, j));
             }
             out << '\n';

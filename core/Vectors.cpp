@@ -1,5 +1,6 @@
 #include "core/Vectors.h"
 
+#include "core/CsvCell.h"
 #include "core/ElmkException.h"
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
@@ -107,8 +108,8 @@ void TVect::save(const std::string& fnm, int width, int decimal) const {
             out << value(FVect[i]) << (i + 1 == FVect.size() ? " ];\n" : "\n");
         if (FVect.empty()) out << " ];\n";
     } else {
-        std::replace(name.begin(), name.end(), ' ', '_');
-        out << '\'' << name << '\n';
+        // A header row naming the one column, as spreadsheets expect.
+        out << (Fcomment.empty() ? std::string("Col_1") : CsvCell(Fcomment)) << '\n';
         for (double x : FVect)
             out << value(x) << '\n';
     }

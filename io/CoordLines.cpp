@@ -11,11 +11,12 @@ const std::string kCoordHint = "Bad decimal character in coordinates?";
 
 // Reads one coordinate line of `dims` numbers into `out`.
 void ReadCoordLine(TextReader& f, int dims, double* out, std::vector<std::string>& quoted) {
-    const std::string line = ReadDataLine(f, "Error in reading coordinates: ");
+    const std::string line = ReadDataLine(f, "Error in reading coordinates: end of file");
     CheckNoOtherDecimalChar(line);
     std::string_view tokens[3];
     if (SplitBlankTokens(line, tokens, 3, quoted) != dims)
-        throw ElmkException("Error in reading coordinates: " + line);
+        throw ElmkException("Error in reading coordinates: " +
+                            (IsBlankLine(line) ? std::string("empty line") : line));
     for (int d = 0; d < dims; ++d)
         out[d] = ToFloat(tokens[d], kCoordHint);
 }
@@ -34,7 +35,7 @@ std::string CharacterFoundMessage() {
 
 void CheckNoOtherDecimalChar(std::string_view text) {
     if (text.find(OtherDecimalChar()) != std::string_view::npos)
-        throw ElmkException(CharacterFoundMessage());
+        throw DecimalCharQuestion(CharacterFoundMessage());
 }
 
 double ToFloat(std::string_view text, const std::string& hint) {

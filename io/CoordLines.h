@@ -13,12 +13,20 @@ public:
     using ElmkException::ElmkException;
 };
 
+// Raised when a number holds the other decimal character: the message ends with the question
+// "Change decimal separation character?", which the desktop program asks.
+class DecimalCharQuestion : public ElmkException {
+public:
+    using ElmkException::ElmkException;
+};
+
 // Reads the next line, raising EndOfDataError(message) at end of file.
 std::string ReadDataLine(TextReader& f, const std::string& message);
 
 // "<c> character found but decimal option set to <d>\nChange decimal separation character?"
 std::string CharacterFoundMessage();
-// Raises CharacterFoundMessage() when the text holds the other decimal character.
+// Raises DecimalCharQuestion(CharacterFoundMessage()) when the text holds the other decimal
+// character.
 void CheckNoOtherDecimalChar(std::string_view text);
 
 // Converts a real with the decimal character; a bad text raises the conversion message, a line
@@ -27,7 +35,8 @@ double ToFloat(std::string_view text, const std::string& hint);
 int ToInt(std::string_view text, const std::string& hint);
 
 // Reads the n coordinate lines of one configuration: exactly two numbers a line for Txy, three
-// for Txyz. A file that ends early raises EndOfDataError "Error in reading coordinates: ".
+// for Txyz. A file that ends early raises EndOfDataError "Error in reading coordinates: end of
+// file"; an empty line "Error in reading coordinates: empty line".
 void ReadXyLines(Txy& xy, TextReader& f);
 void ReadXyzLines(Txyz& xyz, TextReader& f);
 

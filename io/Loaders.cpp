@@ -3,6 +3,7 @@
 #include "core/ElmkException.h"
 #include "core/SafeFile.h"
 #include "core/TextReader.h"
+#include "io/FileMessages.h"
 #include "io/LmkReader.h"
 #include "io/VnxLandmarks.h"
 
@@ -12,12 +13,14 @@ void CheckExtension(const std::string& ext, const std::string& message) {
     if (!IsLmkExt(ext) && ext != ".VNX") throw ElmkException(message + ext);
 }
 
-// Reads a whole list by the extension; a false result leaves `list` empty.
-bool ReadList(const std::string& fileName, const std::string& ext,
-              std::unique_ptr<TdataList>& list) {
+// Reads a whole list by the extension; a false result leaves `list` empty and says why.
+bool ReadList(const std::string& fileName, const std::string& ext, std::unique_ptr<TdataList>& list,
+              std::string& message) {
     TextReader f(fileName);
     list = std::make_unique<TdataList>();
-    bool ok = IsLmkExt(ext) ? ReadLmkFile(f, list) : ReadVnxLandmarks(f, list);
+    const bool lmk = IsLmkExt(ext);
+    bool ok = ReadNamingFile(
+        f, lmk, [&] { return lmk ? ReadLmkFile(f, list) : ReadVnxLandmarks(f, list); }, message);
     if (!ok) list.reset();
     return ok;
 }
@@ -32,7 +35,7 @@ TLoadedData LoadDataFile(const std::string& fileName) {
     const std::string ext = UpperExt(fileName);
     CheckExtension(ext, "Invalid file extension for data file: ");
     TLoadedData d;
-    if (!ReadList(fileName, ext, d.DataList)) return d;
+    if (!ReadList(fileName, ext, d.DataList, d.message)) return d;
     const TdataList& list = *d.DataList;
     for (const auto& s : list)
         if (s->nDims() != 2) Refuse3D();
@@ -51,7 +54,10 @@ TLoadedReference LoadReferenceFile(const std::string& fileName) {
     TextReader f(fileName);
     TLoadedReference r;
     std::unique_ptr<TSpecimen> ref;
-    bool ok = IsLmkExt(ext) ? ReadLmkFile(f, ref) : ReadVnxLandmarks(f, ref);
+    const bool lmk = IsLmkExt(ext);
+    bool ok = ReadNamingFile(
+        f, lmk, [&] { return lmk ? ReadLmkFile(f, ref) : ReadVnxLandmarks(f, ref); }, r.message);
+    if (ok && !ref) r.message = NamedMessage(fileName, "no configuration found");
     if (!ok || !ref) return r;
     if (ref->nDims() != 2) Refuse3D();
     r.ok = true;
@@ -64,7 +70,7 @@ TLoadedSpecimens LoadSpecimenFile(const std::string& fileName) {
     const std::string ext = UpperExt(fileName);
     CheckExtension(ext, "Invalid file extension for data file: ");
     TLoadedSpecimens s;
-    if (!ReadList(fileName, ext, s.list)) return s;
+    if (!ReadList(fileName, ext, s.list, s.message)) return s;
     s.ok = true;
     s.nLM = s.list->empty() ? 0 : (*s.list)[0].nLM();
     s.nSpecimens = s.list->Count();

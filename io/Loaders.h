@@ -6,9 +6,14 @@
 #include <string>
 
 // What the data loader read. `ok` is false when the reader gave a false result (an empty count
-// value); the other fields are then empty.
+// value); the other fields are then empty and `message` says where the file went wrong.
+//
+// Errors raised while a file is read name it, with the line for LMK files ("apes.lmk, line 12:
+// Error in reading coordinates: 0.1 0.2 0.3"); warnings meanwhile are held back and shown as
+// one box after a good read, or become part of the error (io/FileMessages.h).
 struct TLoadedData {
     bool ok = false;
+    std::string message;
     std::unique_ptr<TdataList> DataList;
     int nLM = 0;
     int nSpecimens = 0;
@@ -17,12 +22,14 @@ struct TLoadedData {
 
 struct TLoadedReference {
     bool ok = false;
+    std::string message;
     std::unique_ptr<TSpecimen> RefSpecimen;
     int nLM = 0;
 };
 
 struct TLoadedSpecimens {
     bool ok = false;
+    std::string message;
     std::unique_ptr<TdataList> list;
     int nLM = 0;
     int nSpecimens = 0;

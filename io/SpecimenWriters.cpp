@@ -1,5 +1,6 @@
 #include "io/SpecimenWriters.h"
 
+#include "core/CsvCell.h"
 #include "core/ElmkException.h"
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
@@ -151,22 +152,23 @@ void WriteSpecimensVnx(std::ostream& out, const TdataList& list) {
 void WriteSpecimensCsv(std::ostream& out, const TdataList& list) {
     int nLM, nDims;
     CheckSameShape(list, nLM, nDims);
-    out << Format("1,%d,%d,%d,%s", list.Count(), nDims * nLM, 0, "") << '\n';
+    // A header row (ID, X1, Y1, ...), then one row per specimen, every cell separated by the
+    // list separator, so spreadsheets read the file whatever the decimal character.
+    const char sep = CsvSeparator();
+    out << "ID";
     for (int i = 1; i <= nLM; ++i)
         for (int d = 1; d <= nDims; ++d)
-            out << ", " << Axis(d) << i;
+            out << sep << Axis(d) << i;
     out << '\n';
     int p = 0;
     for (const auto& s : list) {
         ++p;
-        out << (s->ImageFn().empty() ? "Specimen_" + std::to_string(p)
-                                     : FileNamePart(s->ImageFn()));
+        out << CsvCell(s->ImageFn().empty() ? "Specimen_" + std::to_string(p)
+                                            : FileNamePart(s->ImageFn()));
         const double scale = ScaleOf(*s);
-        for (int i = 1; i <= nLM; ++i) {
-            out << ',' << SavedNumber(s->getXY3(i, 1) * scale) << CsvSeparator()
-                << SavedNumber(s->getXY3(i, 2) * scale) << ' ';
-            if (nDims == 3) out << CsvSeparator() << SavedNumber(s->getXY3(i, 3) * scale) << ' ';
-        }
+        for (int i = 1; i <= nLM; ++i)
+            for (int d = 1; d <= nDims; ++d)
+                out << sep << SavedNumber(s->getXY3(i, d) * scale);
         out << '\n';
         if (p % 200 == 0) ProcessMessages();
     }

@@ -16,6 +16,10 @@ WorkspaceFacts Workspace::Facts() const {
     WorkspaceFacts f;
     f.dataList = DataList != nullptr;
     f.refSpecimen = RefSpecimen != nullptr;
+    f.alignedList = AlignedList != nullptr;
+    f.weightMatrix = WeightMatrix != nullptr;
+    f.uniformScores = hasUniformScores();
+    f.htuWeightMatrix = HTUWeightMatrix != nullptr;
     f.treeMx = TreeMx != nullptr;
     f.treeRoot = hasAdditiveTree();
     f.htuImages = HTUImages != nullptr;

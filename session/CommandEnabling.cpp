@@ -148,3 +148,32 @@ void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
         break;
     }
 }
+
+void CommandState::limitToWorkspace(const WorkspaceFacts& ws) {
+    const bool tree = ws.treeMx || ws.treeRoot;
+    auto needs = [this](std::initializer_list<Command> cs, bool present) {
+        if (!present) setAll(cs, false);
+    };
+    needs({C::ConsensusButton, C::ConsensusMenu}, ws.dataList);
+    needs({C::FitButton, C::FitMenu}, ws.weightMatrix && ws.refSpecimen && tree);
+    needs({C::PlotConsensusButton, C::PlotConsensusMenu},
+          ws.weightMatrix && ws.alignedList && ws.refSpecimen);
+    needs({C::PlotTreeButton, C::PlotTreeMenu}, tree && ws.htuWeightMatrix);
+    needs({C::OpenReference}, ws.dataList || ws.alignedList);
+    needs({C::OpenHtuImages}, ws.treeRoot);
+    needs({C::SaveWeightMatrix}, ws.weightMatrix && ws.htuWeightMatrix);
+    needs({C::SaveUniform}, ws.uniformScores);
+    needs({C::SaveJustOTUs}, ws.weightMatrix);
+    needs({C::SaveJustHTUs}, ws.htuWeightMatrix);
+    needs({C::SaveClusterMeans}, ws.treeMx && ws.htuList);
+    needs({C::SaveHtuEstimates}, ws.htuList);
+    needs({C::SaveCoeffMatrix}, ws.coeffMatrix);
+    needs({C::SaveCovOTU}, ws.covOTU);
+    needs({C::SaveCovHTUxOTU}, ws.covHTUxOTU);
+    needs({C::SaveCovHTUxHTU}, ws.covHTUxHTU);
+    needs({C::SaveVarnexTree}, ws.treeRoot);
+    needs({C::SaveConnectionGraph}, ws.connectionGraph);
+    needs({C::SaveContrasts}, ws.contrasts);
+    if (!ws.refSpecimen) show(C::ClearReference, false);
+    if (!ws.htuImages) show(C::ClearHtuFile, false);
+}

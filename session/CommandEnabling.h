@@ -59,6 +59,10 @@ enum class SessionEvent {
 struct WorkspaceFacts {
     bool dataList = false;
     bool refSpecimen = false;
+    bool alignedList = false;
+    bool weightMatrix = false;
+    bool uniformScores = false; // the weight matrix holds the uniform scores, and they are wanted
+    bool htuWeightMatrix = false;
     bool treeMx = false;
     bool treeRoot = false;
     bool htuImages = false;
@@ -78,6 +82,10 @@ public:
     bool enabled(Command c) const { return enabled_[size_t(c)]; }
     bool shown(Command c) const { return shown_[size_t(c)]; }
     void apply(SessionEvent e, const WorkspaceFacts& ws);
+    // Disables every command whose objects the workspace does not hold and hides "Clear ref.
+    // image" and "Clear HTU file" without their objects, so no enabled command does nothing.
+    // The events above decide the rest.
+    void limitToWorkspace(const WorkspaceFacts& ws);
 
 private:
     void set(Command c, bool on) { enabled_[size_t(c)] = on; }

@@ -3,6 +3,8 @@
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
 #include "core/TextReader.h"
+#include "io/CoordLines.h"
+#include "io/FileMessages.h"
 #include "io/LinkMatrixReader.h"
 #include "io/Loaders.h"
 #include "session/Workspace.h"
@@ -10,16 +12,52 @@
 #include "tree/TreeDescriptors.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 std::string FolderOf(const std::string& path) {
     auto p = path.find_last_of('/');
     return p == std::string::npos ? std::string() : path.substr(0, p + 1);
 }
+
+// Runs one reading step; an error that does not name the file yet gets its name in front.
+template <class Read> auto NamingFile(const std::string& path, Read read) {
+    try {
+        return read();
+    } catch (const DecimalCharQuestion& e) {
+        throw DecimalCharQuestion(NamedMessage(path, e.what()));
+    } catch (const ElmkException& e) {
+        throw ElmkException(NamedMessage(path, e.what()));
+    }
+}
+
+// Runs `body`; when it raises, runs `refuse` first and lets the error travel on.
+template <class Body, class Refuse> void RefusingOnError(Body body, Refuse refuse) {
+    try {
+        body();
+    } catch (...) {
+        refuse();
+        throw;
+    }
+}
 } // namespace
 
 void Workspace::rememberFolder(const std::string& path) {
     LastFolder = FolderOf(path);
+}
+
+void Workspace::unmet(const std::string& precondition) {
+    reportError(precondition);
+    if (LmkErrorBox) LmkErrorBox(precondition);
+}
+
+void Workspace::refuseData() {
+    DataList.reset();
+    OTULabels.reset();
+    nLM = nSpecimens = nOTUs = 0;
+    DataFileName.clear();
+    DataLabel = SelectDataText;
+    InputCaption = "Input";
 }
 
 void Workspace::beginOpenData() {
@@ -40,54 +78,76 @@ void Workspace::beginOpenData() {
     freeConsensusResults();
     TreeMx.reset();
     nLM = nOTUs = nLinks = 0;
+    LinkMatrix.reset();
     AlignToRef = false;
-    DataLabel.clear();
-    TreeLabel = "<--Select file";
+    // Everything the labels showed of the old data is gone; an additive tree stays.
+    refuseData();
+    RefOriginal.reset();
+    ReferenceLabel.clear();
+    if (!LinkLabel.empty()) LinkLabel = Format("%d links", nLinks);
+    if (!hasAdditiveTree()) {
+        nTreeOTUs = 0;
+        TreeLabel = SelectTreeText;
+    }
 }
 
 void Workspace::openData(const std::string& path) {
-    DataFileName = path;
     rememberFolder(path);
-    DataLabel = FileNamePart(path);
     Report("@H......... Data File .........");
     Report("Data file: " + path);
-    TLoadedData d = LoadDataFile(path);
-    if (!d.ok) {
-        DataLabel = "<--Select file";
-        InputCaption = "Input";
+    TLoadedData d;
+    RefusingOnError(
+        [&] {
+            d = NamingFile(path, [&] { return LoadDataFile(path); });
+            if (!d.ok) throw ElmkException(d.message);
+        },
+        [this] { refuseData(); });
+    if (d.nSpecimens <= 1 || d.nLM <= 2) {
+        refuseData();
+        unmet(d.nSpecimens <= 1 ? "Need at least two specimens" : "Need at least three landmarks");
         return;
     }
+    DataFileName = path;
+    DataLabel = FileNamePart(path);
     DataList = std::move(d.DataList);
     OTULabels = std::move(d.OTULabels);
     nLM = d.nLM;
     nSpecimens = d.nSpecimens;
     nOTUs = nSpecimens;
     Report(Format("There are %d specimens", nSpecimens));
-    if (nSpecimens <= 1) {
-        if (LmkErrorBox) LmkErrorBox("Need at least two specimens");
-    } else if (nLM <= 2) {
-        if (LmkErrorBox) LmkErrorBox("Need at least three landmarks");
-    } else {
-        InputCaption = Format("Input: n=%d, p= %d", nSpecimens, nLM);
-        if (additiveTreeByName_) matchAdditiveTreeAgain();
-        Report(" ");
-        Commands.apply(SessionEvent::DataRead, Facts());
-    }
+    InputCaption = Format("Input: n=%d, p= %d", nSpecimens, nLM);
+    if (additiveTreeByName_) matchAdditiveTreeAgain();
+    Report(" ");
+    Commands.apply(SessionEvent::DataRead, Facts());
+}
+
+void Workspace::refuseReference() {
+    RefSpecimen.reset();
+    RefOriginal.reset();
+    referenceAsRead_.reset();
+    RefFileName.clear();
+    RefImagePath.clear();
+    RefHasImage = false;
+    AlignToRef = false;
+    ReferenceLabel.clear();
 }
 
 void Workspace::beginOpenReference() {
-    RefSpecimen.reset();
-    referenceAsRead_.reset();
-    ReferenceLabel.clear();
+    refuseReference();
     Commands.apply(SessionEvent::OpenReferenceChosen, Facts());
 }
 
 void Workspace::openReference(const std::string& path) {
-    RefFileName = path;
     rememberFolder(path);
     Report("@HReference file: " + path);
-    TLoadedReference r = LoadReferenceFile(path);
-    if (!r.ok) return;
+    TLoadedReference r;
+    RefusingOnError(
+        [&] {
+            r = NamingFile(path, [&] { return LoadReferenceFile(path); });
+            if (!r.ok) throw ElmkException(r.message);
+        },
+        [this] { refuseReference(); });
+    RefFileName = path;
     RefSpecimen = std::move(r.RefSpecimen);
     nLM = r.nLM;
     RefHasImage = !RefSpecimen->ImageFn().empty();
@@ -122,10 +182,18 @@ void Workspace::freeTreeResults() {
     nHTUs = 0;
 }
 
+void Workspace::refuseTree() {
+    freeTreeResults();
+    TranslateLabels.reset();
+    nTreeOTUs = nHTUs = 0;
+    TreeFileName.clear();
+    TreeLabel = SelectTreeText;
+}
+
 void Workspace::beginOpenUltrametricTree() {
     freeTreeResults();
     nTreeOTUs = 0;
-    TreeLabel.clear();
+    TreeLabel = SelectTreeText;
     Commands.apply(SessionEvent::OpenUltrametricChosen, Facts());
 }
 
@@ -147,26 +215,31 @@ bool Workspace::openUltrametricTreeFile(const std::string& path, const TreeReque
 }
 
 void Workspace::openUltrametricTree(const std::string& path, const TreeRequest& request) {
-    TreeFileName = path;
     rememberFolder(path);
-    TreeLabel = FileNamePart(path);
     Report("@H...... new ultrametric tree ..........");
     Report("File name: " + path);
-    const bool read = UpperExt(path) == ".VNX" ? OpenTreeMatrixFile(path, nOTUs, TreeMx)
-                                               : openUltrametricTreeFile(path, request);
-    if (!read) {
-        TreeLabel = "<--select file";
-        return;
-    }
-    nTreeOTUs = TreeMx->nOTUs();
-    Report(Format("Tree is based on %d specimens", nTreeOTUs));
-    if (nOTUs > 0 && nTreeOTUs != nOTUs)
-        throw ElmkException(Format("Number of OTUs in tree (%d) not the same as in the data (%d)",
-                                   nTreeOTUs, nOTUs));
+    RefusingOnError(
+        [&] {
+            const bool read = NamingFile(path, [&] {
+                return UpperExt(path) == ".VNX" ? OpenTreeMatrixFile(path, nOTUs, TreeMx)
+                                                : openUltrametricTreeFile(path, request);
+            });
+            if (!read) throw ElmkException(NamedMessage(path, "no tree found"));
+            nTreeOTUs = TreeMx->nOTUs();
+            if (nOTUs > 0 && nTreeOTUs != nOTUs)
+                throw ElmkException(
+                    Format("Number of OTUs in tree (%d) not the same as in the data (%d)",
+                           nTreeOTUs, nOTUs));
+        },
+        [this] { refuseTree(); });
     if (nTreeOTUs < 2) {
-        if (LmkErrorBox) LmkErrorBox("Need at least two specimens");
+        refuseTree();
+        unmet("Need at least two specimens");
         return;
     }
+    TreeFileName = path;
+    TreeLabel = FileNamePart(path);
+    Report(Format("Tree is based on %d specimens", nTreeOTUs));
     Report(" ");
     Commands.apply(SessionEvent::UltrametricRead, Facts());
 }
@@ -175,51 +248,59 @@ void Workspace::beginOpenAdditiveTree() {
     TranslateLabels.reset();
     hadAdditiveTree_ = hasAdditiveTree();
     freeTreeResults();
-    TreeLabel.clear();
+    nTreeOTUs = nHTUs = 0;
+    TreeLabel = SelectTreeText;
     Commands.apply(SessionEvent::OpenAdditiveChosen, Facts());
 }
 
 void Workspace::openAdditiveTree(const std::string& path, const TreeRequest& request) {
-    TreeFileName = path;
     rememberFolder(path);
-    TreeLabel = FileNamePart(path);
     Report("");
     if (hadAdditiveTree_) Report("@H...... new additive tree ..........");
     Report("Nexus file name: " + path);
-    TMatchedTree t;
-    try {
-        t = ReadMatchedTree(path, treeMatchInput(request));
-        TranslateLabels = std::move(t.labels);
-        if (t.top) {
+    // The reader's report lines (matching, descriptors, covariances) describe the tree as read:
+    // they go to the report only when the tree is kept.
+    std::vector<std::string> readerLines;
+    const AddProc holdLine = [&readerLines](const std::string& l) { readerLines.push_back(l); };
+    RefusingOnError(
+        [&] {
+            TMatchedTree t = NamingFile(path, [&] {
+                TTreeMatchInput in = treeMatchInput(request);
+                in.report = holdLine;
+                return ReadMatchedTree(path, in);
+            });
+            TranslateLabels = std::move(t.labels);
+            if (!t.top) throw ElmkException(NamedMessage(path, "no tree found"));
             AdditiveTree.TreeRoot = std::move(t.top);
-            ComputeTreeDescriptors(AdditiveTree, Report, Options.DetailedListing);
+            NamingFile(path, [&] {
+                ComputeTreeDescriptors(AdditiveTree, holdLine, Options.DetailedListing);
+                return true;
+            });
             additiveTreeByName_ = t.byName;
-        }
-    } catch (...) {
-        // A file that fails leaves no tree and no names behind.
-        AdditiveTree.Clear();
-        TranslateLabels.reset();
-        throw;
-    }
-    if (!hasAdditiveTree()) {
-        TreeLabel = "<--select file";
+            nTreeOTUs = AdditiveTree.nTreeOTUs;
+            if (nOTUs > 0 && nTreeOTUs != nOTUs)
+                throw ElmkException(
+                    Format("Number of OTUs in tree (%d)\nnot the same as in the data (%d)",
+                           nTreeOTUs, nOTUs));
+            if (nTreeOTUs >= 2 && TranslateLabels && nOTUs > 0 &&
+                int(TranslateLabels->size()) != nOTUs)
+                throw ElmkException(
+                    Format("Number of OTUs from translate (%d) not the same as in the tree (%d)",
+                           int(TranslateLabels->size()), nOTUs));
+        },
+        [this] { refuseTree(); });
+    if (nTreeOTUs < 2) {
+        refuseTree();
+        unmet("Need at least two OTUs");
         return;
     }
-    nTreeOTUs = AdditiveTree.nTreeOTUs;
-    nHTUs = hasAdditiveTree() ? AdditiveTree.nHTUs() : 0;
+    for (const std::string& line : readerLines)
+        Report(line);
+    nHTUs = AdditiveTree.nHTUs();
+    TreeFileName = path;
+    TreeLabel = FileNamePart(path);
     Report(Format("Nexus tree is based on %d specimens (OTUs)", nTreeOTUs));
     Report(Format("There are %d internal nodes (HTUs)", nHTUs));
-    if (nOTUs > 0 && nTreeOTUs != nOTUs)
-        throw ElmkException(Format("Number of OTUs in tree (%d)\nnot the same as in the data (%d)",
-                                   nTreeOTUs, nOTUs));
-    if (nTreeOTUs < 2) {
-        if (LmkErrorBox) LmkErrorBox("Need at least two OTUs");
-        return;
-    }
-    if (TranslateLabels && nOTUs > 0 && int(TranslateLabels->size()) != nOTUs)
-        throw ElmkException(
-            Format("Number of OTUs from translate (%d) not the same as in the tree (%d)",
-                   int(TranslateLabels->size()), nOTUs));
     Report(" ");
     Commands.apply(SessionEvent::AdditiveRead, Facts());
 }
@@ -234,10 +315,7 @@ void Workspace::matchAdditiveTreeAgain() {
         nTreeOTUs = AdditiveTree.nTreeOTUs;
         nHTUs = AdditiveTree.nHTUs();
     } catch (const ElmkException& e) {
-        freeTreeResults();
-        TranslateLabels.reset();
-        nTreeOTUs = nHTUs = 0;
-        TreeLabel = "<--Select file";
+        refuseTree();
         const std::string message = std::string("The additive tree was closed: ") + e.what();
         Report(message);
         if (LmkErrorBox) LmkErrorBox(message);
@@ -261,16 +339,28 @@ void Workspace::openHtuImages(const std::string& path) {
             ws.Commands.apply(SessionEvent::HtuImagesRead, ws.Facts());
         }
     } finish{*this, FolderOf(path)};
-    TLoadedSpecimens s = LoadSpecimenFile(path);
-    if (!s.ok) return;
-    HTUImages = std::move(s.list);
-    if (s.nLM != nLM)
-        throw ElmkException(
-            Format("Number of landmarks in HTUs (%d)\ndoes not match data (%d)", s.nLM, nLM));
-    if (s.nSpecimens != nHTUs)
-        throw ElmkException(
-            Format("Number of HTUs (%d) does not match\nnumber of internal nodes (%d)",
-                   s.nSpecimens, nHTUs));
+    // Configurations that do not fit the data and the tree are not kept.
+    RefusingOnError(
+        [&] {
+            TLoadedSpecimens s = NamingFile(path, [&] { return LoadSpecimenFile(path); });
+            if (!s.ok) throw ElmkException(s.message);
+            if (s.nLM != nLM)
+                throw ElmkException(Format(
+                    "Number of landmarks in HTUs (%d)\ndoes not match data (%d)", s.nLM, nLM));
+            if (s.nSpecimens != nHTUs)
+                throw ElmkException(
+                    Format("Number of HTUs (%d) does not match\nnumber of internal nodes (%d)",
+                           s.nSpecimens, nHTUs));
+            HTUImages = std::move(s.list);
+        },
+        [this] { HTUImages.reset(); });
+}
+
+void Workspace::clearHtuImages() {
+    HTUImages.reset();
+    HTUImagesLoaded = false;
+    HTUImageFolder.clear();
+    Commands.apply(SessionEvent::HtuImagesRead, Facts());
 }
 
 void Workspace::openLinks(const std::string& path) {
@@ -278,10 +368,20 @@ void Workspace::openLinks(const std::string& path) {
         nLinks = 0;
         LinkMatrix.reset();
     } else {
-        LinkFileName = path;
         rememberFolder(path);
-        TextReader f(path);
-        ReadLinkMatrix(f, LinkMatrix, "Links", 2);
+        RefusingOnError(
+            [&] {
+                NamingFile(path, [&] {
+                    TextReader f(path);
+                    ReadLinkMatrix(f, LinkMatrix, "Links", 2);
+                });
+            },
+            [this] {
+                LinkMatrix.reset();
+                nLinks = 0;
+                LinkLabel = Format("%d links", nLinks);
+            });
+        LinkFileName = path;
         nLinks = LinkMatrix ? LinkMatrix->nRows() : 0;
         Report(Format("Links read from file: %s", path));
         Report(Format("  %d links read", nLinks));

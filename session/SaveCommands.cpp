@@ -7,9 +7,16 @@
 #include "tree/TreeExport.h"
 
 namespace {
-bool SaveMatrix(const std::unique_ptr<Tmatrix>& m, const std::string& path) {
+// The report line of a file written: "Saving <what> to file: <path>".
+void Logged(const AddProc& report, const char* what, const std::string& path) {
+    report(std::string("Saving ") + what + " to file: " + path);
+}
+
+bool SaveMatrix(const std::unique_ptr<Tmatrix>& m, const std::string& path, const AddProc& report,
+                const char* what) {
     if (!m) return false;
     m->save(path);
+    Logged(report, what, path);
     return true;
 }
 } // namespace
@@ -37,13 +44,12 @@ bool Workspace::saveWeightMatrix(const std::string& path) {
     if (WeightMatrix->ColLabs())
         all.ColLabs() = std::make_unique<TStringList>(*WeightMatrix->ColLabs());
     all.save(path);
+    Logged(Report, "weight matrix (OTUs and HTUs)", path);
     return true;
 }
 
 bool Workspace::saveUniformMatrix(const std::string& path) {
-    // The menu's current setting may have changed since the scores were made.
-    if (!WeightMatrix || WeightUniformMethod == UniformMethodKind::None || nWeightCols < 2)
-        return false;
+    if (!hasUniformScores()) return false; // made by the Consensus that made WeightMatrix
     const int n = WeightMatrix->nRows();
     Tmatrix u("Uniform - Arbolin", Tkind::Rectangular, n, 2);
     for (int i = 1; i <= n; ++i) {
@@ -51,31 +57,35 @@ bool Workspace::saveUniformMatrix(const std::string& path) {
         u.Putij(i, 2, WeightMatrix->Getij(i, nWeightCols));
     }
     u.save(path);
+    Logged(Report, "uniform component", path);
     return true;
 }
 
 bool Workspace::saveOtuWeightMatrix(const std::string& path) {
-    return SaveMatrix(WeightMatrix, path);
+    return SaveMatrix(WeightMatrix, path, Report, "OTU weight matrix");
 }
 bool Workspace::saveHtuWeightMatrix(const std::string& path) {
-    return SaveMatrix(HTUWeightMatrix, path);
+    return SaveMatrix(HTUWeightMatrix, path, Report, "HTU weight matrix");
 }
 bool Workspace::saveCoeffMatrix(const std::string& path) {
-    return SaveMatrix(CoeffMatrix, path);
+    return SaveMatrix(CoeffMatrix, path, Report, "OTU to HTU coefficient matrix");
 }
 bool Workspace::saveCovOTU(const std::string& path) {
-    return SaveMatrix(AdditiveTree.CovOTU, path);
+    return SaveMatrix(AdditiveTree.CovOTU, path, Report, "phylogenetic OTU covariance matrix");
 }
 bool Workspace::saveCovHTUxOTU(const std::string& path) {
-    return SaveMatrix(AdditiveTree.CovHTUxOTU, path);
+    return SaveMatrix(AdditiveTree.CovHTUxOTU, path, Report,
+                      "phylogenetic HTUxOTU covariance matrix");
 }
 bool Workspace::saveCovHTUxHTU(const std::string& path) {
-    return SaveMatrix(AdditiveTree.CovHTUxHTU, path);
+    return SaveMatrix(AdditiveTree.CovHTUxHTU, path, Report,
+                      "phylogenetic HTUxHTU covariance matrix");
 }
 
 bool Workspace::saveHtuEstimates(const std::string& path) {
     if (!HTUList) return false;
     SaveSpecimens(path, *HTUList);
+    Logged(Report, "estimates of HTUs", path);
     return true;
 }
 
@@ -99,17 +109,20 @@ bool Workspace::saveContrasts(const std::string& path) {
 bool Workspace::saveTreeMatrix(const std::string& path) {
     if (!hasAdditiveTree()) return false;
     SaveVarnexTree(path, AdditiveTree, {OTULabels.get(), TranslateLabels.get()});
+    Logged(Report, "tree", path);
     return true;
 }
 
 bool Workspace::saveConsensus(const std::string& path) {
     if (!RefSpecimen || !AlignedList) return false;
     WriteConsensusFile(path, *RefSpecimen, nLM, DataFileName);
+    Logged(Report, "consensus", path);
     return true;
 }
 
 bool Workspace::saveAligned(const std::string& path) {
     if (!AlignedList) return false;
     WriteAlignedSpecimens(path, *AlignedList, nLM);
+    Logged(Report, "aligned specimens", path);
     return true;
 }

@@ -36,18 +36,31 @@ public:
     std::function<bool(const std::string&)> AskYesNo;
 
     AnalysisOptions Options;
+    // The commands as the events of the session set them; availableCommands() is what the
+    // windows show: these, less every command whose objects the workspace does not hold.
     CommandState Commands = CommandState::AtStart();
+    CommandState availableCommands() const;
     WorkspaceFacts Facts() const;
 
-    // Texts of the main window's Input group, kept here so both front ends agree.
-    std::string DataLabel = "<--Select data file";
+    // Texts of the main window's Input group, kept here so both front ends agree. A refused
+    // file leaves them as they were before it, or at these initial texts.
+    static constexpr const char* SelectDataText = "<--Select data file";
+    static constexpr const char* SelectTreeText = "<--Select tree type";
+    std::string DataLabel = SelectDataText;
     std::string ReferenceLabel;
-    std::string TreeLabel = "<--Select tree type";
+    std::string TreeLabel = SelectTreeText;
     std::string LinkLabel;
     std::string InputCaption = "Input";
 
+    // Writes the message of a refused command to the report, one line per line of the message,
+    // so the report holds what the message box showed.
+    void reportError(const std::string& message);
+
     // ---- input commands
     // Resets what new data invalidate (before the file dialog); then openData reads the file.
+    // A file that is refused (an error, a reader's false result, an unmet precondition) is not
+    // kept: the workspace, its labels and the enabling are then as if it had never been chosen,
+    // and nothing in the report describes it as read. Errors raised by a reader name the file.
     void beginOpenData();
     void openData(const std::string& path);
     void beginOpenReference();
@@ -62,6 +75,7 @@ public:
     void openAdditiveTree(const std::string& path, const TreeRequest& request = {});
     void beginOpenHtuImages();
     void openHtuImages(const std::string& path);
+    void clearHtuImages();                   // "Clear HTU file"
     void openLinks(const std::string& path); // an empty path is a cancelled dialog
 
     // ---- analysis
@@ -71,7 +85,8 @@ public:
     // Refuses a tree whose OTUs are not the data's specimens; sets nHTUs.
     void fit();
 
-    // ---- saves; each returns false (and writes nothing) when its object is missing
+    // ---- saves; each returns false (and writes nothing) when its object is missing, and
+    // reports the file it wrote
     bool saveWeightMatrix(const std::string& path);    // OTU and HTU rows combined
     bool saveUniformMatrix(const std::string& path);   // the two uniform columns
     bool saveOtuWeightMatrix(const std::string& path); // WeightMatrix
@@ -127,6 +142,9 @@ public:
     bool AlignToRef = false;
 
     bool hasAdditiveTree() const { return AdditiveTree.TreeRoot != nullptr; }
+    // The weight matrix ends with the two uniform columns ("UniX", "UniY") and the uniform
+    // method is not "none".
+    bool hasUniformScores() const;
 
 private:
     void rememberFolder(const std::string& path);
@@ -137,6 +155,10 @@ private:
     TTreeMatchInput treeMatchInput(const TreeRequest& request) const;
     bool openUltrametricTreeFile(const std::string& path, const TreeRequest& request);
     void matchAdditiveTreeAgain();
+    void refuseData();
+    void refuseReference();
+    void refuseTree();
+    void unmet(const std::string& precondition);
     bool hadAdditiveTree_ = false;
     bool additiveTreeByName_ = false;            // its tips were matched to the specimens by name
     std::unique_ptr<TSpecimen> referenceAsRead_; // what Consensus aligns to, before it runs

@@ -48,7 +48,7 @@ void ReportStemLengths(const TContrasts& c, int n, int nHTUs, const AddProc& rep
 void ReportSystem(const THTUSystem& s, int n, const TConductanceSolver& solver,
                   const AddProc& report) {
     int H = s.H;
-    Tmatrix B("1/branch lengths (rows=HTUs, cols = OTUs+HTUs", Tkind::Rectangular, H, n + H);
+    Tmatrix B("1/branch lengths (rows=HTUs, cols = OTUs+HTUs)", Tkind::Rectangular, H, n + H);
     Tmatrix C("C matrix", Tkind::Rectangular, H, H);
     for (int k = 1; k <= H; ++k) {
         C.Putij(k, k, s.diagonal[size_t(k)]);

@@ -62,7 +62,7 @@ void SaveConnectionGraph(const std::string& fileName, const TAdditiveFit& fit,
 void SaveContrasts(const std::string& fileName, const TAdditiveFit& fit, const TOTULabels& labels,
                    const AddProc& report) {
     if (fit.edges.EdgeCount == 0 || !fit.ContrastCoeffs) return;
-    if (report) report("Saving cofficients for standardized contrasts to file: " + fileName);
+    if (report) report("Saving coefficients for standardized contrasts to file: " + fileName);
     std::string ext = UpperExt(fileName);
     CheckExtension(ext, true);
     const Tmatrix& K = *fit.ContrastCoeffs;

@@ -44,7 +44,7 @@ private:
         g.press(uniformItem);
         QVERIFY(g.button("ConsensusBtn")->isEnabled());
         g.press("ConsensusBtn");
-        QVERIFY(g.button("FitBtn")->isEnabled());
+        QVERIFY2(g.button("FitBtn")->isEnabled(), qPrintable(g.dialogs->messages.join("|")));
         g.press("FitBtn");
         save(g, dir);
     }
@@ -72,7 +72,8 @@ private slots:
     void twoAnalysesGiveWhatFreshRunsGive() {
         if (!haveApes()) QSKIP("../shared/data/apes is not available");
         QTemporaryDir first, second, freshFirst, freshSecond;
-        // 8 landmarks with a uniform method, then 10 landmarks with none on the tree kept.
+        // 8 landmarks with a uniform method, then 10 landmarks with none on the tree kept (its
+        // TRANSLATE names are the specimens of both data files, so it is matched again).
         GuiDriver g;
         analyse(g, apes("apes-means.lmk"), "UniformRegressionMenu", true, first.path());
         analyse(g, tenLandmarks(), "UniformNoneMenu", false, second.path());
@@ -108,7 +109,7 @@ private slots:
         g.press("ConsensusMenu");
         QVERIFY(!g.action("SaveJustHTUsMenu")->isEnabled());
         QVERIFY(!g.action("SaveCoeffMatrixMenu")->isEnabled());
-        QVERIFY(g.button("FitBtn")->isEnabled());
+        QVERIFY2(g.button("FitBtn")->isEnabled(), qPrintable(g.dialogs->messages.join("|")));
         g.press("FitBtn");
         save(g, again.path());
         QCOMPARE(g.dialogs->messages, QStringList());

@@ -4,11 +4,40 @@
 #include "app/AboutBox.h"
 #include "app/AppStyles.h"
 #include "app/FileDialogs.h"
+#include "app/HelpWindow.h"
+#include "app/IniFile.h"
 #include "app/StyleChooser.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+
+namespace {
+QList<THelpF*> HelpWindows() {
+    QList<THelpF*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* h = qobject_cast<THelpF*>(w)) found << h;
+    return found;
+}
+
+// Where the link to `href` is drawn in the browser's viewport.
+QRect AnchorRect(QTextBrowser& b, const QString& href) {
+    for (QTextBlock block = b.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().isAnchor() && f.charFormat().anchorHref() == href) {
+                QTextCursor c(b.document());
+                c.setPosition(f.position() + 1);
+                return b.cursorRect(c);
+            }
+        }
+    return {};
+}
+} // namespace
 
 class DialogsTest : public QObject {
     Q_OBJECT
@@ -68,14 +97,57 @@ private slots:
         ApplyStyle(DefaultStyleName);
     }
 
-    void helpCommandsOpenPages() {
+    void helpShowsTheManualInsideTheProgram() {
         GuiDriver g;
         g.press("ContentsMenu");
-        QVERIFY(g.dialogs->urls.last().toLocalFile().endsWith("docs/manual.html"));
-        QVERIFY(QFile::exists(g.dialogs->urls.last().toLocalFile()));
-        g.window->IniFile()->WriteString("Prog", "WebSite", "https://example.org/arbolin");
+        QList<THelpF*> helps = HelpWindows();
+        QCOMPARE(helps.size(), 1);
+        THelpF* help = helps.first();
+        QVERIFY(help->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QVERIFY(g.dialogs->urls.isEmpty()); // nothing went to the desktop
+        QTextBrowser* b = help->browser();
+        QVERIFY(b->source().toLocalFile().endsWith("docs/manual.html"));
+        QVERIFY(b->toPlainText().contains(QString::fromUtf8("Arbolin – fitting shapes to trees")));
+        // The manual's picture is loaded from beside it.
+        const QVariant picture =
+            b->loadResource(QTextDocument::ImageResource, QUrl("main-window.png"));
+        QVERIFY(!QImage::fromData(picture.toByteArray()).isNull());
+        QVERIFY(help->grab().save("/tmp/arbolin-help.png"));
+
+        // A click on a link of the contents moves to its section, inside the window.
+        const QRect link = AnchorRect(*b, "#options");
+        QVERIFY(link.isValid());
+        QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, link.center());
+        QTRY_VERIFY(b->verticalScrollBar()->value() > 0);
+        QVERIFY(g.dialogs->urls.isEmpty());
+        QVERIFY(b->source().toLocalFile().endsWith("docs/manual.html"));
+
+        // Addresses outside the manual go to the desktop, which may have nothing to open them.
+        help->follow(QUrl("https://example.org/arbolin"));
+        QCOMPARE(g.dialogs->urls, QList<QUrl>{QUrl("https://example.org/arbolin")});
+        QVERIFY(g.dialogs->messages.isEmpty());
+        g.dialogs->urlsOpen = false;
+        help->follow(QUrl("https://example.org/arbolin"));
+        QCOMPARE(
+            g.dialogs->messages,
+            QStringList{"No program on this computer could open https://example.org/arbolin."});
+
+        // Contents again, from either window, shows the same help window.
+        help->hide();
+        g.press("ContentsMenu");
+        g.window->ReportWindow()->ContentsClick();
+        QCOMPARE(HelpWindows().size(), 1);
+        QVERIFY(help->isVisible());
+        // The web-site item shows the manual too until an address is set.
+        help->hide();
         g.press("WebSiteMenu");
-        QCOMPARE(g.dialogs->urls.last(), QUrl("https://example.org/arbolin"));
+        QVERIFY(help->isVisible());
+        g.dialogs->urlsOpen = true;
+        g.window->IniFile()->WriteString("Prog", "WebSite", "https://example.org/home");
+        g.press("WebSiteMenu");
+        QCOMPARE(g.dialogs->urls.last(), QUrl("https://example.org/home"));
+        g.window->close();
     }
 };
 

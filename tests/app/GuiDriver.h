@@ -2,12 +2,15 @@
 #include "ScriptedDialogs.h"
 #include "app/MainWindow.h"
 #include "app/ReportWindow.h"
+#include "session/Workspace.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTextEdit>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 // The real main window with scripted dialogs, driven through its buttons and menu items.
 struct GuiDriver {
@@ -39,3 +42,54 @@ struct GuiDriver {
         return lines.mid(3);
     }
 };
+
+// Every command of the enabling rules and the control that shows it.
+inline const std::vector<std::pair<Command, const char*>> Controls = {
+    {Command::ConsensusButton, "ConsensusBtn"},
+    {Command::ConsensusMenu, "ConsensusMenu"},
+    {Command::FitButton, "FitBtn"},
+    {Command::FitMenu, "FitMenu"},
+    {Command::PlotConsensusButton, "PlotConsensusBtn"},
+    {Command::PlotConsensusMenu, "PlotConsensusMenu"},
+    {Command::PlotTreeButton, "PlotTreeBtn"},
+    {Command::PlotTreeMenu, "PlotTreeMenu"},
+    {Command::OpenReference, "OpenRefMenu"},
+    {Command::ClearReference, "ClearRefMenu"},
+    {Command::OpenHtuImages, "OpenHtuImagesMenu"},
+    {Command::ClearHtuFile, "ClearHtuFileMenu"},
+    {Command::WeightedAverage, "WeightedAverageMenu"},
+    {Command::ScaleCosRho, "ScaleCosRhoMenu"},
+    {Command::ScaleUnit, "ScaleUnitMenu"},
+    {Command::ProjectionOrthogonal, "OrthogonalMenu"},
+    {Command::ProjectionStereographic, "StereographicMenu"},
+    {Command::SaveWeightMatrix, "SaveWeightMatrixMenu"},
+    {Command::SaveUniform, "SaveUniformMenu"},
+    {Command::SaveJustHTUs, "SaveJustHTUsMenu"},
+    {Command::SaveJustOTUs, "SaveJustOTUsMenu"},
+    {Command::SaveClusterMeans, "SaveClusterMeansMenu"},
+    {Command::SaveHtuEstimates, "SaveHtuEstimatesMenu"},
+    {Command::SaveCoeffMatrix, "SaveCoeffMatrixMenu"},
+    {Command::SaveCovOTU, "SaveCovOTUMenu"},
+    {Command::SaveCovHTUxOTU, "SaveCovHTUxOTUMenu"},
+    {Command::SaveCovHTUxHTU, "SaveCovHTUxHTUMenu"},
+    {Command::SaveVarnexTree, "VarnextreeMenu"},
+    {Command::SaveConnectionGraph, "ConnectiongraphMenu"},
+    {Command::SaveContrasts, "SaveContrastsMenu"},
+};
+
+// The window shows exactly the workspace's enabling.
+inline void CheckEnabling(GuiDriver& g, const char* step) {
+    const CommandState s = g.window->workspace().availableCommands();
+    for (const auto& [c, name] : Controls) {
+        const QString where = QString("%1 after %2").arg(name, step);
+        if (QAction* a = g.action(name)) {
+            QVERIFY2(a->isVisible() == s.shown(c), qPrintable(where));
+            // a hidden item is never enabled
+            QVERIFY2(a->isEnabled() == (s.enabled(c) && s.shown(c)), qPrintable(where));
+        } else {
+            QPushButton* b = g.button(name);
+            QVERIFY2(b, qPrintable(where));
+            QVERIFY2(b->isEnabled() == s.enabled(c), qPrintable(where));
+        }
+    }
+}

@@ -8,63 +8,13 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QTemporaryDir>
 
 #include <sstream>
 #include <vector>
 
 namespace {
-
-// Every command of the enabling rules and the control that shows it.
-const std::vector<std::pair<Command, const char*>> Controls = {
-    {Command::ConsensusButton, "ConsensusBtn"},
-    {Command::ConsensusMenu, "ConsensusMenu"},
-    {Command::FitButton, "FitBtn"},
-    {Command::FitMenu, "FitMenu"},
-    {Command::PlotConsensusButton, "PlotConsensusBtn"},
-    {Command::PlotConsensusMenu, "PlotConsensusMenu"},
-    {Command::PlotTreeButton, "PlotTreeBtn"},
-    {Command::PlotTreeMenu, "PlotTreeMenu"},
-    {Command::OpenReference, "OpenRefMenu"},
-    {Command::ClearReference, "ClearRefMenu"},
-    {Command::OpenHtuImages, "OpenHtuImagesMenu"},
-    {Command::ClearHtuFile, "ClearHtuFileMenu"},
-    {Command::WeightedAverage, "WeightedAverageMenu"},
-    {Command::ScaleCosRho, "ScaleCosRhoMenu"},
-    {Command::ScaleUnit, "ScaleUnitMenu"},
-    {Command::ProjectionOrthogonal, "OrthogonalMenu"},
-    {Command::ProjectionStereographic, "StereographicMenu"},
-    {Command::SaveWeightMatrix, "SaveWeightMatrixMenu"},
-    {Command::SaveUniform, "SaveUniformMenu"},
-    {Command::SaveJustHTUs, "SaveJustHTUsMenu"},
-    {Command::SaveJustOTUs, "SaveJustOTUsMenu"},
-    {Command::SaveClusterMeans, "SaveClusterMeansMenu"},
-    {Command::SaveHtuEstimates, "SaveHtuEstimatesMenu"},
-    {Command::SaveCoeffMatrix, "SaveCoeffMatrixMenu"},
-    {Command::SaveCovOTU, "SaveCovOTUMenu"},
-    {Command::SaveCovHTUxOTU, "SaveCovHTUxOTUMenu"},
-    {Command::SaveCovHTUxHTU, "SaveCovHTUxHTUMenu"},
-    {Command::SaveVarnexTree, "VarnextreeMenu"},
-    {Command::SaveConnectionGraph, "ConnectiongraphMenu"},
-    {Command::SaveContrasts, "SaveContrastsMenu"},
-};
-
-// The window shows exactly the workspace's enabling.
-void CheckEnabling(GuiDriver& g, const char* step) {
-    const CommandState& s = g.window->workspace().Commands;
-    for (const auto& [c, name] : Controls) {
-        const QString where = QString("%1 after %2").arg(name, step);
-        if (QAction* a = g.action(name)) {
-            QVERIFY2(a->isVisible() == s.shown(c), qPrintable(where));
-            // a hidden item is never enabled
-            QVERIFY2(a->isEnabled() == (s.enabled(c) && s.shown(c)), qPrintable(where));
-        } else {
-            QPushButton* b = g.button(name);
-            QVERIFY2(b, qPrintable(where));
-            QVERIFY2(b->isEnabled() == s.enabled(c), qPrintable(where));
-        }
-    }
-}
 
 QByteArray Contents(const QString& path) {
     QFile f(path);
@@ -76,6 +26,14 @@ QStringList BatchReport(const QString& dir) {
     QStringList lines = QString::fromUtf8(Contents(dir + "/report.txt")).split('\n');
     lines.removeLast();
     return lines;
+}
+
+// The report without its save lines: the window and the batch run save different files.
+QString WithoutSaves(const QStringList& lines) {
+    QStringList kept;
+    for (const QString& l : lines)
+        if (!l.startsWith("Saving ")) kept << l;
+    return kept.join('\n');
 }
 
 struct Save {
@@ -131,9 +89,7 @@ private:
         }
         QCOMPARE(g.dialogs->messages, QStringList());
 
-        QString guiText = g.reportLines().join('\n');
-        guiText.replace(guiDir.path(), batchDir.path());
-        QCOMPARE(guiText, BatchReport(batchDir.path()).join('\n'));
+        QCOMPARE(WithoutSaves(g.reportLines()), WithoutSaves(BatchReport(batchDir.path())));
         for (const Save& s : saves)
             QVERIFY2(Contents(guiDir.filePath(s.file)) == Contents(batchDir.filePath(s.file)),
                      s.file);
@@ -179,6 +135,9 @@ private slots:
             QString("LMK files (*.LMK)|*.LMK|TPS files (*.TPS)|*.TPS|VNX files (*.VNX)|*.VNX"));
         g.press("AdditiveBtn", apes("apes-nj.nex"));
         QCOMPARE(g.dialogs->requests.last().title, QString("Open additive tree (nexus format)"));
+        // The folder of the last file chosen is kept in the settings file.
+        const QString apesFolder = QFileInfo(apes("apes-nj.nex")).absolutePath() + "/";
+        QCOMPARE(g.window->IniFile()->ReadString("Files", "Directory", ""), apesFolder);
         g.press("ConsensusMenu");
         g.press("FitBtn");
         g.press("SaveCovOTUMenu", dir.filePath("cov.csv"));
@@ -186,10 +145,10 @@ private slots:
         QCOMPARE(r.title, QString("Save phylogenetic OTU cov. matrix"));
         QCOMPARE(r.typeLetters, QString("NMC"));
         QCOMPARE(r.defaultExt, QString(".VNX"));
+        QCOMPARE(r.suggestedName, QString("cov-otu.vnx"));
+        QCOMPARE(r.folder, apesFolder); // saves start in the folder of the last file, too
         QVERIFY(Contents(dir.filePath("cov.csv")).contains(','));
-        // The folder of the last file chosen is kept in the settings file.
-        QCOMPARE(g.window->IniFile()->ReadString("Files", "Directory", ""),
-                 QFileInfo(apes("apes-nj.nex")).absolutePath() + "/");
+        QCOMPARE(g.window->IniFile()->ReadString("Files", "Directory", ""), dir.path() + "/");
         // A cancelled save writes nothing and reports nothing.
         const int lines = int(g.reportLines().size());
         g.press("SaveContrastsMenu", "");
@@ -206,15 +165,17 @@ private slots:
         g.press("DataBtn", FixturesDir() + "/one-specimen.lmk");
         QCOMPARE(g.dialogs->captions, QStringList{"LMK Error"});
         QCOMPARE(g.dialogs->messages, QStringList{"Need at least two specimens"});
-        QVERIFY(g.reportLines().contains("There are 1 specimens"));
+        QCOMPARE(g.reportLines().last(), QString("Need at least two specimens"));
+        QVERIFY(!g.reportLines().contains("There are 1 specimens"));
         QVERIFY(!g.button("ConsensusBtn")->isEnabled());
         CheckEnabling(g, "one specimen");
         if (!haveApes()) QSKIP("../shared/data/apes is not available");
         g.press("DataBtn", apes("apes.lmk"));
         g.press("UltrametricBtn", apes("apes-upgma.vnx"));
         QCOMPARE(g.dialogs->captions.last(), QString("Arbolin - Tree"));
-        QVERIFY2(g.dialogs->messages.last().startsWith("Number of OTUs in tree"),
-                 qPrintable(g.dialogs->messages.last()));
+        QCOMPARE(g.dialogs->messages.last(),
+                 QString("apes-upgma.vnx: Number of OTUs in tree not the same as number of "
+                         "specimens."));
         CheckEnabling(g, "tree error");
     }
 
@@ -225,7 +186,8 @@ private slots:
         g.press("DataBtn", "");
         QVERIFY(!g.action("WeightedAverageMenu")->isEnabled());
         QVERIFY(g.action("ScaleCosRhoMenu")->isEnabled());
-        QCOMPARE(g.window->findChild<QLabel*>("TreeLabel")->text(), QString("<--Select file"));
+        QCOMPARE(g.window->findChild<QLabel*>("DataLabel")->text(), QString("<--Select data file"));
+        QCOMPARE(g.window->findChild<QLabel*>("TreeLabel")->text(), QString("<--Select tree type"));
         CheckEnabling(g, "cancelled data dialog");
     }
 
@@ -269,6 +231,47 @@ private slots:
         QVERIFY(!g.action("DecimalPointMenu")->isChecked());
         g.press("DecimalPointMenu");
         QCOMPARE(CsvSeparator(), ',');
+    }
+
+    void windowKeepsItsSizeAndPlace() {
+        if (!haveApes()) QSKIP("../shared/data/apes is not available");
+        QPoint place;
+        {
+            GuiDriver g;
+            g.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(g.window.get()));
+            const QSize size = g.window->size();
+            auto fits = [&] {
+                const QSize need = g.window->layout()->totalMinimumSize();
+                return g.window->size() == size && need.width() <= size.width() &&
+                       need.height() <= size.height();
+            };
+            // A long file name does not widen the window.
+            QTemporaryDir dir;
+            const QString longName = dir.filePath(QString(150, 'a') + ".lmk");
+            QVERIFY(QFile::copy(apes("apes-means.lmk"), longName));
+            g.press("DataBtn", longName);
+            QVERIFY(fits());
+            g.press("UltrametricBtn", apes("apes-upgma.vnx"));
+            g.press("ConsensusBtn");
+            QVERIFY(fits());
+            g.press("FitBtn");
+            QVERIFY(fits());
+            g.window->findChild<QWidget*>("Gauge")->show(); // as while a computation runs
+            QCoreApplication::processEvents();
+            QVERIFY(fits());
+            g.window->findChild<QWidget*>("Gauge")->hide();
+            g.window->move(g.window->pos() + QPoint(23, 17));
+            place = g.window->pos();
+            g.window->close();
+            QVERIFY(!g.window->IniFile()->ReadString("WinPos", "ArbolinF", "").isEmpty());
+            SetDecimalChar('.');
+        }
+        GuiDriver next; // the next run puts the window where it was
+        next.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(next.window.get()));
+        QCOMPARE(next.window->pos(), place);
+        next.window->close();
     }
 
     void windowLooksTidy() {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -79,15 +80,20 @@ private slots:
         QTemporaryDir dir;
         window->add("@HHeading");
         window->add("a\tb  c");
+        const QString before = window->plainText();
         dialogs.answers << dir.filePath("r.txt");
         window->SaveTxtClick();
         QFile f(dir.filePath("r.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString saved = QString::fromUtf8(f.readAll());
-        QCOMPARE(saved, window->plainText());
+        QCOMPARE(saved, before);
         QVERIFY(saved.endsWith("Heading\na\tb  c\n"));
+        // The save is logged after the text it saved.
+        QCOMPARE(window->plainText(),
+                 before + "Saving report to file: " + dir.filePath("r.txt") + "\n");
         QCOMPARE(dialogs.requests.last().title, QString("Save listing file"));
         QCOMPARE(dialogs.requests.last().filter, QString("TXT files|*.txt"));
+        QCOMPARE(dialogs.requests.last().suggestedName, QString("report.txt"));
         window->ClearClick();
         dialogs.answers << dir.filePath("r.txt");
         window->OpenTxtClick();
@@ -111,6 +117,8 @@ private slots:
         const QString before = window->editor()->toPlainText();
         dialogs.answers << dir.filePath("r.rtf");
         window->SaveRtClick();
+        QVERIFY(
+            window->plainText().endsWith("Saving report to file: " + dir.filePath("r.rtf") + "\n"));
         window->ClearClick();
         dialogs.answers << dir.filePath("r.rtf");
         window->OpenRtClick();
@@ -139,6 +147,17 @@ private slots:
         window->ExportPdfClick();
         QVERIFY(QFile::exists(dir.filePath("r.pdf")));
         QCOMPARE(dialogs.urls.last(), QUrl::fromLocalFile(dir.filePath("r.pdf")));
+        QVERIFY(dialogs.messages.isEmpty());
+        // Without a PDF viewer the user is told, instead of nothing happening.
+        dialogs.urlsOpen = false;
+        dialogs.answers << dir.filePath("r2.pdf");
+        window->ExportPdfClick();
+        dialogs.urlsOpen = true;
+        QVERIFY(QFile::exists(dir.filePath("r2.pdf")));
+        QCOMPARE(dialogs.messages, QStringList{"No program on this computer could open " +
+                                               dir.filePath("r2.pdf") + "."});
+        QVERIFY(window->plainText().endsWith("Saving report to file: " + dir.filePath("r2.pdf") +
+                                             "\n"));
         const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
         if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
         QProcess p;
@@ -152,6 +171,27 @@ private slots:
         QVERIFY(text.contains("Arbolin"));
         QVERIFY(text.contains("\f")); // several pages
         QVERIFY(!text.contains("TMS"));
+    }
+
+    void showsTheEndOfTheReport() {
+        window->resize(600, 300);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QScrollBar* bar = window->editor()->verticalScrollBar();
+        for (int i = 0; i < 300; ++i)
+            window->add("line " + std::to_string(i));
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        // Lines that arrive while the window is hidden show when it is opened.
+        window->hide();
+        bar->setValue(0);
+        for (int i = 0; i < 300; ++i)
+            window->add("more " + std::to_string(i));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(window->grab().save("/tmp/arbolin-report-end.png"));
+        window->hide();
     }
 
     void closingOnlyHides() {

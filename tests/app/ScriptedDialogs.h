@@ -8,14 +8,17 @@
 // Answers the program's dialogs from a script and records what was asked.
 class ScriptedDialogs : public TUserDialogs {
 public:
-    QStringList answers; // next file names; an empty entry cancels
+    QStringList answers; // next file names; an empty entry cancels; "*" takes the suggested
+                         // name in `folder`
+    QString folder;
     QList<TFileRequest> requests;
     QStringList captions, messages;
-    QList<bool> yesNo;  // next answers to questions; none left: No
-    QList<int> choices; // next items chosen; none left: the first
     QStringList questions;
+    QList<bool> replies; // answers to the next questions; No when none is left
+    QList<int> choices;  // next items chosen; none left: the first
     QList<QStringList> itemLists;
     QList<QUrl> urls;
+    bool urlsOpen = true; // whether the desktop has a handler for the addresses
 
     QString openFile(QWidget*, const TFileRequest& r) override { return next(r); }
     QString saveFile(QWidget*, const TFileRequest& r) override { return next(r); }
@@ -23,19 +26,24 @@ public:
         captions << caption;
         messages << text;
     }
-    bool question(QWidget*, const QString&, const QString& text) override {
+    bool question(QWidget*, const QString& caption, const QString& text) override {
+        captions << caption;
         questions << text;
-        return yesNo.isEmpty() ? false : yesNo.takeFirst();
+        return !replies.isEmpty() && replies.takeFirst();
     }
     int chooseItem(QWidget*, const QString&, const QString&, const QStringList& items) override {
         itemLists << items;
         return choices.isEmpty() ? 0 : choices.takeFirst();
     }
-    void openUrl(const QUrl& url) override { urls << url; }
+    bool openUrl(const QUrl& url) override {
+        urls << url;
+        return urlsOpen;
+    }
 
 private:
     QString next(const TFileRequest& r) {
         requests << r;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        return answer == "*" ? folder + "/" + r.suggestedName : answer;
     }
 };

@@ -76,16 +76,17 @@ private slots:
                                    "(hylobates:1,macaca:1):2,nasalis:3);");
         GuiDriver g;
         g.press("DataBtn", apes("apes-means.lmk"));
-        g.dialogs->yesNo << false;
+        g.dialogs->replies << false;
         g.press("AdditiveBtn", file);
         QCOMPARE(g.dialogs->questions.last(),
                  QString("Drop the 3 tips without data from the tree?"));
         QVERIFY(!g.window->workspace().hasAdditiveTree());
-        QVERIFY(g.dialogs->messages.last().startsWith(
-            "The tips of the tree do not match the specimens of the data.\n3 tips without a "
-            "specimen:\n  'hylobates'\n"));
+        QVERIFY(
+            g.dialogs->messages.last().startsWith("extra.nwk: The tips of the tree do not match "
+                                                  "the specimens of the data.\n3 tips without a "
+                                                  "specimen:\n  'hylobates'\n"));
 
-        g.dialogs->yesNo << true;
+        g.dialogs->replies << true;
         g.press("AdditiveBtn", file);
         QVERIFY(g.window->workspace().hasAdditiveTree());
         QCOMPARE(g.window->workspace().nTreeOTUs, 6);

@@ -136,10 +136,10 @@ TEST_F(BatchRunTest, ThreeSpecimenReport) {
               0)
         << err_.str();
     std::string report = file("report.txt");
-    // The file names in the report are where the fixtures live on this machine.
-    const std::string dir = kFixtures + "/";
-    for (size_t p; (p = report.find(dir)) != std::string::npos;)
-        report.replace(p, dir.size(), "");
+    // The file names in the report are where the fixtures and the results are on this machine.
+    for (const std::string& dir : {kFixtures + "/", out_.string() + "/"})
+        for (size_t p; (p = report.find(dir)) != std::string::npos;)
+            report.replace(p, dir.size(), "");
     EXPECT_EQ(report, ReadFile(kFixtures + "/three-report.txt"));
 }
 
@@ -214,8 +214,11 @@ TEST_F(BatchRunTest, ErrorsEndTheRunAndKeepTheReport) {
         EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
         EXPECT_TRUE(fs::exists(out_ / "report.txt")) << c.message;
     }
-    // The report holds everything written before the failing step.
+    // The report holds everything written before the failing step, and the error.
     EXPECT_NE(file("report.txt").find("There are 6 specimens"), std::string::npos);
+    EXPECT_NE(
+        file("report.txt").find("Number of OTUs in tree not the same as number of specimens."),
+        std::string::npos);
 }
 
 TEST_F(BatchRunTest, CommaDecimalCharacter) {
@@ -233,7 +236,7 @@ TEST_F(BatchRunTest, CommaDecimalCharacter) {
 
 TEST_F(BatchRunTest, EveryVnxFileReadsBackWithItsLabels) {
     // IDs with blanks, one of blanks only; TRANSLATE names with blanks and an empty entry (3);
-    // an unrooted tree.
+    // an unrooted tree. No TRANSLATE name is a specimen name, so the numbers are the OTUs.
     const char* ids[] = {"Homo sapiens", "", "Pan paniscus", "Gorilla", "Pongo abelii"};
     std::string lmk;
     for (int s = 0; s < 5; ++s) {
@@ -246,7 +249,7 @@ TEST_F(BatchRunTest, EveryVnxFileReadsBackWithItsLabels) {
     fs::create_directories(out_);
     const fs::path data = out_ / "awkward.lmk", tree = out_ / "awkward.nex";
     std::ofstream(data) << lmk;
-    std::ofstream(tree) << "#NEXUS\nBEGIN TREES;\nTRANSLATE 1 'Homo sapiens', 2 'Pan troglodytes', "
+    std::ofstream(tree) << "#NEXUS\nBEGIN TREES;\nTRANSLATE 1 'Homo erectus', 2 'Pan troglodytes', "
                            "4 'Gorilla gorilla', 5 Pongo;\n"
                            "TREE t = ((1:0.3,2:0.4):0.2,3:0.5,(4:0.1,5:0.6):0.3);\nEND;\n";
     const fs::path results = out_ / "results";
@@ -266,7 +269,7 @@ TEST_F(BatchRunTest, EveryVnxFileReadsBackWithItsLabels) {
     ASSERT_TRUE(ws.HTUWeightMatrix && ws.AdditiveFit);
     const TStringList specimens = *ws.OTULabels;
     EXPECT_EQ(specimens[1], " "); // "ID=" with nothing after it
-    const TStringList treeNames{"Homo sapiens", "Pan troglodytes", "Pan paniscus",
+    const TStringList treeNames{"Homo erectus", "Pan troglodytes", "Pan paniscus",
                                 "Gorilla gorilla", "Pongo"};
     TStringList all = specimens;
     for (int h = 1; h <= ws.HTUWeightMatrix->nRows(); ++h)

@@ -223,7 +223,7 @@ TEST_F(TreeFilesTest, MismatchesAreListedAndEndTheRun) {
         const std::string file = write("bad" + std::to_string(++k) + ".nwk", tree);
         const Outcome r = RunArgs({"--data", data, "--additive", file}, out("bad-run"));
         EXPECT_EQ(r.status, 1) << tree;
-        EXPECT_EQ(r.err, "arbolin: " + message + "\n") << tree;
+        EXPECT_EQ(r.err, "arbolin: bad" + std::to_string(k) + ".nwk: " + message + "\n") << tree;
     }
 }
 
@@ -243,9 +243,10 @@ TEST_F(TreeFilesTest, PruningOnRequestGivesTheResultsOfThePrunedTree) {
 
     const Outcome refused = RunArgs({"--data", data, "--additive", extra}, out("refused"));
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "arbolin: The tips of the tree do not match the specimens of the "
-                           "data.\n3 tips without a specimen:\n  'Hylobates'\n  'Macaca "
-                           "mulatta'\n  'Nasalis'\n");
+    EXPECT_EQ(refused.err,
+              "arbolin: extra.nex: The tips of the tree do not match the specimens of the "
+              "data.\n3 tips without a specimen:\n  'Hylobates'\n  'Macaca "
+              "mulatta'\n  'Nasalis'\n");
 
     ASSERT_EQ(
         RunArgs({"--data", data, "--additive", kData + "/birds/birds.nex"}, out("whole")).status,
@@ -284,7 +285,7 @@ TEST_F(TreeFilesTest, OneTreeOfSeveral) {
     EXPECT_NE(ReadText(out("first") + "/cov-otu.vnx"), ReadText(out("nj") + "/cov-otu.vnx"));
     const Outcome missing = RunArgs({"--data", data, "--additive", file, "--tree", "3"}, out("3"));
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "arbolin: There is no tree 3: the file holds 2 trees\n");
+    EXPECT_EQ(missing.err, "arbolin: two.nex: There is no tree 3: the file holds 2 trees\n");
 }
 
 TEST_F(TreeFilesTest, UltrametricTreesFromTreeFiles) {
@@ -306,7 +307,9 @@ TEST_F(TreeFilesTest, UltrametricTreesFromTreeFiles) {
     const Outcome nj =
         RunArgs({"--data", data, "--ultrametric", kData + "/apes/apes-nj.nex"}, out("nj"));
     EXPECT_EQ(nj.status, 1);
-    EXPECT_EQ(nj.err.rfind("arbolin: Tree is not ultrametric: tip depths range from 0.0", 0), 0u)
+    EXPECT_EQ(
+        nj.err.rfind("arbolin: apes-nj.nex: Tree is not ultrametric: tip depths range from 0.0", 0),
+        0u)
         << nj.err;
     EXPECT_NE(nj.err.find("; open it as an additive tree\n"), std::string::npos);
 

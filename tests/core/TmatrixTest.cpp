@@ -91,16 +91,25 @@ TEST(Tmatrix, SaveMatlabCsvAndReversed) {
     EXPECT_EQ(ReadWholeFile(dir.file("My W.m")),
               "myw.mMx = [1.50000000000000E+000 ,-1.00000000000000E+000 \n"
               "0.00000000000000E+000 ,2.00000000000000E+000 ];\n");
+    // CSV: a header row of column labels first (Col_j without labels).
     m.save(dir.file("a b.csv"));
     EXPECT_EQ(ReadWholeFile(dir.file("a b.csv")),
-              "' a_b.csv\n1.50000000000000E+000,-1.00000000000000E+000\n"
+              "Col_1,Col_2\n1.50000000000000E+000,-1.00000000000000E+000\n"
               "0.00000000000000E+000,2.00000000000000E+000\n\n");
     SetDecimalChar(',');
     m.save(dir.file("c.csv"));
     SetDecimalChar('.');
     EXPECT_EQ(ReadWholeFile(dir.file("c.csv")),
-              "' c.csv\n1,50000000000000E+000;-1,00000000000000E+000\n"
+              "Col_1;Col_2\n1,50000000000000E+000;-1,00000000000000E+000\n"
               "0,00000000000000E+000;2,00000000000000E+000\n\n");
+    // Row labels fill the first column under an empty header cell; labels lose their outer
+    // blanks and are quoted when they hold the separator or a quote.
+    m.RowLabs() = std::make_unique<TStringList>(TStringList{"gorf ", "a,\"b\""});
+    m.ColLabs() = std::make_unique<TStringList>(TStringList{"1X", ""});
+    m.save(dir.file("l.csv"));
+    EXPECT_EQ(ReadWholeFile(dir.file("l.csv")),
+              ",1X,Col_2\ngorf,1.50000000000000E+000,-1.00000000000000E+000\n"
+              "\"a,\"\"b\"\"\",0.00000000000000E+000,2.00000000000000E+000\n\n");
     m.saveRev(dir.file("r.vnx"), 6, 2);
     EXPECT_EQ(ReadWholeFile(dir.file("r.vnx")), "\" M\n1 2 2 0\n -1.00   1.50 \n  2.00   0.00 \n");
     Sym3().saveRev(dir.file("s.vnx"), 4, 1);
@@ -125,6 +134,28 @@ TEST(Tmatrix, PrintLayout) {
               (std::vector<std::string>{"", "D", "", "      |    1     2     3 ",
                                         "      |------------------", "    1 |  1.0 ",
                                         "    2 |  2.0   3.0 ", "    3 |  4.0   5.0   6.0 ", " "}));
+}
+
+TEST(Tmatrix, PrintWidensColumnsForWideValuesAndLabels) {
+    // 1/branch lengths of 10 or more fill a field of 7 with 4 decimals, and 100 or more
+    // overflow it: the fields grow so the columns stay aligned, a blank before each value.
+    std::vector<std::string> lines;
+    Tmatrix b("B", Tkind::Rectangular, 2, 2);
+    b.Putij(1, 1, 59.0031);
+    b.Putij(2, 2, 108.7321);
+    b.print([&](const std::string& s) { lines.push_back(s); }, 7, 4);
+    EXPECT_EQ(lines, (std::vector<std::string>{"", "B", "", "        |        1         2 ",
+                                               "        |--------------------",
+                                               "      1 |  59.0031    0.0000 ",
+                                               "      2 |   0.0000  108.7321 ", " "}));
+    lines.clear();
+    Tmatrix l("L", Tkind::Rectangular, 1, 1);
+    l.RowLabs() = std::make_unique<TStringList>(TStringList{"pongof"});
+    l.ColLabs() = std::make_unique<TStringList>(TStringList{"pongom"});
+    l.Putij(1, 1, -1);
+    l.print([&](const std::string& s) { lines.push_back(s); }, 5, 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"", "L", "", "       | pongom ", "       |--------",
+                                               "pongof |   -1.0 ", " "}));
 }
 
 TEST(Tmatrix, CopyExpandsPackedIntoRectangular) {

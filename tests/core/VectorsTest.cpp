@@ -81,7 +81,8 @@ TEST(Vectors, SaveLayouts) {
     v.save(dir.file("my v.m"), 6, 2);
     EXPECT_EQ(ReadWholeFile(dir.file("my v.m")), "MYV.M=[\n  1.50 \n -2.00  ];\n");
     v.save(dir.file("my v.csv"), 6, 2);
-    EXPECT_EQ(ReadWholeFile(dir.file("my v.csv")), "'MY_V.CSV\n  1.50 \n -2.00 \n");
+    // CSV starts with a header row: the vector's comment names its one column.
+    EXPECT_EQ(ReadWholeFile(dir.file("my v.csv")), "Scores\n  1.50 \n -2.00 \n");
 }
 
 TEST(Vectors, RefusedSaveLeavesDiskUntouched) {

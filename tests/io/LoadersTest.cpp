@@ -1,6 +1,7 @@
 #include "io/Loaders.h"
 #include "IoTestUtil.h"
 #include "core/ElmkException.h"
+#include "io/CoordLines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -107,4 +108,64 @@ TEST(Loaders, DispatchAndRefusals) {
     EXPECT_EQ(ErrorOf([&] { LoadReferenceFile(dir.file("data.txt")); }),
               "Unknown file extension: .TXT");
     EXPECT_THROW(LoadDataFile(dir.file("missing.lmk")), ElmkException);
+}
+
+TEST(Loaders, MessagesNameTheFileAndTheLine) {
+    TempDir dir;
+    WarningCatcher boxes;
+    const std::string tri = "LM=3\n0 0\n1 0\n0 1\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"apes.lmk", "LM=3\n0 0\n0.1 0.2 0.3\n0 1\n",
+         "apes.lmk, line 3: Error in reading coordinates: 0.1 0.2 0.3"},
+        {"short.lmk", "LM=3\n0 0\n1 0\n",
+         "short.lmk, line 4: Error in reading coordinates: end of file"},
+        {"blank.lmk", "LM=3\n0 0\n\n0 1\n",
+         "blank.lmk, line 3: Error in reading coordinates: empty line"},
+        {"first.lmk", "ID=a\n" + tri,
+         "first.lmk, line 1: Invalid format: a lmk file must begin with LM= or LM3="},
+        // The warning of the stray line goes into the one message, not into a box of its own.
+        {"stray.lmk", tri + "ID=x\nnonsense\nFOO=1\n",
+         "stray.lmk, line 6: Error in input file, \"=\" not found\n"
+         "stray.lmk, line 7: Error in file,\nunrecognized parameter: FOO"},
+        {"rows.vnx", "1 2 2 0\n1 2\n3\n", "rows.vnx: End of file reading row 2."},
+    };
+    for (const Case& c : cases) {
+        WriteWholeFile(dir.file(c.name), c.text);
+        try {
+            LoadDataFile(dir.file(c.name));
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const ElmkException& e) {
+            EXPECT_EQ(e.what(), c.message) << c.name;
+        }
+    }
+    EXPECT_TRUE(boxes.messages.empty());
+
+    // A count left empty by a stray line: a false result whose message says where.
+    WriteWholeFile(dir.file("count.lmk"), tri + "0.5 0.5\n");
+    TLoadedData d = LoadDataFile(dir.file("count.lmk"));
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.message, "count.lmk, line 5: Error in input file, \"=\" not found\n"
+                         "count.lmk, line 5: Error in file,\nmissing count value");
+    EXPECT_TRUE(boxes.messages.empty());
+
+    // The decimal question keeps its kind, so the desktop program can ask it.
+    WriteWholeFile(dir.file("comma.lmk"), "LM=3\n1,5 2\n0 0\n1 1\n");
+    try {
+        LoadDataFile(dir.file("comma.lmk"));
+        ADD_FAILURE() << "comma.lmk was read";
+    } catch (const DecimalCharQuestion& e) {
+        EXPECT_STREQ(e.what(), "comma.lmk, line 2: , character found but decimal option set to "
+                               ".\nChange decimal separation character?");
+    }
+
+    // A file that reads well shows its warnings in one box, each naming its line.
+    WriteWholeFile(dir.file("ok.lmk"), tri + "ID=a\nnonsense\n" + tri + "ID=b\nmore junk\n");
+    EXPECT_TRUE(LoadDataFile(dir.file("ok.lmk")).ok);
+    EXPECT_THAT(boxes.messages,
+                ElementsAre("ok.lmk, line 6: Error in input file, \"=\" not found\n"
+                            "ok.lmk, line 12: Error in input file, \"=\" not found"));
 }

@@ -191,9 +191,10 @@ TEST(SpecimenWriters, ThreeDimensionsDecimalCommaAndQuotes) {
     EXPECT_EQ(vnx.str(), "\" Specimen 1, ID = it's\n1 3L 3L 0\nLM1 LM2 LM3 \nX Y Z\n"
                          "1,50000 0,00000 0,00000 \n0,00000 0,00000 0,00000 \n"
                          "0,00000 0,00000 0,00000 \n");
-    EXPECT_EQ(csv.str(), "1,1,9,0,\n, X1, Y1, Z1, X2, Y2, Z2, X3, Y3, Z3\n"
-                         "a.bmp,1,50000;0,00000 ;0,00000 ,0,00000;0,00000 ;0,00000 ,0,00000;"
-                         "0,00000 ;0,00000 \n");
+    // With the decimal comma every cell, the label's too, is separated by ';'.
+    EXPECT_EQ(csv.str(), "ID;X1;Y1;Z1;X2;Y2;Z2;X3;Y3;Z3\n"
+                         "a.bmp;1,50000;0,00000;0,00000;0,00000;0,00000;0,00000;0,00000;0,00000;"
+                         "0,00000\n");
     EXPECT_EQ(m.str(), "% 3D data with 1 specimens and 3 landmarks\nSpecimenLabels = ['it''s'];\n"
                        "ColumnLabels = ['X1' 'Y1' 'Z1' 'X2' 'Y2' 'Z2' 'X3' 'Y3' 'Z3'];\n"
                        "Matrix =[1,50000 0,00000 0,00000 0,00000 0,00000 0,00000 0,00000 0,00000 "

@@ -119,6 +119,53 @@ TEST(CommandEnabling, EventSequences) {
     }
 }
 
+TEST(CommandEnabling, OnlyCommandsWhoseObjectsExistStayEnabled) {
+    // An additive fit enabled its saves; a new ultrametric tree then freed what they save.
+    CommandState s = Replay({{E::DataRead, {.dataList = true}},
+                             {E::ConsensusDone, {}},
+                             {E::OpenAdditiveChosen, {}},
+                             {E::AdditiveRead, {.refSpecimen = true, .treeRoot = true}},
+                             {E::FitDone,
+                              {.refSpecimen = true,
+                               .treeRoot = true,
+                               .htuList = true,
+                               .coeffMatrix = true,
+                               .connectionGraph = true,
+                               .contrasts = true}},
+                             {E::OpenUltrametricChosen, {}}});
+    // Choosing a new tree file frees the fit, so its saves are already off.
+    EXPECT_FALSE(s.enabled(C::SaveCoeffMatrix));
+    EXPECT_FALSE(s.enabled(C::SaveContrasts));
+    const WorkspaceFacts afterUltrametricFit{.refSpecimen = true,
+                                             .alignedList = true,
+                                             .weightMatrix = true,
+                                             .htuWeightMatrix = true,
+                                             .treeMx = true,
+                                             .htuList = true};
+    s.apply(E::UltrametricRead, afterUltrametricFit);
+    s.apply(E::FitDone, afterUltrametricFit);
+    s.limitToWorkspace(afterUltrametricFit);
+    for (C c : {C::SaveCoeffMatrix, C::SaveContrasts, C::SaveConnectionGraph, C::SaveVarnexTree,
+                C::SaveCovOTU, C::OpenHtuImages, C::SaveUniform, C::ConsensusMenu, C::FitMenu})
+        EXPECT_FALSE(s.enabled(c)) << CommandName(c);
+    for (C c : {C::SaveWeightMatrix, C::SaveJustOTUs, C::SaveClusterMeans, C::PlotTreeMenu})
+        EXPECT_TRUE(s.enabled(c)) << CommandName(c);
+
+    // At start nothing can act but the open commands and the options.
+    CommandState start = CommandState::AtStart();
+    start.limitToWorkspace({});
+    for (C c : {C::ConsensusMenu, C::FitMenu, C::PlotConsensusMenu, C::PlotTreeMenu})
+        EXPECT_FALSE(start.enabled(c)) << CommandName(c);
+    EXPECT_TRUE(start.enabled(C::WeightedAverage));
+    EXPECT_TRUE(start.enabled(C::ScaleCosRho));
+
+    // A reference shown as loaded disappears with the reference.
+    CommandState ref = CommandState::AtStart();
+    ref.apply(E::ReferenceRead, {.dataList = true, .refSpecimen = true});
+    ref.limitToWorkspace({.dataList = true});
+    EXPECT_FALSE(ref.shown(C::ClearReference));
+}
+
 TEST(CommandEnabling, ShownItems) {
     CommandState s = CommandState::AtStart();
     s.apply(E::ReferenceRead, {});

@@ -98,8 +98,9 @@ TEST_F(TreeOpeningTest, TipsWithoutDataAreDroppedWhenTheAnswerIsYes) {
         EXPECT_EQ(questions,
                   std::vector<std::string>{"Drop the 2 tips without data from the tree?"});
         if (!answer) {
-            EXPECT_EQ(error, "The tips of the tree do not match the specimens of the data.\n"
-                             "2 tips without a specimen:\n  'hylobates'\n  'macaca'");
+            EXPECT_EQ(error,
+                      "extra.nwk: The tips of the tree do not match the specimens of the data.\n"
+                      "2 tips without a specimen:\n  'hylobates'\n  'macaca'");
             EXPECT_FALSE(ws.hasAdditiveTree());
             continue;
         }
@@ -130,7 +131,7 @@ TEST_F(TreeOpeningTest, WithoutAnAnswerOrWithProblemsBesidesExtraTipsThereIsNoQu
     // An extra tip and a missing specimen: dropping cannot help.
     EXPECT_EQ(openAdditive(write("t.nwk", "((pongof:1,pongom:2):1,((panf:1,panm:1):1,(gorf:1,"
                                           "hylobates:1):1):1);")),
-              "The tips of the tree do not match the specimens of the data.\n"
+              "t.nwk: The tips of the tree do not match the specimens of the data.\n"
               "1 tip without a specimen:\n  'hylobates'\n1 specimen without a tip:\n  'gorm'");
     EXPECT_TRUE(questions.empty());
     // The request of the batch front end drops without asking.
@@ -146,13 +147,13 @@ TEST_F(TreeOpeningTest, TreesWithNamesNeedTheDataFirst) {
     const std::string names = write("names.nwk", kApesNames);
     const std::string message = "The tips of this tree are names: open the data file first, so "
                                 "that they can be matched to its specimens";
-    EXPECT_EQ(openAdditive(names), message);
+    EXPECT_EQ(openAdditive(names), "names.nwk: " + message);
     ws.beginOpenUltrametricTree();
     try {
         ws.openUltrametricTree(names);
         ADD_FAILURE();
     } catch (const ElmkException& e) {
-        EXPECT_EQ(e.what(), message);
+        EXPECT_EQ(e.what(), "names.nwk: " + message);
     }
     // Numbers need no data.
     EXPECT_EQ(openAdditive(write("numbers.nwk", "((1:1,2:1):1,3:1);")), "");
@@ -188,7 +189,7 @@ TEST_F(TreeOpeningTest, ATreeMatchedByNameFollowsNewData) {
                              0),
               0u)
         << boxes[0];
-    EXPECT_EQ(ws.TreeLabel, "<--Select file");
+    EXPECT_EQ(ws.TreeLabel, Workspace::SelectTreeText);
 }
 
 TEST_F(TreeOpeningTest, TheChosenTreeMustBeReadable) {
@@ -196,7 +197,8 @@ TEST_F(TreeOpeningTest, TheChosenTreeMustBeReadable) {
     const std::string file =
         write("two.nex", "#NEXUS\nbegin trees;\n tree good = ((1:1,2:1):1,(3:1,4:1):1,(5:1,6:1):1);"
                          "\n tree bad = ((1:1,2:1)));\nend;\n");
-    EXPECT_EQ(openAdditive(file, {"bad", false}), "Error in structure of NEXUS format tree");
+    EXPECT_EQ(openAdditive(file, {"bad", false}),
+              "two.nex: Error in structure of NEXUS format tree");
     EXPECT_EQ(openAdditive(file, {"good", false}), "");
     EXPECT_TRUE(reported("The file holds 2 trees; tree 1 (good) is used"));
     EXPECT_EQ(TreeTitles(file), (std::vector<std::string>{"tree 1 (good)", "tree 2 (bad)"}));

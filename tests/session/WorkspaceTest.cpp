@@ -153,7 +153,12 @@ TEST_F(WorkspaceTest, TooFewSpecimensOrLandmarks) {
         ws.openData(write("d.lmk", c.text));
         ASSERT_EQ(boxes, std::vector<std::string>{c.box});
         EXPECT_FALSE(ws.Commands.enabled(Command::ConsensusButton));
-        EXPECT_EQ(report.back(), "There are 1 specimens");
+        // The refused file is not kept, and the report says why instead of counting it.
+        EXPECT_EQ(report.back(), c.box);
+        EXPECT_EQ(std::find(report.begin(), report.end(), "There are 1 specimens"), report.end());
+        EXPECT_FALSE(ws.DataList);
+        EXPECT_EQ(ws.nOTUs, 0);
+        EXPECT_EQ(ws.DataLabel, "<--Select data file");
     }
 }
 
@@ -176,7 +181,10 @@ TEST_F(WorkspaceTest, NewDataFreeTheResultsButKeepAnAdditiveTree) {
     EXPECT_EQ(ws.nWeightCols, 0);
     EXPECT_TRUE(ws.hasAdditiveTree());
     EXPECT_EQ(report[report.size() - 2], "@H......... New data .........");
-    EXPECT_EQ(ws.TreeLabel, "<--Select file");
+    // The tree label still names the additive tree, which stays.
+    EXPECT_EQ(ws.TreeLabel, "apes-nj.nex");
+    EXPECT_EQ(ws.DataLabel, "<--Select data file");
+    EXPECT_EQ(ws.InputCaption, "Input");
 }
 
 TEST_F(WorkspaceTest, FitWithoutATreeChangesOnlyTheEnabling) {
@@ -188,6 +196,50 @@ TEST_F(WorkspaceTest, FitWithoutATreeChangesOnlyTheEnabling) {
     EXPECT_FALSE(ws.HTUWeightMatrix);
     EXPECT_TRUE(ws.Commands.enabled(Command::PlotTreeButton));
     EXPECT_FALSE(ws.Commands.enabled(Command::FitMenu));
+    // Without a tree there is nothing to plot.
+    EXPECT_FALSE(ws.availableCommands().enabled(Command::PlotTreeButton));
+}
+
+TEST_F(WorkspaceTest, RefusedTreesLeaveNoTrace) {
+    if (!fs::exists(kData + "/apes/apes-nj.nex")) GTEST_SKIP() << "shared data not found";
+    openThree();
+    ws.consensus();
+    const struct {
+        bool additive;
+        std::string file, message;
+    } cases[] = {
+        {false, kData + "/apes/apes-upgma.vnx",
+         "apes-upgma.vnx: Number of OTUs in tree not the same as number of specimens."},
+        {true, kData + "/apes/apes-nj.nex",
+         "Number of OTUs in tree (6)\nnot the same as in the data (3)"},
+    };
+    for (const auto& c : cases) {
+        report.clear();
+        std::string message;
+        try {
+            if (c.additive) {
+                ws.beginOpenAdditiveTree();
+                ws.openAdditiveTree(c.file);
+            } else {
+                ws.beginOpenUltrametricTree();
+                ws.openUltrametricTree(c.file);
+            }
+        } catch (const ElmkException& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message);
+        EXPECT_FALSE(ws.TreeMx);
+        EXPECT_FALSE(ws.hasAdditiveTree());
+        EXPECT_EQ(ws.nTreeOTUs, 0);
+        EXPECT_EQ(ws.TreeLabel, "<--Select tree type");
+        // Nothing describes the refused tree as read.
+        for (const std::string& line : report)
+            EXPECT_EQ(line.find("based on"), std::string::npos) << line;
+        const CommandState now = ws.availableCommands();
+        EXPECT_FALSE(now.enabled(Command::FitButton));
+        EXPECT_FALSE(now.enabled(Command::SaveCovOTU));
+        EXPECT_FALSE(now.enabled(Command::SaveVarnexTree));
+    }
 }
 
 TEST_F(WorkspaceTest, LinksAndHtuImages) {
@@ -206,8 +258,10 @@ TEST_F(WorkspaceTest, LinksAndHtuImages) {
     } catch (const ElmkException& e) {
         EXPECT_STREQ(e.what(), "Number of landmarks in HTUs (3)\ndoes not match data (4)");
     }
-    EXPECT_TRUE(ws.HTUImagesLoaded);
-    EXPECT_TRUE(ws.Commands.shown(Command::ClearHtuFile));
+    // Configurations that do not fit are not kept.
+    EXPECT_FALSE(ws.HTUImages);
+    EXPECT_FALSE(ws.HTUImagesLoaded);
+    EXPECT_FALSE(ws.Commands.shown(Command::ClearHtuFile));
 }
 
 TEST_F(WorkspaceTest, SavesNeedTheirObjects) {
@@ -356,9 +410,9 @@ TEST_F(WorkspaceTest, FitRefusesATreeThatDoesNotMatchTheData) {
 TEST_F(WorkspaceTest, AFailedTreeReadLeavesNoTree) {
     const std::pair<std::string, std::string> cases[] = {
         {"#NEXUS\nBEGIN TREES;\nTRANSLATE 1 a, 2 b, 3 c;\nTREE t = ((1:1,2:1):1,3:1));\nEND;\n",
-         "Error in structure of NEXUS format tree"},
+         "bad.nex: Error in structure of NEXUS format tree"},
         {"#NEXUS\nBEGIN TREES;\nTRANSLATE 1 a, 2 b, 3 c;\nTREE t = ((1:1,2:1):1,3);\nEND;\n",
-         "Error in tree"},
+         "bad.nex: Error in tree"},
     };
     for (const auto& [nexus, message] : cases) {
         openThree();

@@ -145,7 +145,7 @@ TEST(AdditiveFit, SmallTree) {
     EXPECT_TRUE(has("Adjusted stem lengths for HTUs"));
     EXPECT_TRUE(has("    1    1.36364"));
     EXPECT_TRUE(has("    2    2.50000"));
-    EXPECT_TRUE(has("1/branch lengths (rows=HTUs, cols = OTUs+HTUs"));
+    EXPECT_TRUE(has("1/branch lengths (rows=HTUs, cols = OTUs+HTUs)"));
     EXPECT_TRUE(has("C matrix"));
     EXPECT_TRUE(has("C matrix-inverse"));
     EXPECT_TRUE(has("OTU to HTU coeff. matrix (root inserted as row 1)"));
