@@ -1,10 +1,13 @@
 #include "app/FileDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QUrl>
 
 QStringList QtNameFilters(const QString& filter) {
@@ -92,4 +95,13 @@ void TQtDialogs::messageBox(QWidget* parent, const QString& caption, const QStri
 
 void TQtDialogs::openUrl(const QUrl& url) {
     QDesktopServices::openUrl(url);
+}
+
+bool TQtDialogs::print(QWidget* parent, QPrinter& printer) {
+    QPrintDialog d(&printer, parent);
+    return d.exec() == QDialog::Accepted;
+}
+
+QColor TQtDialogs::chooseColor(QWidget* parent, const QColor& initial) {
+    return QColorDialog::getColor(initial, parent);
 }

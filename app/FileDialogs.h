@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
+class QPrinter;
 class QUrl;
 class QWidget;
 
@@ -26,6 +28,10 @@ public:
     virtual QString saveFile(QWidget* parent, const TFileRequest& r) = 0; // empty: cancelled
     virtual void messageBox(QWidget* parent, const QString& caption, const QString& text) = 0;
     virtual void openUrl(const QUrl& url) = 0;
+    // The print dialog: true when confirmed, the printer then set as the user chose.
+    virtual bool print(QWidget* parent, QPrinter& printer) = 0;
+    // The colour dialog: an invalid colour when cancelled.
+    virtual QColor chooseColor(QWidget* parent, const QColor& initial) = 0;
 };
 
 // Qt's own dialogs and the desktop's default handlers.
@@ -35,6 +41,8 @@ public:
     QString saveFile(QWidget* parent, const TFileRequest& r) override;
     void messageBox(QWidget* parent, const QString& caption, const QString& text) override;
     void openUrl(const QUrl& url) override;
+    bool print(QWidget* parent, QPrinter& printer) override;
+    QColor chooseColor(QWidget* parent, const QColor& initial) override;
 };
 
 // "VNX files (*.VNX)|*.VNX|..." as Qt name filters; each pattern also in lower case, since

@@ -2,6 +2,7 @@
 
 #include "app/AboutBox.h"
 #include "app/AppStyles.h"
+#include "app/ConsensusWindow.h"
 #include "app/FileDialogs.h"
 #include "app/IniFile.h"
 #include "app/QtHooks.h"
@@ -9,6 +10,7 @@
 #include "app/ShellHelpers.h"
 #include "app/StyleChooser.h"
 #include "app/WindowPlacement.h"
+#include "plot/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 #include <QAction>
@@ -48,6 +50,7 @@ TArbolinF::TArbolinF(std::shared_ptr<TUserDialogs> dialogs, const QStringList& a
     ws_->LmkErrorBox = [this](const std::string& m) { showLmkError(m); };
     buildLayout();
     readDecimalChar();
+    loadPlotOptions();
     gaugeSink_ = std::make_unique<TGaugeSink>(*gauge_);
     hooks_ = std::make_unique<TQtHooks>(*dialogs_, this, gaugeSink_.get());
     scaleUnit_->setChecked(true);
@@ -60,6 +63,7 @@ TArbolinF::TArbolinF(std::shared_ptr<TUserDialogs> dialogs, const QStringList& a
 }
 
 TArbolinF::~TArbolinF() {
+    delete consensusWindow_; // before the workspace and options it draws
     hooks_.reset();
     if (report_) report_->Reallyexit = true;
 }
@@ -111,6 +115,7 @@ void TArbolinF::createReportWindow() {
 void TArbolinF::saveOnClose() {
     ini_->WriteString("Config", "DecimalChar", QString(QChar(ws_->Options.DecimalChar())));
     if (report_ && report_->isVisible()) SaveWindowPlacement(*report_, ini_.get(), "lmkLstF");
+    plotOptions_->Save(*ini_);
 }
 
 void TArbolinF::closeEvent(QCloseEvent* e) {

@@ -1,7 +1,9 @@
 #pragma once
 #include "app/FileDialogs.h"
 
+#include <QColor>
 #include <QList>
+#include <QPrinter>
 #include <QStringList>
 #include <QUrl>
 
@@ -12,6 +14,8 @@ public:
     QList<TFileRequest> requests;
     QStringList captions, messages;
     QList<QUrl> urls;
+    QStringList printFiles; // PDF files the next print dialogs choose; an empty entry cancels
+    QList<QColor> colors;   // the next colour dialogs' choices; an invalid colour cancels
 
     QString openFile(QWidget*, const TFileRequest& r) override { return next(r); }
     QString saveFile(QWidget*, const TFileRequest& r) override { return next(r); }
@@ -20,6 +24,16 @@ public:
         messages << text;
     }
     void openUrl(const QUrl& url) override { urls << url; }
+    bool print(QWidget*, QPrinter& printer) override {
+        const QString file = printFiles.isEmpty() ? QString() : printFiles.takeFirst();
+        if (file.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    }
+    QColor chooseColor(QWidget*, const QColor&) override {
+        return colors.isEmpty() ? QColor() : colors.takeFirst();
+    }
 
 private:
     QString next(const TFileRequest& r) {
