@@ -2,6 +2,7 @@
 
 #include "core/ElmkException.h"
 #include "core/SafeFile.h"
+#include "plot/EmfDevice.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -11,6 +12,7 @@
 #include <QSvgGenerator>
 
 #include <array>
+#include <cmath>
 
 namespace {
 struct FormatInfo {
@@ -40,6 +42,15 @@ QByteArray SvgPicture(int width, int height, const TDrawRoutine& draw, const TPi
     return buffer.data();
 }
 
+QByteArray EmfPicture(int width, int height, const TDrawRoutine& draw, const TPictureTitle& t) {
+    EmfDevice emf(width, height, t.application, t.title);
+    QPainter p;
+    if (!p.begin(&emf)) throw ElmkException("Cannot draw an EMF picture");
+    draw(p, width, height);
+    p.end();
+    return emf.data();
+}
+
 QByteArray PdfPicture(int width, int height, const TDrawRoutine& draw, const TPictureTitle& t) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -47,7 +58,9 @@ QByteArray PdfPicture(int width, int height, const TDrawRoutine& draw, const TPi
     pdf.setResolution(PictureDpi);
     pdf.setCreator(t.application);
     pdf.setTitle(t.title);
-    const QSizeF points(width * 72.0 / PictureDpi, height * 72.0 / PictureDpi);
+    // Page sizes are whole points: the page is rounded up, never cutting the drawing.
+    const QSizeF points(std::ceil(width * 72.0 / PictureDpi),
+                        std::ceil(height * 72.0 / PictureDpi));
     pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait,
                                   QMarginsF(0, 0, 0, 0)));
     QPainter p;
@@ -108,6 +121,8 @@ QByteArray RasterPicture(const QImage& image, TPictureFormat format) {
 QByteArray VectorPicture(TPictureFormat format, int width, int height, const TDrawRoutine& draw,
                          const TPictureTitle& title) {
     switch (format) {
+    case TPictureFormat::Emf:
+        return EmfPicture(width, height, draw, title);
     case TPictureFormat::Svg:
         return SvgPicture(width, height, draw, title);
     case TPictureFormat::Pdf:

@@ -1,4 +1,5 @@
 #include "plot/ConsensusPlot.h"
+#include "EmfReader.h"
 #include "SvgShapes.h"
 #include "plot/PictureFile.h"
 #include "plot/PrintBackground.h"
@@ -54,6 +55,15 @@ protected:
     int arrows(const std::vector<SvgShape>& s) const {
         return CountShapes(s, "polyline", "#008000", 2);
     }
+    EmfFile emf(int w = 400, int h = 300) {
+        plot.NeedRescale = true;
+        const EmfFile f = ReadEmf(VectorPicture(
+            TPictureFormat::Emf, w, h,
+            [this](QPainter& p, int width, int height) { plot.DrawConsensus(p, width, height); },
+            {"Pintaro", "Scatter plot"}));
+        EXPECT_TRUE(f.problems.empty());
+        return f;
+    }
 
     std::unique_ptr<TSpecimen> consensus;
     TdataList aligned;
@@ -99,6 +109,10 @@ TEST_F(ConsensusPlotTest, PointsVectorsRadiusAndArrowWidthDecideWhatIsDrawn) {
         EXPECT_EQ(CountShapes(shapes, "circle") + CountShapes(shapes, "ellipse"), c.circles)
             << what;
         EXPECT_EQ(arrows(shapes), c.arrows) << what;
+        // the metafile holds the same: an ellipse per point, a line per arrow
+        const EmfFile f = emf();
+        EXPECT_EQ(int(f.count(emr::Ellipse)), c.circles) << what;
+        EXPECT_EQ(int(f.count(emr::LineTo)), c.arrows) << what;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "plot/PictureFile.h"
+#include "EmfReader.h"
 #include "SvgShapes.h"
 #include "TestSupport.h"
 #include "core/ElmkException.h"
@@ -85,6 +86,16 @@ TEST(PictureFile, VectorPicturesCarryTheDrawingAndItsDescription) {
     EXPECT_NE(svg.find("viewBox=\"0 0 100 40\""), std::string::npos);
     EXPECT_NE(svg.find("<title>Scatter plot</title>"), std::string::npos);
     EXPECT_NE(svg.find("<desc>Pintaro</desc>"), std::string::npos);
+
+    WritePicture(dir.file("a.Emf"), {100, 40, Cross(), {}, title});
+    const QByteArray emf = QByteArray::fromStdString(ReadWholeFile(dir.file("a.Emf")));
+    const EmfFile records = ReadEmf(emf);
+    EXPECT_TRUE(records.problems.empty());
+    EXPECT_EQ(records.count(emr::Ellipse), 1u);
+    EXPECT_EQ(records.count(emr::LineTo), 1u);
+    const QString description = QString("Pintaro") + QChar(0) + "Scatter plot" + QChar(0);
+    EXPECT_TRUE(emf.contains(
+        QByteArray(reinterpret_cast<const char*>(description.utf16()), description.size() * 2)));
 
     WritePicture(dir.file("a.pdf"), {100, 40, Cross(), {}, title});
     const std::string pdf = ReadWholeFile(dir.file("a.pdf"));
