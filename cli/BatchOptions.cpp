@@ -33,6 +33,19 @@ Options:
   --decimal .|,         decimal character of every file read and written (default .);
                         with ',' CSV values are separated by ';'
   --out DIR             folder for the results (created when missing), required
+
+Figures (drawn as the desktop program's plot windows draw them; no display needed):
+  --figures LIST        picture formats to write, separated by commas: any of png, svg,
+                        pdf, emf, bmp (e.g. --figures png,svg)
+  --figure-size WxH     size of the figures in pixels (default 800x600)
+  --consensus-plot points|vectors|both|none
+                        how the consensus plot shows the aligned specimens: their
+                        landmarks as points, arrows from the consensus, both, or
+                        neither (default points); links are drawn when --links is given
+  --settings FILE       take the look of the plots (colours, sizes, line styles) from the
+                        desktop program's settings file Arbolin.ini; without it the
+                        defaults are used
+
   --quiet               print only errors
   --help                show this text
 
@@ -46,6 +59,7 @@ Files written into DIR:
                         htus.lmk (estimated shapes of the internal nodes)
   after an additive fit: coeffs.vnx, cov-otu.vnx, cov-htu-otu.vnx, cov-htu-htu.vnx,
                         contrasts.vnx, graph.vnx, tree.vnx
+  with --figures:       consensus.png, consensus.svg, ... (one per format)
 
 Exit status: 0 on success, 1 when a step fails (its message goes to standard error; the files
 written before stay in DIR), 2 for a bad command line.
@@ -91,7 +105,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             continue;
         }
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
-                     a == "--decimal";
+                     a == "--decimal" || IsFigureOption(a);
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
@@ -99,6 +113,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         }
         if (auto f = files.find(a); f != files.end())
             *f->second = value;
+        else if (IsFigureOption(a))
+            SetFigureOption(o.figures, a, value);
         else if (a == "--uniform")
             o.uniform = Choice(
                 a, value, {{"none", 0}, {"bookstein", 2}, {"complement", 3}, {"regression", 4}});

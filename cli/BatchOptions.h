@@ -1,4 +1,6 @@
 #pragma once
+#include "cli/FigureOptions.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@ struct BatchOptions {
     bool unweighted = false;
     bool detailed = false;
     char decimal = '.';
+    FigureOptions figures;
     bool quiet = false;
     bool help = false;
 };

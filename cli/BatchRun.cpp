@@ -1,5 +1,6 @@
 #include "cli/BatchRun.h"
 
+#include "cli/BatchFigures.h"
 #include "cli/ReportText.h"
 #include "cli/TerminalProgress.h"
 #include "core/ElmkException.h"
@@ -56,6 +57,7 @@ public:
         int status = 0;
         try {
             fs::create_directories(o_.outDir);
+            figures_ = std::make_unique<BatchFigures>(o_.figures);
             ApplyOptions(o_, ws_.Options);
             openInputs();
             analyse();
@@ -144,6 +146,9 @@ private:
         save("weights.vnx", &Workspace::saveOtuWeightMatrix);
         if (ws_.Options.UniformMethod() != UniformMethodKind::None)
             save("uniform.vnx", &Workspace::saveUniformMatrix);
+        if (figures_->wanted())
+            figures_->writeConsensus(ws_, o_.outDir,
+                                     [this](const std::string& p) { note("Wrote " + p); });
         if (o_.ultrametric.empty() && o_.additive.empty()) return;
         if (!ws_.Commands.enabled(Command::FitMenu))
             throw ElmkException("Fit is not possible: the tree or the consensus is not ready");
@@ -167,6 +172,7 @@ private:
     std::ostream& err_;
     ReportText report_;
     Workspace ws_;
+    std::unique_ptr<BatchFigures> figures_;
     std::string precondition_;
 };
 
@@ -174,6 +180,7 @@ private:
 
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
     BatchHooks hooks(options.quiet, err);
+    FigureApplication gui(!options.figures.formats.empty());
     return BatchRun(options, out, err).run();
 }
 
