@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -82,12 +83,24 @@ namespace {
 int gArgc = 1;
 char gName[] = "arbolin";
 char* gArgv[] = {gName, nullptr};
+
+// Qt's notes about the platform (a missing runtime folder, ...) are no concern of a batch run;
+// only its errors reach standard error.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "arbolin: %s\n", qPrintable(message));
+}
 } // namespace
 
 FigureApplication::FigureApplication(bool wanted) {
     if (!wanted || QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler_ = qInstallMessageHandler(QuietQtMessages);
     app_ = std::make_unique<QGuiApplication>(gArgc, gArgv);
 }
 
-FigureApplication::~FigureApplication() = default;
+FigureApplication::~FigureApplication() {
+    if (!app_) return;
+    app_.reset();
+    qInstallMessageHandler(previousHandler_);
+}

@@ -1,6 +1,8 @@
 #pragma once
 #include "cli/FigureOptions.h"
 
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,4 +45,5 @@ public:
 
 private:
     std::unique_ptr<QGuiApplication> app_;
+    QtMessageHandler previousHandler_ = nullptr;
 };
