@@ -162,8 +162,10 @@ TOptionsConsen TconsensusOpF::edited(const TOptionsConsen& current) const {
     o.LabelSize = labelSize_->value();
     o.PointFill = pointFill_->isChecked();
     o.ArrowWidth = arrowWidth_->value();
-    if (o.ArrowWidth != 1) arrowStyle_->setCurrentText(PenStyleName(TPenStyle::Solid));
-    if (auto style = PenStyleNamed(arrowStyle_->currentText())) o.ArrowStyle = *style;
+    if (o.ArrowWidth != 1)
+        o.ArrowStyle = TPenStyle::Solid;
+    else if (auto style = PenStyleNamed(arrowStyle_->currentText()))
+        o.ArrowStyle = *style;
     o.PointColor = pointColor_;
     o.ArrowColor = arrowColor_;
     o.BackgroundColor = backgroundColor_;
@@ -171,11 +173,16 @@ TOptionsConsen TconsensusOpF::edited(const TOptionsConsen& current) const {
 }
 
 void TconsensusOpF::ApplyClick() {
-    if (onApply) onApply();
+    apply();
 }
 
 void TconsensusOpF::OKButtonClick() {
-    if (!onApply || onApply()) close();
+    if (apply()) close();
+}
+
+bool TconsensusOpF::apply() {
+    if (arrowWidth_->value() != 1) arrowStyle_->setCurrentText(PenStyleName(TPenStyle::Solid));
+    return !onApply || onApply();
 }
 
 void TconsensusOpF::closeEvent(QCloseEvent* e) {

@@ -38,6 +38,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool apply();
     QPushButton* colorButton(const char* name, const QString& hint, TColor* color);
     void showColor(QPushButton* b, TColor c);
 

@@ -29,9 +29,10 @@ void TConsensusPlot::DrawConsensus(QPainter& canvas, int width, int height) {
     const TConsensusData data = data_();
     if (!data.consensus) return;
     TOptionsConsen& o = options();
-    if (NeedRescale) {
+    if (NeedRescale || data.extent != scaledExtent_) {
         const auto& e = data.extent;
         SetIsotropicScale(o, e[0], e[3], e[2], e[1], width, height, TAspectBasis::WholeCanvas);
+        scaledExtent_ = e;
         NeedRescale = false;
     }
     canvas.fillRect(0, 0, width, height, PrintBackground());

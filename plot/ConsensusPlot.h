@@ -33,6 +33,7 @@ public:
     bool Vectors = false; // arrows from the consensus landmarks to the specimens' landmarks
     bool Links = false;   // lines between linked consensus landmarks
     // When set, the next drawing fits the scale to the data box and the canvas, then clears it.
+    // A data box other than the one of the scale (a new Consensus) rescales as well.
     bool NeedRescale = true;
     // The plotted area of the last drawing (data box and margins), the size of pictures.
     int UsedWidth = 0;
@@ -47,4 +48,5 @@ private:
 
     std::unique_ptr<TOptionsConsen>& options_;
     std::function<TConsensusData()> data_;
+    std::array<double, 4> scaledExtent_{};
 };

@@ -34,7 +34,7 @@ protected:
                 links->Putij(k, j, pairs[k - 1][j - 1]);
     }
 
-    TConsensusData data() const { return {consensus.get(), &aligned, {0, 1, 2, 0}, links.get()}; }
+    TConsensusData data() const { return {consensus.get(), &aligned, extent, links.get()}; }
 
     QImage image(int w = 400, int h = 300) {
         return DrawnImage(w, h, [this](QPainter& p, int width, int height) {
@@ -66,6 +66,7 @@ protected:
     }
 
     std::unique_ptr<TSpecimen> consensus;
+    std::array<double, 4> extent{0, 1, 2, 0};
     TdataList aligned;
     std::unique_ptr<Tmatrix> links;
     std::unique_ptr<TOptionsConsen> options = std::make_unique<TOptionsConsen>("PlotConsensusOp");
@@ -158,6 +159,11 @@ TEST_F(ConsensusPlotTest, TheScaleIsKeptUntilARescaleIsAsked) {
     EXPECT_EQ(plot.UsedWidth, 200);
     EXPECT_EQ(plot.UsedHeight, 105);
     EXPECT_FALSE(plot.NeedRescale);
+    // a new consensus with another data box is scaled to it at once
+    extent = {0, 2, 2, 0};
+    image(200, 100);
+    EXPECT_EQ(options->FactX, 45);
+    EXPECT_EQ(plot.UsedWidth, 100);
 }
 
 TEST_F(ConsensusPlotTest, NothingIsDrawnWithoutAConsensusOrForSpecimensOfOtherData) {
