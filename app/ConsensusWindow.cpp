@@ -6,6 +6,7 @@
 #include "plot/IniFile.h"
 #include "plot/PlotOptionSet.h"
 #include "plot/PrintBackground.h"
+#include "plot/WorkspaceConsensus.h"
 #include "session/Workspace.h"
 
 #include <QAction>
@@ -14,18 +15,6 @@
 
 namespace {
 const char* const SpecimenFilter = "LMK files|*.LMK|VNX files|*.VNX";
-
-// The consensus exists once Consensus has aligned the specimens; a reference read before that
-// is not one, and has no data box to scale to.
-TConsensusData WorkspaceConsensus(const Workspace& ws) {
-    TConsensusData d;
-    if (!ws.RefSpecimen || !ws.AlignedList) return d;
-    d.consensus = ws.RefSpecimen.get();
-    d.aligned = ws.AlignedList.get();
-    d.extent = ws.ConsensusExtent;
-    d.links = ws.nLinks > 0 ? ws.LinkMatrix.get() : nullptr;
-    return d;
-}
 
 TPlotOutputRules ConsensusOutput() {
     return {{"Consensus configuration", 14, false}, {"Pintaro", "Scatter plot"}};

@@ -7,6 +7,7 @@
 #include "plot/PictureFile.h"
 #include "plot/PlotOptionSet.h"
 #include "plot/PrintBackground.h"
+#include "plot/WorkspaceConsensus.h"
 #include "session/Workspace.h"
 
 #include <QFileInfo>
@@ -34,16 +35,6 @@ std::unique_ptr<TOptionsConsen> SettingsOptions(const std::string& path) {
         throw ElmkException(path + ", section [" + TPlotOptionSet::ConsensusSection +
                             "]: " + e.what());
     }
-}
-
-TConsensusData WorkspaceConsensus(const Workspace& ws) {
-    TConsensusData d;
-    if (!ws.RefSpecimen || !ws.AlignedList) return d;
-    d.consensus = ws.RefSpecimen.get();
-    d.aligned = ws.AlignedList.get();
-    d.extent = ws.ConsensusExtent;
-    d.links = ws.nLinks > 0 ? ws.LinkMatrix.get() : nullptr;
-    return d;
 }
 } // namespace
 
