@@ -16,8 +16,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -227,8 +229,27 @@ private slots:
         QVERIFY2(g->dialogs->messages.isEmpty(), qPrintable(g->dialogs->messages.join('\n')));
         QVERIFY(FileBytes(file("printed.pdf")).startsWith("%PDF-"));
         keep("printed.pdf");
-        const QByteArray text = RunTool("pdftotext", {file("printed.pdf"), "-"});
-        if (!text.isNull()) QVERIFY(text.contains("Consensus configuration"));
+        const QByteArray text = RunTool("pdftotext", {"-bbox", file("printed.pdf"), "-"});
+        if (!text.isNull()) {
+            // the title's top left corner at (5, page height - a) of the printable area, where
+            // a = half the screen's pixels per inch + the title font's height + 5
+            const QRegularExpression word(
+                R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>Consensus</word>)re");
+            const QRegularExpressionMatch m = word.match(QString::fromUtf8(text));
+            QVERIFY2(m.hasMatch(), text.constData());
+            QVERIFY(text.contains(">configuration</word>"));
+            QPrinter reference(QPrinter::HighResolution);
+            reference.setOutputFormat(QPrinter::PdfFormat);
+            const QRectF area = reference.pageLayout().paintRect(QPageLayout::Point);
+            const double pt = 72.0 / reference.resolution();
+            QFont arial("Arial");
+            arial.setPointSize(14);
+            const int a =
+                window()->logicalDpiY() / 2 + QFontMetrics(arial, &reference).height() + 5;
+            QVERIFY(std::abs(m.captured(1).toDouble() - (area.left() + 5 * pt)) < 1.5);
+            QVERIFY(std::abs(m.captured(2).toDouble() -
+                             (area.top() + (reference.height() - a) * pt)) < 3);
+        }
         // the screen is rescaled to the window after the page
         const QImage after = grab("after-print");
         QVERIFY(window()->plot().UsedWidth <= after.width());
