@@ -1,11 +1,14 @@
 #include "app/FileDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QUrl>
 
 QStringList QtNameFilters(const QString& filter) {
@@ -109,4 +112,13 @@ int TQtDialogs::chooseItem(QWidget* parent, const QString& caption, const QStrin
 
 bool TQtDialogs::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
+}
+
+bool TQtDialogs::print(QWidget* parent, QPrinter& printer) {
+    QPrintDialog d(&printer, parent);
+    return d.exec() == QDialog::Accepted;
+}
+
+QColor TQtDialogs::chooseColor(QWidget* parent, const QColor& initial) {
+    return QColorDialog::getColor(initial, parent);
 }

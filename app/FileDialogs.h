@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
+class QPrinter;
 class QUrl;
 class QWidget;
 
@@ -33,6 +35,10 @@ public:
                            const QStringList& items) = 0;
     // Opens an address with the desktop's default handler; false when none could.
     virtual bool openUrl(const QUrl& url) = 0;
+    // The print dialog: true when confirmed, the printer then set as the user chose.
+    virtual bool print(QWidget* parent, QPrinter& printer) = 0;
+    // The colour dialog: an invalid colour when cancelled.
+    virtual QColor chooseColor(QWidget* parent, const QColor& initial) = 0;
 };
 
 // Qt's own dialogs and the desktop's default handlers.
@@ -45,6 +51,8 @@ public:
     int chooseItem(QWidget* parent, const QString& caption, const QString& label,
                    const QStringList& items) override;
     bool openUrl(const QUrl& url) override;
+    bool print(QWidget* parent, QPrinter& printer) override;
+    QColor chooseColor(QWidget* parent, const QColor& initial) override;
 };
 
 // "VNX files (*.VNX)|*.VNX|..." as Qt name filters; each pattern also in lower case, since

@@ -2,6 +2,7 @@
 
 #include "app/AboutBox.h"
 #include "app/AppStyles.h"
+#include "app/ConsensusWindow.h"
 #include "app/FileDialogs.h"
 #include "app/HelpWindow.h"
 #include "app/IniFile.h"
@@ -10,6 +11,7 @@
 #include "app/ShellHelpers.h"
 #include "app/StyleChooser.h"
 #include "app/WindowPlacement.h"
+#include "plot/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 #include <QAction>
@@ -52,6 +54,7 @@ TArbolinF::TArbolinF(std::shared_ptr<TUserDialogs> dialogs, const QStringList& a
     };
     buildLayout();
     readDecimalChar();
+    loadPlotOptions();
     gaugeSink_ = std::make_unique<TGaugeSink>(*gauge_);
     hooks_ = std::make_unique<TQtHooks>(*dialogs_, this, gaugeSink_.get());
     scaleUnit_->setChecked(true);
@@ -68,6 +71,7 @@ TArbolinF::TArbolinF(std::shared_ptr<TUserDialogs> dialogs, const QStringList& a
 }
 
 TArbolinF::~TArbolinF() {
+    delete consensusWindow_; // before the workspace and options it draws
     hooks_.reset();
     if (report_) report_->Reallyexit = true;
 }
@@ -120,6 +124,7 @@ void TArbolinF::saveOnClose() {
     ini_->WriteString("Config", "DecimalChar", QString(QChar(ws_->Options.DecimalChar())));
     SaveWindowPlacement(*this, ini_.get(), "ArbolinF");
     if (report_ && report_->isVisible()) SaveWindowPlacement(*report_, ini_.get(), "lmkLstF");
+    plotOptions_->Save(*ini_);
 }
 
 void TArbolinF::closeEvent(QCloseEvent* e) {

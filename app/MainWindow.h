@@ -2,6 +2,7 @@
 #include "session/CommandEnabling.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -14,6 +15,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class TConsensusF;
 class TGaugeSink;
 class TIniFile;
 class TQtHooks;
@@ -21,6 +23,8 @@ class TUserDialogs;
 class TlmkLstF;
 class Workspace;
 struct TFileRequest;
+struct TPlotContext;
+struct TPlotOptionSet;
 
 // The main window: every command of the program starts here. The window shows dialogs, calls
 // the workspace, shows errors and applies the workspace's command enabling; it computes nothing
@@ -39,6 +43,9 @@ public:
     TIniFile* IniFile() const { return ini_.get(); }
     QString IniFileName() const;
     QString StyleName;
+    // The plot options of the workspace and the plot windows (MainWindowPlots.cpp).
+    TPlotOptionSet& PlotOptions() { return *plotOptions_; }
+    TConsensusF* ConsensusWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -99,7 +106,7 @@ public:
     void ViewReportMenuClick();
     void ConsensusMenuClick();
     void FitMenuClick();
-    void PlotConsensusMenuClick() {} // the plot windows come with the plot layer
+    void PlotConsensusMenuClick();
     void PlotTreeMenuClick() {}
     void SaveWeightMatrixMenuClick();
     void SaveUniformMenuClick();
@@ -137,6 +144,8 @@ public:
 
 private:
     void setUniform(int method, QAction* checked);
+    void loadPlotOptions();
+    TPlotContext plotContext();
     // Asks for the file in the folder of the last file and saves; `missing` is the message when
     // the object to save does not exist.
     void saveWith(TFileRequest request, bool present, const char* missing,
@@ -150,6 +159,8 @@ private:
     std::unique_ptr<TGaugeSink> gaugeSink_;
     std::unique_ptr<TQtHooks> hooks_;
     std::array<QObject*, size_t(Command::Count)> controls_{};
+    std::unique_ptr<TPlotOptionSet> plotOptions_;
+    QPointer<TConsensusF> consensusWindow_;
 
     QGroupBox* inputGroup_ = nullptr;
     QLabel* dataLabel_ = nullptr;

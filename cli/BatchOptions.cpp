@@ -49,6 +49,19 @@ Options:
   --format vnx,csv      formats of the matrix results: vnx, csv or both (default vnx); CSV
                         files are read by spreadsheets and by R's read.csv
   --out DIR             folder for the results (created when missing), required
+
+Figures (drawn as the desktop program's plot windows draw them; no display needed):
+  --figures LIST        picture formats to write, separated by commas: any of png, svg,
+                        pdf, emf, bmp (e.g. --figures png,svg)
+  --figure-size WxH     size of the figures in pixels (default 800x600)
+  --consensus-plot points|vectors|both|none
+                        how the consensus plot shows the aligned specimens: their
+                        landmarks as points, arrows from the consensus, both, or
+                        neither (default points); links are drawn when --links is given
+  --settings FILE       take the look of the plots (colours, sizes, line styles) from the
+                        desktop program's settings file Arbolin.ini; without it the
+                        defaults are used
+
   --quiet               print only errors
   --help                show this text
 
@@ -66,6 +79,7 @@ Files written into DIR:
                         being the point with every ':' turned into '-' (shape-htu-1.lmk)
   sequence.lmk          the shapes of the --sequence path, one per frame that playback shows
                         ("Seq. 1", "Seq. 2", ...)
+  with --figures:       consensus.png, consensus.svg, ... (one per format)
   The matrix results (all .vnx files but graph.vnx and tree.vnx) are written in each format
   of --format, as name.vnx and name.csv.
 
@@ -129,7 +143,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             continue;
         }
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
-                     a == "--decimal" || a == "--shape-at" || a == "--sequence" || a == "--format";
+                     a == "--decimal" || a == "--shape-at" || a == "--sequence" ||
+                     a == "--format" || IsFigureOption(a);
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
@@ -141,6 +156,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             o.shapeAt.push_back(value);
         else if (a == "--sequence")
             o.sequence = value;
+        else if (IsFigureOption(a))
+            SetFigureOption(o.figures, a, value);
         else if (a == "--uniform")
             o.uniform = Choice(
                 a, value, {{"none", 0}, {"bookstein", 2}, {"complement", 3}, {"regression", 4}});

@@ -1,4 +1,6 @@
 #pragma once
+#include "cli/FigureOptions.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ struct BatchOptions {
     bool unweighted = false;
     bool detailed = false;
     char decimal = '.';
+    FigureOptions figures;
     bool quiet = false;
     bool help = false;
 };

@@ -1,5 +1,6 @@
 #include "cli/BatchRun.h"
 
+#include "cli/BatchFigures.h"
 #include "cli/ReportText.h"
 #include "cli/TerminalProgress.h"
 #include "cli/TreeShapes.h"
@@ -63,6 +64,7 @@ public:
         int status = 0;
         try {
             fs::create_directories(o_.outDir);
+            figures_ = std::make_unique<BatchFigures>(o_.figures);
             ApplyOptions(o_, ws_.Options);
             openInputs();
             analyse();
@@ -160,6 +162,9 @@ private:
         save("aligned.lmk", &Workspace::saveAligned);
         saveMatrix("weights", &Workspace::saveOtuWeightMatrix);
         saveMatrix("uniform", &Workspace::saveUniformMatrix); // only with uniform scores
+        if (figures_->wanted())
+            figures_->writeConsensus(ws_, o_.outDir,
+                                     [this](const std::string& p) { note("Wrote " + p); });
         if (o_.ultrametric.empty() && o_.additive.empty()) return;
         if (!ws_.Commands.enabled(Command::FitMenu))
             throw ElmkException("Fit is not possible: the tree or the consensus is not ready");
@@ -187,6 +192,7 @@ private:
     std::ostream& err_;
     ReportText report_;
     Workspace ws_;
+    std::unique_ptr<BatchFigures> figures_;
     std::string precondition_;
 };
 
@@ -194,6 +200,7 @@ private:
 
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
     BatchHooks hooks(options.quiet, err);
+    FigureApplication gui(!options.figures.formats.empty());
     return BatchRun(options, out, err).run();
 }
 

@@ -1,8 +1,9 @@
-// The settings file values read at start: the typed reads of every section the program uses and
-// the window placements.
+// The settings file values read at start: the typed reads of every section the program uses,
+// the plot options and the window placements.
 #include "app/IniFile.h"
 #include "app/WindowPlacement.h"
 #include "fuzz/FuzzInput.h"
+#include "plot/PlotOptionSet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,6 +54,9 @@ void ReadEverything(const TIniFile& ini, QWidget& window) {
         }
     for (const char* key : kKeys)
         LoadWindowPlacement(window, &ini, key);
+    // the five plot option sections, read at start as well
+    TPlotOptionSet plotOptions;
+    plotOptions.Load(ini);
 }
 
 } // namespace

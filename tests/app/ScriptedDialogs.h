@@ -1,7 +1,9 @@
 #pragma once
 #include "app/FileDialogs.h"
 
+#include <QColor>
 #include <QList>
+#include <QPrinter>
 #include <QStringList>
 #include <QUrl>
 
@@ -18,7 +20,9 @@ public:
     QList<int> choices;  // next items chosen; none left: the first
     QList<QStringList> itemLists;
     QList<QUrl> urls;
-    bool urlsOpen = true; // whether the desktop has a handler for the addresses
+    bool urlsOpen = true;   // whether the desktop has a handler for the addresses
+    QStringList printFiles; // PDF files the next print dialogs choose; an empty entry cancels
+    QList<QColor> colors;   // the next colour dialogs' choices; an invalid colour cancels
 
     QString openFile(QWidget*, const TFileRequest& r) override { return next(r); }
     QString saveFile(QWidget*, const TFileRequest& r) override { return next(r); }
@@ -38,6 +42,16 @@ public:
     bool openUrl(const QUrl& url) override {
         urls << url;
         return urlsOpen;
+    }
+    bool print(QWidget*, QPrinter& printer) override {
+        const QString file = printFiles.isEmpty() ? QString() : printFiles.takeFirst();
+        if (file.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    }
+    QColor chooseColor(QWidget*, const QColor&) override {
+        return colors.isEmpty() ? QColor() : colors.takeFirst();
     }
 
 private:

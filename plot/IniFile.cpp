@@ -1,4 +1,4 @@
-#include "app/IniFile.h"
+#include "plot/IniFile.h"
 
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
@@ -46,7 +46,17 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     const QString k = storedKey(section, key);
     settings_->setValue(k.isEmpty() ? section + '/' + key : k, value);
+    if (batches_ == 0) sync();
+}
+
+void TIniFile::sync() {
     settings_->sync();
+}
+
+void TIniFile::EraseSection(const QString& section) {
+    for (const QString& g : settings_->childGroups())
+        if (g.compare(section, Qt::CaseInsensitive) == 0) settings_->remove(g);
+    if (batches_ == 0) sync();
 }
 
 namespace {

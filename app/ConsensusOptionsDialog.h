@@ -1,0 +1,60 @@
+#pragma once
+#include "plot/PlotOptions.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class TIniFile;
+class TUserDialogs;
+
+// "Consensus plot options": edits copies of the consensus plot's options; "Apply" and "OK"
+// hand them to the plot window, "Cancel" closes without applying. The three colours are edited
+// in local copies that reach the options only on Apply.
+class TconsensusOpF : public QDialog {
+    Q_OBJECT
+public:
+    TconsensusOpF(TUserDialogs& dialogs, TIniFile* ini, QWidget* parent = nullptr);
+
+    // Fills the controls from the options and shows the dialog.
+    void consensusOpSetup(const TOptionsConsen& o);
+    // The options with the dialog's values. An arrow width other than 1 forces the solid
+    // style; a style name that matches none keeps the style. Raises ElmkException when the
+    // largest arrowhead is not a number (and changes nothing).
+    TOptionsConsen edited(const TOptionsConsen& current) const;
+
+    // Applies the dialog's values; false when they were refused (the error is shown).
+    std::function<bool()> onApply;
+
+    void ApplyClick();
+    void OKButtonClick();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool apply();
+    QPushButton* colorButton(const char* name, const QString& hint, TColor* color);
+    void showColor(QPushButton* b, TColor c);
+
+    TUserDialogs& dialogs_;
+    TIniFile* ini_;
+    QSpinBox* xMargin_;
+    QSpinBox* yMargin_;
+    QSpinBox* radius_;
+    QCheckBox* labelPoints_;
+    QSpinBox* labelSize_;
+    QCheckBox* pointFill_;
+    QSpinBox* arrowWidth_;
+    QComboBox* arrowStyle_;
+    QLineEdit* maxArrow_;
+    TColor pointColor_ = 0, arrowColor_ = 0, backgroundColor_ = 0;
+    QPushButton* pointColorButton_;
+    QPushButton* arrowColorButton_;
+    QPushButton* backgroundColorButton_;
+};

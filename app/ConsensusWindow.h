@@ -1,0 +1,61 @@
+#pragma once
+#include "app/PlotWindow.h"
+#include "plot/ConsensusPlot.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class Workspace;
+class TconsensusOpF;
+
+// The window "Consensus": the consensus configuration with, on request, the aligned specimens as
+// points and vectors and the landmark links; its options dialog; saves of the consensus and the
+// aligned specimens; and the output commands of every plot window.
+class TConsensusF : public TPlotWindow {
+    Q_OBJECT
+public:
+    // `options` is the workspace's ConsensusPlotOptions slot.
+    TConsensusF(const TPlotContext& context, Workspace& ws,
+                std::unique_ptr<TOptionsConsen>& options, QWidget* parent = nullptr);
+    ~TConsensusF() override;
+
+    // Rescales, paints and returns true.
+    bool plot_consen();
+
+    TConsensusPlot& plot() { return plot_; }
+    TconsensusOpF* optionsDialog() const;
+
+    // menu commands
+    void OptionsMenuClick();
+    void Defaults1Click();
+    void PointsMenuClick();
+    void VectorsMenuClick();
+    void LinksMenuClick();
+    void SaveConsensusMenuClick();
+    void SaveAlignedMenuClick();
+
+protected:
+    void drawPlot(QPainter& canvas, int width, int height, int scroll) override;
+    QSize outputSize() const override;
+    const TOptions& plotOptions() const override { return *options_; }
+    void paintScreen(QPainter& canvas, int width, int height) override;
+    void printStarting() override { plot_.NeedRescale = true; }
+    void printEnded() override { plot_.NeedRescale = true; }
+    void plotResized() override;
+    void plotMouseRelease(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    bool applyOptions();
+    void saveSpecimens(const QString& title, const std::function<bool(const std::string&)>& save);
+
+    Workspace& ws_;
+    std::unique_ptr<TOptionsConsen>& options_;
+    TConsensusPlot plot_;
+    QPointer<TconsensusOpF> dialog_;
+    QAction* points_ = nullptr;
+    QAction* vectors_ = nullptr;
+    QAction* links_ = nullptr;
+};

@@ -1,0 +1,171 @@
+#include "app/PlotWindow.h"
+
+#include "app/AboutBox.h"
+#include "app/FileDialogs.h"
+#include "app/PaintBox.h"
+#include "app/PlotClipboard.h"
+#include "app/SavePicture.h"
+#include "app/WindowPlacement.h"
+#include "plot/IniFile.h"
+#include "plot/PlotOptions.h"
+#include "plot/PrintBackground.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QTimer>
+
+TPlotWindow::TPlotWindow(const TPlotContext& context, const QString& objectName,
+                         const QString& caption, const QString& placementKey,
+                         TPlotOutputRules rules, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), context_(context), placementKey_(placementKey),
+      rules_(std::move(rules)) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    paintBox_ = new TPaintBox(this);
+    paintBox_->onPaint = [this](QPainter& p, int w, int h) { paintGuarded(p, w, h); };
+    paintBox_->onResize = [this] { plotResized(); };
+    paintBox_->onMousePress = [this](QMouseEvent* e) { plotMousePress(e); };
+    paintBox_->onMouseMove = [this](QMouseEvent* e) { plotMouseMove(e); };
+    paintBox_->onMouseRelease = [this](QMouseEvent* e) { plotMouseRelease(e); };
+    setCentralWidget(paintBox_);
+    buildMenus();
+    resize(560, 440);
+    try {
+        LoadWindowPlacement(*this, context_.ini, placementKey_);
+    } catch (const std::exception&) {
+        // A damaged placement only means the window opens at its default place.
+    }
+}
+
+TPlotWindow::~TPlotWindow() = default;
+
+QAction* TPlotWindow::addItem(QMenu* menu, const char* name, const QString& text,
+                              std::function<void()> handler) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    return a;
+}
+
+QAction* TPlotWindow::addFileItem(const char* name, const QString& text,
+                                  std::function<void()> handler) {
+    QAction* a = new QAction(text, fileMenu_);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    fileMenu_->insertAction(exit_, a);
+    return a;
+}
+
+QMenu* TPlotWindow::addFileMenu(const char* name, const QString& text) {
+    auto* m = new QMenu(text, fileMenu_);
+    m->setObjectName(name);
+    fileMenu_->insertMenu(exit_, m);
+    return m;
+}
+
+void TPlotWindow::buildMenus() {
+    fileMenu_ = menuBar()->addMenu("File");
+    addItem(fileMenu_, "Saveplot1", "Save plot...", [this] { Saveplot1Click(); });
+    addItem(fileMenu_, "Printplot1", "Print plot...", [this] { Printplot1Click(); });
+    fileMenu_->addSeparator();
+    exit_ = addItem(fileMenu_, "eXit1", "eXit", [this] { close(); });
+    QMenu* edit = menuBar()->addMenu("Edit");
+    addItem(edit, "Copy1", "Copy bitmap", [this] { Copy1Click(); });
+    addItem(edit, "CopymetafileMenu", "Copy metafile", [this] { CopymetafileMenuClick(); });
+    optionsMenu_ = menuBar()->addMenu("Options");
+    QMenu* help = menuBar()->addMenu("Help");
+    addItem(help, "Contents1", "Contents", [this] {
+        if (context_.showHelp) context_.showHelp();
+    });
+    addItem(help, "About1", "About...", [this] { About1Click(); });
+}
+
+void TPlotWindow::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        context_.dialogs->messageBox(this, context_.errorCaption, QString::fromUtf8(e.what()));
+    }
+}
+
+void TPlotWindow::paintScreen(QPainter& canvas, int width, int height) {
+    drawPlot(canvas, width, height, scrollPosition());
+}
+
+// A drawing that fails leaves the box as far as it got; its message is shown once, after the
+// paint, since a dialog cannot open inside one.
+void TPlotWindow::paintGuarded(QPainter& canvas, int width, int height) {
+    try {
+        paintScreen(canvas, width, height);
+        shownPaintError_.clear();
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        if (message == shownPaintError_) return;
+        shownPaintError_ = message;
+        QTimer::singleShot(0, this, [this, message] {
+            context_.dialogs->messageBox(this, context_.errorCaption, message);
+        });
+    }
+}
+
+TDrawRoutine TPlotWindow::routine(int scroll) {
+    return [this, scroll](QPainter& p, int w, int h) { drawPlot(p, w, h, scroll); };
+}
+
+void TPlotWindow::Saveplot1Click() {
+    guarded([this] {
+        if (outputBlocked()) return;
+        const QSize size = outputSize();
+        SavePicture(*context_.dialogs, this, context_.ini,
+                    {size.width(), size.height(), routine(0),
+                     [this] { return paintBox_->pixels(); }, rules_.pictureTitle});
+    });
+}
+
+void TPlotWindow::Printplot1Click() {
+    guarded([this] {
+        if (outputBlocked()) return;
+        QPrinter printer(QPrinter::HighResolution);
+        if (!context_.dialogs->print(this, printer)) return;
+        SetPrintBackground(ToQColor(plotOptions().BackgroundColor));
+        printStarting();
+        try {
+            PrintPlot(printer, logicalDpiY(), rules_.print, routine(scrollPosition()));
+        } catch (...) {
+            printEnded();
+            paintBox_->update();
+            throw;
+        }
+        printEnded();
+        paintBox_->update();
+    });
+}
+
+void TPlotWindow::Copy1Click() {
+    guarded([this] {
+        if (outputBlocked()) return;
+        const QSize size = outputSize();
+        CopyBitmapToClipboard(paintBox_->pixels().copy(QRect(QPoint(0, 0), size)));
+    });
+}
+
+void TPlotWindow::CopymetafileMenuClick() {
+    guarded([this] {
+        const QSize size = outputSize();
+        CopyMetafileToClipboard(size.width(), size.height(), routine(scrollPosition()));
+    });
+}
+
+void TPlotWindow::About1Click() {
+    if (about_) about_->close();
+    about_ = new TAboutF(context_.ini, this);
+    about_->show();
+}
+
+void TPlotWindow::closeEvent(QCloseEvent* e) {
+    SaveWindowPlacement(*this, context_.ini, placementKey_);
+    if (about_) about_->close();
+    QMainWindow::closeEvent(e);
+}

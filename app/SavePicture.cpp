@@ -1,0 +1,19 @@
+#include "app/SavePicture.h"
+
+#include "app/FileDialogs.h"
+#include "app/ShellHelpers.h"
+#include "core/Hooks.h"
+#include "plot/IniFile.h"
+
+const char* const PictureFilter = "BMP,EMF,PNG,SVG,PDF files|*.BMP;*.EMF;*.PNG;*.SVG;*.PDF";
+
+bool SavePicture(TUserDialogs& dialogs, QWidget* parent, TIniFile* ini, const TPicture& picture) {
+    const QString folder = ini ? ini->ReadString("Files", "Directory", "") : QString();
+    const QString name =
+        dialogs.saveFile(parent, {"Save picture as", PictureFilter, folder, {}, {}, {}});
+    if (name.isEmpty()) return false;
+    BusyCursor busy;
+    WritePicture(name.toStdString(), picture);
+    if (ini) ini->WriteString("Files", "Directory", FolderWithSeparator(name));
+    return true;
+}

@@ -1,0 +1,66 @@
+#include "cli/FigureOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <stdexcept>
+
+namespace {
+constexpr std::array<const char*, 5> kFormats = {"bmp", "emf", "pdf", "png", "svg"};
+constexpr int kLargestSide = 10000;
+
+std::invalid_argument Invalid(const std::string& option, const std::string& value) {
+    return std::invalid_argument("invalid value '" + value + "' for " + option);
+}
+
+std::vector<std::string> Formats(const std::string& value) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= value.size()) {
+        const size_t comma = std::min(value.find(',', start), value.size());
+        const std::string name = value.substr(start, comma - start);
+        if (std::find(kFormats.begin(), kFormats.end(), name) == kFormats.end())
+            throw Invalid("--figures", value);
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+        start = comma + 1;
+    }
+    return out;
+}
+
+int Side(const std::string& text, const std::string& value) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < 1 || v > kLargestSide)
+        throw std::invalid_argument(
+            "invalid value '" + value +
+            "' for --figure-size (WxH, each from 1 to 10000, e.g. 800x600)");
+    return v;
+}
+} // namespace
+
+bool IsFigureOption(const std::string& option) {
+    return option == "--figures" || option == "--figure-size" || option == "--consensus-plot" ||
+           option == "--settings";
+}
+
+void SetFigureOption(FigureOptions& f, const std::string& option, const std::string& value) {
+    if (option == "--figures") {
+        f.formats = Formats(value);
+    } else if (option == "--figure-size") {
+        const size_t x = value.find('x');
+        if (x == std::string::npos) Side("", value);
+        f.width = Side(value.substr(0, x), value);
+        f.height = Side(value.substr(x + 1), value);
+    } else if (option == "--consensus-plot") {
+        using M = FigureOptions::ConsensusMode;
+        const std::pair<const char*, M> modes[] = {
+            {"points", M::Points}, {"vectors", M::Vectors}, {"both", M::Both}, {"none", M::None}};
+        const auto* m = std::find_if(std::begin(modes), std::end(modes),
+                                     [&](const auto& p) { return value == p.first; });
+        if (m == std::end(modes)) throw Invalid(option, value);
+        f.consensus = m->second;
+    } else if (option == "--settings") {
+        if (value.empty()) throw Invalid(option, value);
+        f.settings = value;
+    }
+}
