@@ -32,12 +32,16 @@ Options:
   --detailed            detailed listing of the fitting steps in the report
   --decimal .|,         decimal character of every file read and written (default .);
                         with ',' CSV values are separated by ';'
-  --shape-at WHERE      after an ultrametric fit, write the shape at a point of the tree
-                        (repeatable): htu:K (node K), otu:K or otu:NAME (an OTU), or
-                        branch:NODE:P (the branch above NODE, an htu: or otu: point, at
-                        proportion P: 0 at its parent end, 1 at NODE)
-  --sequence FROM,TO    after an ultrametric fit, write the shapes along the path from FROM
-                        down the tree to TO (points as for --shape-at; TO below FROM)
+  --shape-at WHERE      after a fit, write the shape at a point of the tree (repeatable):
+                        htu:K (node K), otu:K or otu:NAME (an OTU), or branch:NODE:P (the
+                        branch above NODE, an htu: or otu: point, at proportion P: 0 at its
+                        parent end, 1 at NODE)
+  --sequence FROM,TO    after a fit, write the shapes along the path from FROM to TO (points
+                        as for --shape-at): on an ultrametric tree down the tree (TO below
+                        FROM), on an additive tree up to the nearest node the two share and
+                        down again
+  --start htu:K         on an additive tree, the starting form: the shapes are shown as
+                        deformations of node K's shape instead of the reference's
   --out DIR             folder for the results (created when missing), required
   --quiet               print only errors
   --help                show this text
@@ -101,7 +105,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             continue;
         }
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
-                     a == "--decimal" || a == "--shape-at" || a == "--sequence";
+                     a == "--decimal" || a == "--shape-at" || a == "--sequence" || a == "--start";
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
@@ -113,6 +117,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             o.shapeAt.push_back(value);
         else if (a == "--sequence")
             o.sequence = value;
+        else if (a == "--start")
+            o.start = value;
         else if (a == "--uniform")
             o.uniform = Choice(
                 a, value, {{"none", 0}, {"bookstein", 2}, {"complement", 3}, {"regression", 4}});
@@ -130,9 +136,11 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if (o.outDir.empty()) throw std::invalid_argument("--out DIR is required");
     if (!o.ultrametric.empty() && !o.additive.empty())
         throw std::invalid_argument("give either --ultrametric or --additive, not both");
-    if ((!o.shapeAt.empty() || !o.sequence.empty()) && o.ultrametric.empty())
-        throw std::invalid_argument("--shape-at and --sequence need an ultrametric tree "
-                                    "(--ultrametric)");
+    if ((!o.shapeAt.empty() || !o.sequence.empty()) && o.ultrametric.empty() && o.additive.empty())
+        throw std::invalid_argument("--shape-at and --sequence need a tree "
+                                    "(--ultrametric or --additive)");
+    if (!o.start.empty() && o.additive.empty())
+        throw std::invalid_argument("--start needs an additive tree (--additive)");
     if (!o.htuImages.empty() && o.additive.empty())
         throw std::invalid_argument("--htu-images needs an additive tree (--additive)");
     return o;

@@ -12,8 +12,9 @@ struct BatchOptions {
     std::string additive;
     std::string htuImages;
     std::string outDir;
-    std::vector<std::string> shapeAt; // points of the ultrametric tree, in order
+    std::vector<std::string> shapeAt; // points of the tree, in order
     std::string sequence;             // FROM,TO
+    std::string start;                // the starting form's node on an additive tree (htu:K)
     int uniform = 3;                  // 0 none, 2 bookstein, 3 complement, 4 regression
     int scale = 1;                    // 0 cos(rho), 1 unit centroid size
     int projection = 0;               // 0 orthogonal, 1 stereographic

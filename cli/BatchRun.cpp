@@ -153,8 +153,7 @@ private:
         save("htu-weights.vnx", &Workspace::saveHtuWeightMatrix);
         save("htus.lmk", &Workspace::saveHtuEstimates);
         if (o_.additive.empty()) {
-            WriteTreeShapes(ws_, {o_.shapeAt, o_.sequence}, o_.outDir,
-                            [this](const std::string& s) { note(s); });
+            writeShapes();
             return;
         }
         save("coeffs.vnx", &Workspace::saveCoeffMatrix);
@@ -164,6 +163,12 @@ private:
         save("contrasts.vnx", &Workspace::saveContrasts);
         save("graph.vnx", &Workspace::saveConnectionGraph);
         save("tree.vnx", &Workspace::saveTreeMatrix);
+        writeShapes();
+    }
+
+    void writeShapes() {
+        WriteTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start}, o_.outDir,
+                        [this](const std::string& s) { note(s); });
     }
 
     const BatchOptions& o_;
