@@ -76,6 +76,19 @@ TEST(GraphLayout, WorkedTreeSegments) {
         {{12, 79, 35, 0, -1}, {79, 112, 25, 1, 1}, {79, 112, 45, 1, 2}, {12, 112, 65, 0, 3}});
 }
 
+TEST(GraphLayout, RootStemIsDrawnButIsNoBranch) {
+    // The root's own length (1 of a depth of 4) puts every node a quarter further right; its stem
+    // has no parent to pick, so it is no segment.
+    TGraphLayout g = Layout(Tree("((1:1,2:1):2,3:3):1;"));
+    ExpectSegments(
+        g, {{37, 35, 65, 0, 0}, {87, 25, 45, 1, 1}},
+        {{37, 87, 35, 0, -1}, {87, 112, 25, 1, 1}, {87, 112, 45, 1, 2}, {37, 112, 65, 0, 3}});
+    bool stem = false;
+    for (const TPixelLine& l : g.d.treeLines)
+        stem = stem || (l.from.x == 37 && l.to.x == 12 && l.from.y == 50 && l.to.y == 50);
+    EXPECT_TRUE(stem);
+}
+
 TEST(GraphLayout, EasedProportionAlongABranch) {
     TGraphLayout g = Layout(Tree("((1:1,2:1):2,3:3);"));
     struct Case {
