@@ -40,12 +40,16 @@ Options:
   --detailed            detailed listing of the fitting steps in the report
   --decimal .|,         decimal character of every file read and written (default .);
                         with ',' CSV values are separated by ';'
-  --shape-at WHERE      after an ultrametric fit, write the shape at a point of the tree
-                        (repeatable): htu:K (node K), otu:K or otu:NAME (an OTU), or
-                        branch:NODE:P (the branch above NODE, an htu: or otu: point, at
-                        proportion P: 0 at its parent end, 1 at NODE)
-  --sequence FROM,TO    after an ultrametric fit, write the shapes along the path from FROM
-                        down the tree to TO (points as for --shape-at; TO below FROM)
+  --shape-at WHERE      after a fit, write the shape at a point of the tree (repeatable):
+                        htu:K (node K), otu:K or otu:NAME (an OTU), or branch:NODE:P (the
+                        branch above NODE, an htu: or otu: point, at proportion P: 0 at its
+                        parent end, 1 at NODE)
+  --sequence FROM,TO    after a fit, write the shapes along the path from FROM to TO (points
+                        as for --shape-at): on an ultrametric tree down the tree (TO below
+                        FROM), on an additive tree up to the nearest node the two share and
+                        down again
+  --start htu:K         on an additive tree, the starting form: node K (its shape is checked;
+                        figures drawn from it come with the additive-tree plot windows)
   --format vnx,csv      formats of the matrix results: vnx, csv or both (default vnx); CSV
                         files are read by spreadsheets and by R's read.csv
   --out DIR             folder for the results (created when missing), required
@@ -143,7 +147,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             continue;
         }
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
-                     a == "--decimal" || a == "--shape-at" || a == "--sequence" ||
+                     a == "--decimal" || a == "--shape-at" || a == "--sequence" || a == "--start" ||
                      a == "--format" || IsFigureOption(a);
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
@@ -158,6 +162,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             o.sequence = value;
         else if (IsFigureOption(a))
             SetFigureOption(o.figures, a, value);
+        else if (a == "--start")
+            o.start = value;
         else if (a == "--uniform")
             o.uniform = Choice(
                 a, value, {{"none", 0}, {"bookstein", 2}, {"complement", 3}, {"regression", 4}});
@@ -177,9 +183,11 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if (o.outDir.empty()) throw std::invalid_argument("--out DIR is required");
     if (!o.ultrametric.empty() && !o.additive.empty())
         throw std::invalid_argument("give either --ultrametric or --additive, not both");
-    if ((!o.shapeAt.empty() || !o.sequence.empty()) && o.ultrametric.empty())
-        throw std::invalid_argument("--shape-at and --sequence need an ultrametric tree "
-                                    "(--ultrametric)");
+    if ((!o.shapeAt.empty() || !o.sequence.empty()) && o.ultrametric.empty() && o.additive.empty())
+        throw std::invalid_argument("--shape-at and --sequence need a tree "
+                                    "(--ultrametric or --additive)");
+    if (!o.start.empty() && o.additive.empty())
+        throw std::invalid_argument("--start needs an additive tree (--additive)");
     if ((!o.tree.empty() || o.pruneTree) && o.ultrametric.empty() && o.additive.empty())
         throw std::invalid_argument("--tree and --prune-tree need a tree (--ultrametric or "
                                     "--additive)");

@@ -14,8 +14,9 @@ struct BatchOptions {
     std::string additive;
     std::string htuImages;
     std::string outDir;
-    std::vector<std::string> shapeAt;        // points of the ultrametric tree, in order
+    std::vector<std::string> shapeAt;        // points of the tree, in order
     std::string sequence;                    // FROM,TO
+    std::string start;                       // the starting form's node on an additive tree
     std::string tree;                        // which tree of a tree file: number or name
     bool pruneTree = false;                  // drop the tree's tips without a specimen
     std::vector<std::string> formats{"vnx"}; // formats of the matrix results: vnx, csv

@@ -174,8 +174,7 @@ private:
         saveMatrix("htu-weights", &Workspace::saveHtuWeightMatrix);
         save("htus.lmk", &Workspace::saveHtuEstimates);
         if (o_.additive.empty()) {
-            WriteTreeShapes(ws_, {o_.shapeAt, o_.sequence}, o_.outDir,
-                            [this](const std::string& s) { note(s); });
+            writeShapes();
             return;
         }
         saveMatrix("coeffs", &Workspace::saveCoeffMatrix);
@@ -185,6 +184,12 @@ private:
         saveMatrix("contrasts", &Workspace::saveContrasts);
         save("graph.vnx", &Workspace::saveConnectionGraph);
         save("tree.vnx", &Workspace::saveTreeMatrix);
+        writeShapes();
+    }
+
+    void writeShapes() {
+        WriteTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start}, o_.outDir,
+                        [this](const std::string& s) { note(s); });
     }
 
     const BatchOptions& o_;

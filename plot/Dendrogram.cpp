@@ -58,14 +58,6 @@ void FindGroup(const Rows& r, int n, int start, int& first, int& last) {
     }
 }
 
-void AddAxis(TDendrogram& d, const TTreeScale& s, int n) {
-    d.axis = {s.MapPoint(0, n + 0.9), s.MapPoint(1, n + 0.9)};
-    for (int t = 0; t <= 5; ++t) {
-        Ticoords p = s.MapPoint(t / 5.0, n + 0.9);
-        d.ticks.push_back({p, {p.x, p.y + 5}});
-    }
-}
-
 void AddLabels(TDendrogram& d, const TTreeScale& s, const TTree_mx& tree) {
     int n = tree.nOTUs();
     const TStringList* names = tree.RowLabel();
@@ -114,10 +106,18 @@ void JoinGroup(TDendrogram& d, const TTreeScale& s, Rows& r, int first, int last
 }
 } // namespace
 
+void AddLevelAxis(TDendrogram& d, const TTreeScale& s, int n) {
+    d.axis = {s.MapPoint(0, n + 0.9), s.MapPoint(1, n + 0.9)};
+    for (int t = 0; t <= 5; ++t) {
+        Ticoords p = s.MapPoint(t / 5.0, n + 0.9);
+        d.ticks.push_back({p, {p.x, p.y + 5}});
+    }
+}
+
 TDendrogram LayoutDendrogram(const TTree_mx& tree, const TTreeScale& scale) {
     int n = tree.nOTUs();
     TDendrogram d;
-    AddAxis(d, scale, n);
+    AddLevelAxis(d, scale, n);
     AddLabels(d, scale, tree);
     Rows r = StartRows(tree);
     int start = 1, first = 1, last = n;

@@ -30,6 +30,9 @@ struct TDendrogram {
     TVertLines VertLines;
 };
 
+// The level axis below the n rows, from x = 0 to 1, with its six ticks.
+void AddLevelAxis(TDendrogram& d, const TTreeScale& s, int n);
+
 // Lays out the dendrogram of `tree`: rows of equal junction levels that form a local maximum
 // join at one node, leftmost first, so vertical segment k is cluster k of the ultrametric fit.
 TDendrogram LayoutDendrogram(const TTree_mx& tree, const TTreeScale& scale);

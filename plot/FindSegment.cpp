@@ -15,12 +15,25 @@ bool hitNode(const TVertLine& v, int x, int y) {
 }
 } // namespace
 
-bool FindSegment(const THorizLines& horiz, const TVertLines& vert, int x, int y, TTreePoint& hit) {
+double LinearProportion(const THorizLine& h, int x) {
+    double length = h.x2 - h.x1;
+    return length == 0 ? 0.0 : (x - h.x1) / length;
+}
+
+double EasedProportion(const THorizLine& h, int x) {
+    if (h.x2 == h.x1) return 1.0;
+    double l = double(x - h.x1) / (h.x2 - h.x1);
+    if (l <= 0) return 0.0;
+    if (l >= 1) return 1.0;
+    return l * l / (l * l + (1 - l) * (1 - l));
+}
+
+bool FindSegment(const THorizLines& horiz, const TVertLines& vert, int x, int y, TTreePoint& hit,
+                 TBranchProportion proportion) {
     for (int k = 1; k <= horiz.Count(); ++k) {
         const THorizLine& h = horiz.Line(k);
         if (!hitBranch(h, x, y)) continue;
-        double length = h.x2 - h.x1;
-        hit = {false, k, length == 0 ? 0.0 : (x - h.x1) / length, x, h.Y};
+        hit = {false, k, proportion(h, x), x, h.Y};
         return true;
     }
     for (int k = 1; k <= vert.Count(); ++k) {

@@ -16,7 +16,7 @@ void copyRow(const Tmatrix& m, int row, TVect& scores) {
 } // namespace
 
 void PointWeights(bool vertical, int number, double proportion, const THorizLines& horiz,
-                  const TTreeShapeInputs& in, TVect& scores) {
+                  const TTreeShapeInputs& in, TVect& scores, int htuOffset) {
     const Tmatrix& htu = need(in.HTUWeightMatrix, "HTU weight matrix");
     const Tmatrix& otu = need(in.WeightMatrix, "weight matrix");
     scores = TVect(htu.nCols());
@@ -26,9 +26,9 @@ void PointWeights(bool vertical, int number, double proportion, const THorizLine
     }
     const THorizLine& h = horiz.Line(number);
     const Tmatrix& child = h.TU < 0 ? htu : otu;
-    int childRow = h.TU < 0 ? -h.TU : h.TU;
+    int childRow = h.TU < 0 ? -h.TU + htuOffset : h.TU;
     for (int c = 1; c <= htu.nCols(); ++c) {
-        double parent = htu.Getij(h.HTU, c);
+        double parent = htu.Getij(h.HTU + htuOffset, c);
         scores.Puti(c, (1 - proportion) * parent + proportion * child.Getij(childRow, c));
     }
 }

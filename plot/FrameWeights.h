@@ -14,10 +14,16 @@ struct TTreeShapeInputs {
     TShapeInputs shape; // the consensus, its spline and the reference frame
 };
 
+// How a branch names its nodes: the row of HTUWeightMatrix of a parent is h.HTU + offset, and a
+// node child's row is -h.TU + offset. The tree plot names nodes by their rows (offset 0); the
+// additive-tree plot by HTU number - 1, the root being 0 (offset 1).
+constexpr int kTreePlotHTUOffset = 0;
+constexpr int kGraphPlotHTUOffset = 1;
+
 // The scores of a point: a node's row of HTUWeightMatrix, or on branch h at proportion p the mix
 // (1 - p) x parent + p x child of the rows of its two ends. `scores` gets one entry per column.
 void PointWeights(bool vertical, int number, double proportion, const THorizLines& horiz,
-                  const TTreeShapeInputs& in, TVect& scores);
+                  const TTreeShapeInputs& in, TVect& scores, int htuOffset = kTreePlotHTUOffset);
 
 // W (nLM + 3 rows) := the spline from the consensus onto the shape of `scores`, built with the
 // same uniform fields as the fit so that a node's shape is that HTU's estimate.

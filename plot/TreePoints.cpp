@@ -2,6 +2,7 @@
 
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
+#include "plot/FrameWeights.h"
 #include "plot/TreePath.h"
 
 #include <algorithm>
@@ -24,16 +25,24 @@ int labelIndex(const TStringList* labels, const std::string& name) {
     return it == labels->end() ? 0 : int(it - labels->begin()) + 1;
 }
 
-int otuNumber(const std::string& where, const std::string& name, const TTree_mx& tree,
-              const TStringList* otuLabels) {
-    int n = tree.nOTUs();
+// The names a plot knows its OTUs by: its OTU count and label lists, looked up in order; and how
+// its branches name node K as their child (TU = htuOffset - K).
+struct PointNames {
+    int nOTUs;
+    std::vector<const TStringList*> labels;
+    int htuOffset;
+};
+
+int otuNumber(const std::string& where, const std::string& name, const PointNames& names) {
+    int n = names.nOTUs;
     if (allDigits(name)) {
         int k = std::stoi(name);
         if (k < 1 || k > n) fail(where, Format("names no OTU of the tree (otu:1 .. otu:%d)", n));
         return k;
     }
-    int k = labelIndex(tree.RowLabel(), name);
-    if (k == 0) k = labelIndex(otuLabels, name);
+    int k = 0;
+    for (const TStringList* list : names.labels)
+        if (k == 0) k = labelIndex(list, name);
     if (k < 1 || k > n) fail(where, "names no OTU of the tree");
     return k;
 }
@@ -66,9 +75,9 @@ double proportion(const std::string& where, std::string text) {
 
 // The child a node point names: an OTU number, or minus a node number.
 int childOf(const std::string& where, const std::string& node, const TDendrogram& d,
-            const TTree_mx& tree, const TStringList* otuLabels) {
-    if (node.rfind("htu:", 0) == 0) return -htuNumber(where, node.substr(4), d);
-    if (node.rfind("otu:", 0) == 0) return otuNumber(where, node.substr(4), tree, otuLabels);
+            const PointNames& names) {
+    if (node.rfind("htu:", 0) == 0) return names.htuOffset - htuNumber(where, node.substr(4), d);
+    if (node.rfind("otu:", 0) == 0) return otuNumber(where, node.substr(4), names);
     fail(where, "names no node: NODE in branch:NODE:P is htu:K or otu:K");
 }
 
@@ -76,17 +85,15 @@ TTreePoint branchPoint(int h, double p, const TDendrogram& d) {
     const THorizLine& line = d.HorizLines.Line(h);
     return {false, h, p, line.x1 + nearest(p * (line.x2 - line.x1)), line.Y};
 }
-} // namespace
 
-TTreePoint NamedTreePoint(const std::string& where, const TDendrogram& d, const TTree_mx& tree,
-                          const TStringList* otuLabels) {
+TTreePoint NamedPoint(const std::string& where, const TDendrogram& d, const PointNames& names) {
     if (where.rfind("htu:", 0) == 0) {
         int k = htuNumber(where, where.substr(4), d);
         const TVertLine& v = d.VertLines.Line(k);
         return {true, k, 0.0, v.X, (v.y1 + v.y2) / 2};
     }
     if (where.rfind("otu:", 0) == 0) {
-        int h = branchTo(d, otuNumber(where, where.substr(4), tree, otuLabels));
+        int h = branchTo(d, otuNumber(where, where.substr(4), names));
         if (h == 0) fail(where, "names no OTU of the tree");
         return branchPoint(h, 1.0, d);
     }
@@ -94,12 +101,23 @@ TTreePoint NamedTreePoint(const std::string& where, const TDendrogram& d, const 
         size_t colon = where.rfind(':');
         if (colon <= 7) fail(where, "is not branch:NODE:P");
         double p = proportion(where, where.substr(colon + 1));
-        int child = childOf(where, where.substr(7, colon - 7), d, tree, otuLabels);
-        int h = branchTo(d, child);
+        int child = childOf(where, where.substr(7, colon - 7), d, names);
+        int h = child == 0 ? 0 : branchTo(d, child);
         if (h == 0) fail(where, "names the root, which has no branch above it");
         return branchPoint(h, p, d);
     }
     fail(where, "is no point of the tree: use htu:K, otu:K, otu:NAME or branch:NODE:P");
+}
+} // namespace
+
+TTreePoint NamedTreePoint(const std::string& where, const TDendrogram& d, const TTree_mx& tree,
+                          const TStringList* otuLabels) {
+    return NamedPoint(where, d, {tree.nOTUs(), {tree.RowLabel(), otuLabels}, kTreePlotHTUOffset});
+}
+
+TTreePoint NamedGraphPoint(const std::string& where, const TDendrogram& d, int nOTUs,
+                           const std::vector<const TStringList*>& labels) {
+    return NamedPoint(where, d, {nOTUs, labels, kGraphPlotHTUOffset});
 }
 
 std::unique_ptr<TVisFrame> FrameAtPoint(const TTreePoint& p, int nLM) {

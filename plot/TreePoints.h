@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Points of a laid-out tree named in text, for the batch front end:
 //   htu:K           node K (row K of the HTU weight matrix, vertical segment K)
@@ -18,6 +19,11 @@
 // A name that is no point of the tree raises ElmkException naming it.
 TTreePoint NamedTreePoint(const std::string& where, const TDendrogram& d, const TTree_mx& tree,
                           const TStringList* otuLabels);
+
+// The same on the additive-tree plot (segments of LayoutGraph): htu:K is node K (vertical
+// segment K, HTU K, the root being htu:1), and OTU names are looked up in `labels` in order.
+TTreePoint NamedGraphPoint(const std::string& where, const TDendrogram& d, int nOTUs,
+                           const std::vector<const TStringList*>& labels);
 
 // A frame at a point: a node's frame sits in the middle of its vertical segment, a branch
 // point at its proportion along the branch.

@@ -1,5 +1,6 @@
 #include "plot/TreeSelection.h"
 
+#include "plot/GraphPath.h"
 #include "plot/TreePath.h"
 
 #include <cstdlib>
@@ -8,11 +9,29 @@ TTreeSelection::TTreeSelection(int nLM) : CurrentCoeffs(nLM + 3) {
     IdentityCoefficients(CurrentCoeffs);
 }
 
-void StartPointMode(TTreeSelection& sel, const TVertLines& vert) {
+TPickRules TreePlotRules(const TSet_matrix& Clusters) {
+    TPickRules rules;
+    rules.buildPath = [&Clusters](TVisSeqList& seq, const THorizLines& horiz,
+                                  const TVertLines& vert,
+                                  int scroll) { BuildPath(seq, horiz, vert, Clusters, scroll); };
+    return rules;
+}
+
+TPickRules GraphPlotRules() {
+    TPickRules rules;
+    rules.proportion = EasedProportion;
+    rules.htuOffset = kGraphPlotHTUOffset;
+    rules.rootFirst = true;
+    rules.buildPath = BuildGraphPath;
+    return rules;
+}
+
+void StartPointMode(TTreeSelection& sel, const TVertLines& vert, bool rootFirst) {
     sel.Selection = {};
     if (!vert.empty()) {
-        const TVertLine& root = vert.Line(vert.Count());
-        sel.Selection = {true, vert.Count(), 0.0, root.X, (root.y1 + root.y2) / 2};
+        int number = rootFirst ? 1 : vert.Count();
+        const TVertLine& root = vert.Line(number);
+        sel.Selection = {true, number, 0.0, root.X, (root.y1 + root.y2) / 2};
     }
     sel.ShapePending = true;
     sel.PointMode = true;
@@ -60,9 +79,9 @@ void DragTo(TTreeSelection& sel, int x, int y) {
 
 namespace {
 TTreeRelease dropPoint(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
-                       const TVertLines& vert) {
+                       const TVertLines& vert, const TPickRules& rules) {
     TTreePoint hit;
-    if (!FindSegment(horiz, vert, x, y, hit)) {
+    if (!FindSegment(horiz, vert, x, y, hit, rules.proportion)) {
         sel.ShapePending = false; // the circle goes on following the mouse
         return TTreeRelease::Nothing;
     }
@@ -73,9 +92,9 @@ TTreeRelease dropPoint(TTreeSelection& sel, int x, int y, const THorizLines& hor
 }
 
 TTreeRelease markPoint(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
-                       const TVertLines& vert, const TSet_matrix& Clusters, int scroll) {
+                       const TVertLines& vert, const TPickRules& rules, int scroll) {
     TTreePoint hit;
-    if (!FindSegment(horiz, vert, x, y, hit)) return TTreeRelease::Nothing;
+    if (!FindSegment(horiz, vert, x, y, hit, rules.proportion)) return TTreeRelease::Nothing;
     auto f = std::make_unique<TVisFrame>(sel.CurrentCoeffs.n() - 3);
     f->Vert = hit.vertical;
     f->Num = hit.number;
@@ -86,7 +105,7 @@ TTreeRelease markPoint(TTreeSelection& sel, int x, int y, const THorizLines& hor
     sel.SeqList->Add(std::move(f));
     sel.ShapePending = true;
     if (sel.SeqList->Count() < 2) return TTreeRelease::StartMarked;
-    BuildPath(*sel.SeqList, horiz, vert, Clusters, scroll);
+    rules.buildPath(*sel.SeqList, horiz, vert, scroll);
     sel.Marking = false;
     return TTreeRelease::PathBuilt;
 }
@@ -94,28 +113,34 @@ TTreeRelease markPoint(TTreeSelection& sel, int x, int y, const THorizLines& hor
 
 TTreeRelease ReleaseOnTree(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
                            const TVertLines& vert, const TSet_matrix& Clusters, int scroll) {
+    return ReleaseOnPlot(sel, x, y, horiz, vert, TreePlotRules(Clusters), scroll);
+}
+
+TTreeRelease ReleaseOnPlot(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
+                           const TVertLines& vert, const TPickRules& rules, int scroll) {
     if (sel.PointMode) {
         if (!sel.Dragging) return TTreeRelease::Nothing;
-        return dropPoint(sel, x, y, horiz, vert);
+        return dropPoint(sel, x, y, horiz, vert, rules);
     }
     if (sel.SequenceMode && sel.Marking && sel.SeqList)
-        return markPoint(sel, x, y, horiz, vert, Clusters, scroll);
+        return markPoint(sel, x, y, horiz, vert, rules, scroll);
     return TTreeRelease::Nothing;
 }
 
-void ComputeShapes(TTreeSelection& sel, const THorizLines& horiz, const TTreeShapeInputs& in) {
+void ComputeShapes(TTreeSelection& sel, const THorizLines& horiz, const TTreeShapeInputs& in,
+                   int htuOffset) {
     TVect scores;
     if (sel.PointMode) {
         if (sel.Selection.number > 0) {
             const TTreePoint& p = sel.Selection;
-            PointWeights(p.vertical, p.number, p.proportion, horiz, in, scores);
+            PointWeights(p.vertical, p.number, p.proportion, horiz, in, scores, htuOffset);
             ScoresToCoefficients(in, scores, sel.CurrentCoeffs);
         }
     } else if (sel.SequenceMode) {
         if (sel.SeqList)
             for (auto& f : *sel.SeqList) {
                 if (f->ok) continue;
-                PointWeights(f->Vert, f->Num, f->Prop, horiz, in, scores);
+                PointWeights(f->Vert, f->Num, f->Prop, horiz, in, scores, htuOffset);
                 ScoresToCoefficients(in, scores, f->Coeff);
                 f->ok = true;
             }

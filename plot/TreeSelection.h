@@ -6,6 +6,7 @@
 #include "plot/VisFrames.h"
 #include "tree/ClusterSets.h"
 
+#include <functional>
 #include <memory>
 
 // What the user has picked on the tree plot: one point (point mode, a circle dragged from
@@ -25,8 +26,26 @@ struct TTreeSelection {
     Txy CurrentCoeffs; // nLM + 3 rows
 };
 
-// Point mode starts on the root, the last node drawn.
-void StartPointMode(TTreeSelection& sel, const TVertLines& vert);
+// What differs between the plots that pick points: the proportion along a branch, how branches
+// name the rows of their nodes, where the root's segment is, and how the path between a marked
+// start and end is built. The defaults are the tree plot's but for the path, which
+// TreePlotRules adds.
+struct TPickRules {
+    TBranchProportion proportion = LinearProportion;
+    int htuOffset = kTreePlotHTUOffset;
+    bool rootFirst = false; // the root is vertical segment 1, not the last one
+    std::function<void(TVisSeqList& seq, const THorizLines& horiz, const TVertLines& vert,
+                       int scroll)>
+        buildPath;
+};
+
+// The tree plot: straight proportions, paths down the tree (BuildPath on these clusters).
+TPickRules TreePlotRules(const TSet_matrix& Clusters);
+// The additive-tree plot: eased proportions, paths through the nearest common node.
+TPickRules GraphPlotRules();
+
+// Point mode starts on the root: the last node drawn, or the first with `rootFirst`.
+void StartPointMode(TTreeSelection& sel, const TVertLines& vert, bool rootFirst = false);
 // Sequence mode starts with an empty path, waiting for the starting point.
 void StartSequenceMode(TTreeSelection& sel);
 void EndModes(TTreeSelection& sel);
@@ -48,8 +67,12 @@ enum class TTreeRelease {
 // A left or middle button released at (x, y) (the right button opens the options instead).
 TTreeRelease ReleaseOnTree(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
                            const TVertLines& vert, const TSet_matrix& Clusters, int scroll);
+// The same with the rules of any plot.
+TTreeRelease ReleaseOnPlot(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
+                           const TVertLines& vert, const TPickRules& rules, int scroll);
 
 // The pending shape computation of a paint: the point's spline (point mode) or every frame not
 // yet computed (sequence mode) and CurrentCoeffs := the last frame's, or the identity while the
 // path is empty. Clears ShapePending.
-void ComputeShapes(TTreeSelection& sel, const THorizLines& horiz, const TTreeShapeInputs& in);
+void ComputeShapes(TTreeSelection& sel, const THorizLines& horiz, const TTreeShapeInputs& in,
+                   int htuOffset = kTreePlotHTUOffset);

@@ -44,11 +44,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(out_); }
 
-    int run(std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--data",        kApes + "apes-means.lmk",
-                                         "--ultrametric", kApes + "apes-upgma.vnx",
-                                         "--quiet",       "--out",
-                                         out_.string()};
+    int run(std::vector<std::string> extra,
+            std::vector<std::string> input = {"--data", kApes + "apes-means.lmk", "--ultrametric",
+                                              kApes + "apes-upgma.vnx"}) {
+        std::vector<std::string> args = input;
+        args.insert(args.end(), {"--quiet", "--out", out_.string()});
         args.insert(args.end(), extra.begin(), extra.end());
         std::ostringstream out;
         err_.str("");
@@ -116,6 +116,98 @@ TEST_F(TreeShapes, BadPointsEndTheRunBeforeAnyShapeIsWritten) {
             EXPECT_TRUE(name.rfind("shape-", 0) != 0 && name != "sequence.lmk") << name;
         }
     }
+}
+
+namespace {
+const std::vector<std::string> kApesNJ = {"--data", kApes + "apes-means.lmk", "--additive",
+                                          kApes + "apes-nj.nex"};
+}
+
+TEST_F(TreeShapes, AdditiveTreeShapesAndPathsThroughTheCommonNode) {
+    // ((5,6),((2,1),(3,4))): HTU 2 = (5,6), 3 = ((2,1),(3,4)), 4 = (2,1), 5 = (3,4).
+    ASSERT_EQ(run({"--shape-at", "htu:3", "--shape-at", "otu:gorm", "--shape-at", "otu:3",
+                   "--sequence", "otu:2,otu:3", "--start", "htu:3"},
+                  kApesNJ),
+              0)
+        << err_.str();
+    auto htus = ReadLmk(out_ / "htus.lmk");
+    auto node = ReadLmk(out_ / "shape-htu-3.lmk");
+    auto gorm = ReadLmk(out_ / "shape-otu-gorm.lmk");
+    auto panf = ReadLmk(out_ / "shape-otu-3.lmk");
+    auto sequence = ReadLmk(out_ / "sequence.lmk");
+    ASSERT_TRUE(htus && node && gorm && panf && sequence);
+    ASSERT_EQ(htus->Count(), 5);
+    // The starting form changes nothing written: node 3 is still the fit's third estimate.
+    ExpectSameShape((*node)[0], (*htus)[2]);
+    // gorm up through (2,1) to ((2,1),(3,4)) and down through (3,4) to panf. The player passes
+    // over one frame at the place of the one before it, so of the three frames at the common
+    // node (the start of the branch climbed, the node, the start of the branch descended) two
+    // are shown.
+    ASSERT_EQ(sequence->Count(), 6);
+    ExpectSameShape((*sequence)[0], (*gorm)[0]);
+    ExpectSameShape((*sequence)[1], (*htus)[3]);
+    ExpectSameShape((*sequence)[2], (*htus)[2]);
+    ExpectSameShape((*sequence)[3], (*htus)[2]);
+    ExpectSameShape((*sequence)[4], (*htus)[4]);
+    ExpectSameShape((*sequence)[5], (*panf)[0]);
+}
+
+TEST_F(TreeShapes, BirdsFromAnyOtuToAnyOtherWithAStartingForm) {
+    const std::string birds = std::string(ARBOLIN_SHARED_DIR) + "/data/birds/";
+    if (!fs::exists(birds + "birds.nex")) GTEST_SKIP() << "shared birds data not found";
+    ASSERT_EQ(run({"--shape-at", "htu:2", "--sequence", "otu:1,otu:20", "--start", "htu:1"},
+                  {"--data", birds + "birds-sim.lmk", "--additive", birds + "birds.nex"}),
+              0)
+        << err_.str();
+    auto htus = ReadLmk(out_ / "htus.lmk");
+    auto node = ReadLmk(out_ / "shape-htu-2.lmk");
+    auto sequence = ReadLmk(out_ / "sequence.lmk");
+    ASSERT_TRUE(htus && node && sequence);
+    ExpectSameShape((*node)[0], (*htus)[1]);
+    // OTU 1 lies below HTU 2 and OTU 20 below HTU 6, so the path passes the root, HTU 1.
+    bool root = false;
+    for (int k = 0; k < sequence->Count(); ++k) {
+        bool same = true;
+        for (int i = 1; i <= 8; ++i)
+            same = same && (*sequence)[k].GetXY(i).x == (*htus)[0].GetXY(i).x &&
+                   (*sequence)[k].GetXY(i).y == (*htus)[0].GetXY(i).y;
+        root = root || same;
+    }
+    EXPECT_TRUE(root);
+}
+
+TEST_F(TreeShapes, BadAdditivePointsAndStartsEndTheRunBeforeAnyShapeIsWritten) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--shape-at", "htu:1", "--start", "otu:1"},
+         "arbolin: --start otu:1: the starting form lies on a node: use htu:K\n"},
+        {{"--shape-at", "htu:1", "--start", "htu:6"},
+         "arbolin: --start htu:6: 'htu:6' names no node of the tree (htu:1 .. htu:5)\n"},
+        {{"--shape-at", "branch:htu:1:0.5"},
+         "arbolin: --shape-at branch:htu:1:0.5: 'branch:htu:1:0.5' names the root, which has no "
+         "branch above it\n"},
+        {{"--shape-at", "htu:1", "--sequence", "otu:2,otu:7"},
+         "arbolin: --sequence otu:2,otu:7: 'otu:7' names no OTU of the tree (otu:1 .. otu:6)\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        fs::remove_all(out_);
+        EXPECT_EQ(run(args, kApesNJ), 1) << message;
+        EXPECT_EQ(err_.str(), message);
+        EXPECT_TRUE(fs::exists(out_ / "htus.lmk"));
+        for (const auto& e : fs::directory_iterator(out_)) {
+            std::string name = e.path().filename().string();
+            EXPECT_TRUE(name.rfind("shape-", 0) != 0 && name != "sequence.lmk") << name;
+        }
+    }
+}
+
+TEST(TreeShapeOptions, StartNeedsAnAdditiveTree) {
+    EXPECT_THROW(ParseBatchOptions({"--data", "a.lmk", "--out", "o", "--ultrametric", "t.vnx",
+                                    "--start", "htu:1"}),
+                 std::invalid_argument);
+    BatchOptions o = ParseBatchOptions({"--data", "a.lmk", "--out", "o", "--additive", "t.nex",
+                                        "--shape-at", "htu:2", "--start=htu:1"});
+    EXPECT_EQ(o.start, "htu:1");
+    EXPECT_EQ(o.shapeAt, (std::vector<std::string>{"htu:2"}));
 }
 
 TEST(TreeShapeOptions, NeedAnUltrametricTree) {

@@ -1,0 +1,82 @@
+#include "plot/GraphDrawing.h"
+#include "tree/NexusReader.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+const QColor kRed(255, 0, 0), kWhite(255, 255, 255);
+
+TAdditiveTree Tree(const std::string& description) {
+    TAdditiveTree tree;
+    std::unique_ptr<TStringList> translate;
+    ReadNexusText("#NEXUS\nBEGIN TREES;\n  TREE t = " + description + "\nEND;\n", tree, translate,
+                  {}, false);
+    return tree;
+}
+
+int CountDark(const QImage& image, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y).lightness() < 100) ++count;
+    return count;
+}
+
+struct Drawn {
+    QImage image;
+    TGraphLayout g;
+};
+
+Drawn Draw(const TAdditiveTree& tree, const TGraphTexts& texts, bool flipped, int scroll = 0,
+           const char* picture = nullptr) {
+    Drawn d{QImage(320, 200, QImage::Format_RGB32), {}};
+    d.image.fill(Qt::gray);
+    TTreePlotStyle style;
+    style.TreeColor = 255;
+    QPainter painter(&d.image);
+    d.g = DrawGraph(painter, style, tree, texts, 320, 200, scroll, flipped);
+    painter.end();
+    QByteArray dir = qgetenv("ARBOLIN_PLOT_PICTURES");
+    if (!dir.isEmpty() && picture) d.image.save(QString::fromUtf8(dir) + "/" + picture);
+    return d;
+}
+} // namespace
+
+TEST(DrawGraph, DrawsTheLayoutItReturnsWithLabelsAndNumbers) {
+    TStringList names{"alpha", "beta", "gamma"};
+    Drawn d =
+        Draw(Tree("((1:1,2:1):2,3:3);"), {true, false, &names, nullptr}, false, 0, "graph.png");
+    EXPECT_EQ(d.image.pixelColor(319, 199), kWhite);
+    for (int k = 1; k <= d.g.d.HorizLines.Count(); ++k) {
+        const THorizLine& h = d.g.d.HorizLines.Line(k);
+        EXPECT_EQ(d.image.pixelColor((h.x1 + h.x2) / 2, h.Y), kRed) << "branch " << k;
+    }
+    for (int k = 1; k <= d.g.d.VertLines.Count(); ++k) {
+        const TVertLine& v = d.g.d.VertLines.Line(k);
+        EXPECT_EQ(d.image.pixelColor(v.X, (v.y1 + v.y2) / 2 + 1), kRed) << "node " << k;
+    }
+    for (const TTreeLabel& label : d.g.tipLabels)
+        EXPECT_GT(CountDark(d.image, QRect(label.anchor.x + 3, label.anchor.y - 8, 40, 16)), 5)
+            << label.text;
+    // "2" beside the inner node, left of its bar; nothing beside the root's.
+    ASSERT_EQ(d.g.htuNumbers.size(), 1u);
+    const TVertLine& inner = d.g.d.VertLines.Line(2);
+    int mid = (inner.y1 + inner.y2) / 2;
+    EXPECT_GT(CountDark(d.image, QRect(inner.X - 25, mid, 22, 14)), 3);
+    const TVertLine& root = d.g.d.VertLines.Line(1);
+    EXPECT_EQ(CountDark(d.image, QRect(0, root.y1, root.X - 2, root.y2 - root.y1)), 0);
+}
+
+TEST(DrawGraph, FlippedAndScrolled) {
+    TStringList names{"left", "right"};
+    const TAdditiveTree tree = Tree("(1:1,2:2);");
+    Drawn flipped = Draw(tree, {false, false, &names, nullptr}, true, 0, "graph-flipped.png");
+    const THorizLine& h = flipped.g.d.HorizLines.Line(2); // OTU 2, the deepest: x 1
+    EXPECT_GT(h.x1, h.x2);
+    EXPECT_GT(CountDark(flipped.image, QRect(0, h.Y - 10, h.x2 - 3, 20)), 5);
+    Drawn scrolled = Draw(tree, {}, false, 9);
+    Drawn unscrolled = Draw(tree, {}, false, 0);
+    EXPECT_EQ(scrolled.g.d.HorizLines.Line(1).Y, unscrolled.g.d.HorizLines.Line(1).Y - 9);
+}
