@@ -4,6 +4,7 @@
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
+#include "core/TextWriter.h"
 
 #include <ostream>
 
@@ -50,10 +51,16 @@ void SaveConnectionGraph(const std::string& fileName, const TAdditiveFit& fit,
     out << Format("7 %dL %d 0", nOTUs + fit.nHTUs, edges.EdgeCount) << '\n';
     WriteOTULabels(out, nOTUs, labels);
     WriteLabelLines(out, fit.nHTUs, [](int h) { return Format("h%d", h); });
-    for (int e = 0; e < edges.EdgeCount; ++e)
-        out << Format("%d %d %0.5f", edges.ConnectionGraph[size_t(e)].first,
-                      edges.ConnectionGraph[size_t(e)].second, edges.EdgeLengths[size_t(e)])
-            << '\n';
+    TTextWriter w(out);
+    for (int e = 0; e < edges.EdgeCount; ++e) {
+        w.integer(edges.ConnectionGraph[size_t(e)].first);
+        w.put(' ');
+        w.integer(edges.ConnectionGraph[size_t(e)].second);
+        w.put(' ');
+        w.fixed(edges.EdgeLengths[size_t(e)], 5);
+        w.put('\n');
+    }
+    w.flush();
     file.commit();
 }
 
@@ -101,7 +108,15 @@ void SaveVarnexTree(const std::string& fileName, const TAdditiveTree& tree,
     out << Format("6 %dL %dL 0", tree.nTreeOTUs, 3) << '\n';
     WriteOTULabels(out, tree.nTreeOTUs, labels);
     out << "Index Level Height\n";
-    for (size_t i = 0; i < size_t(tree.nTreeOTUs); ++i)
-        out << Format("%d %e %e", tree.TipOrder[i], tree.JoinLevels[i], tree.TipDepths[i]) << '\n';
+    TTextWriter w(out);
+    for (size_t i = 0; i < size_t(tree.nTreeOTUs); ++i) {
+        w.integer(tree.TipOrder[i]);
+        w.put(' ');
+        w.scientific(tree.JoinLevels[i]);
+        w.put(' ');
+        w.scientific(tree.TipDepths[i]);
+        w.put('\n');
+    }
+    w.flush();
     file.commit();
 }
