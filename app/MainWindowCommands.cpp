@@ -142,19 +142,19 @@ void TArbolinF::SaveHtuEstimatesMenuClick() {
 }
 
 void TArbolinF::SaveCovOTUMenuClick() {
-    if (!ws_->AdditiveTree.CovOTU) return;
+    if (!ws_->AdditiveTree.hasCovariances()) return;
     saveWith({"Save phylogenetic OTU cov. matrix", VnxMCsvFilter, {}, ".VNX", "NMC"},
              &Workspace::saveCovOTU);
 }
 
 void TArbolinF::SaveCovHTUxOTUMenuClick() {
-    if (!ws_->AdditiveTree.CovHTUxOTU) return;
+    if (!ws_->AdditiveTree.hasCovariances()) return;
     saveWith({"Save phylogenetic HTUxOTU cov. mx.", VnxMCsvFilter, {}, ".VNX", "NMC"},
              &Workspace::saveCovHTUxOTU);
 }
 
 void TArbolinF::SaveCovHTUxHTUMenuClick() {
-    if (!ws_->AdditiveTree.CovHTUxHTU) return;
+    if (!ws_->AdditiveTree.hasCovariances()) return;
     saveWith({"Save phylogenetic HTUxHTU cov. mx.", VnxMCsvFilter, {}, ".VNX", "NMC"},
              &Workspace::saveCovHTUxHTU);
 }

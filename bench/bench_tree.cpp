@@ -49,7 +49,7 @@ TAdditiveTree ReadTree() {
 void BM_ReadNexusTree(benchmark::State& state) {
     for (auto _ : state) {
         TAdditiveTree tree = ReadTree();
-        benchmark::DoNotOptimize(tree.CovOTU.get());
+        benchmark::DoNotOptimize(tree.TipOrder.data());
     }
 }
 

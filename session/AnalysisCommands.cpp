@@ -19,9 +19,7 @@ WorkspaceFacts Workspace::Facts() const {
     f.htuImages = HTUImages != nullptr;
     f.htuList = HTUList != nullptr;
     f.coeffMatrix = CoeffMatrix != nullptr;
-    f.covOTU = AdditiveTree.CovOTU != nullptr;
-    f.covHTUxOTU = AdditiveTree.CovHTUxOTU != nullptr;
-    f.covHTUxHTU = AdditiveTree.CovHTUxHTU != nullptr;
+    f.covOTU = f.covHTUxOTU = f.covHTUxHTU = AdditiveTree.hasCovariances();
     f.connectionGraph = AdditiveFit && AdditiveFit->edges.EdgeCount > 0;
     f.contrasts = AdditiveFit && AdditiveFit->ContrastCoeffs != nullptr;
     return f;

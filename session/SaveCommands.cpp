@@ -1,14 +1,23 @@
+#include "core/MatrixFile.h"
 #include "core/NumberFormat.h"
 #include "io/ConsensusWriters.h"
 #include "io/SpecimenWriters.h"
 #include "session/Workspace.h"
 #include "tree/AdditiveFit.h"
+#include "tree/CovarianceRows.h"
 #include "tree/TreeExport.h"
 
 namespace {
 bool SaveMatrix(const std::unique_ptr<Tmatrix>& m, const std::string& path) {
     if (!m) return false;
     m->save(path);
+    return true;
+}
+
+// Written row by row from the tree's descriptors: the matrix is never held in memory.
+bool SaveCovariance(const TAdditiveTree& tree, TCovariance which, const std::string& path) {
+    if (!tree.hasCovariances()) return false;
+    WriteMatrixFile(path, TCovarianceRows(tree, which));
     return true;
 }
 } // namespace
@@ -62,13 +71,13 @@ bool Workspace::saveCoeffMatrix(const std::string& path) {
     return SaveMatrix(CoeffMatrix, path);
 }
 bool Workspace::saveCovOTU(const std::string& path) {
-    return SaveMatrix(AdditiveTree.CovOTU, path);
+    return SaveCovariance(AdditiveTree, TCovariance::OTU, path);
 }
 bool Workspace::saveCovHTUxOTU(const std::string& path) {
-    return SaveMatrix(AdditiveTree.CovHTUxOTU, path);
+    return SaveCovariance(AdditiveTree, TCovariance::HTUxOTU, path);
 }
 bool Workspace::saveCovHTUxHTU(const std::string& path) {
-    return SaveMatrix(AdditiveTree.CovHTUxHTU, path);
+    return SaveCovariance(AdditiveTree, TCovariance::HTUxHTU, path);
 }
 
 bool Workspace::saveHtuEstimates(const std::string& path) {

@@ -15,6 +15,13 @@ std::unique_ptr<Tnode> NewTopNode() {
     return top;
 }
 
+// The listing takes one matrix at a time, and none is kept: saves stream their rows.
+void PrintCovariances(const TAdditiveTree& tree, const AddProc& report) {
+    ComputeCovOTU(tree.TipOrder, tree.JoinLevels, tree.TipDepths)->print(report, 8, 3);
+    ComputeCovHTUxOTU(tree.TipOrder, tree.JoinHTUs, tree.JoinLevels)->print(report, 8, 3);
+    ComputeCovHTUxHTU(tree.JoinHTUs, tree.JoinLevels)->print(report, 8, 3);
+}
+
 void ComputeDescriptors(TAdditiveTree& tree, const AddProc& report, bool detailed) {
     Tnode* top = tree.TreeRoot.get();
     tree.nTreeOTUs = CountTips(top);
@@ -30,13 +37,8 @@ void ComputeDescriptors(TAdditiveTree& tree, const AddProc& report, bool detaile
     tree.JoinHTUs.assign(n, 0);
     CollectDescriptors(top, tree);
     ReportDescriptors(tree, report);
-    ComputeCovariances(tree.TipOrder, tree.JoinHTUs, tree.JoinLevels, tree.TipDepths, tree.CovOTU,
-                       tree.CovHTUxOTU, tree.CovHTUxHTU);
-    if (detailed && report) {
-        tree.CovOTU->print(report, 8, 3);
-        tree.CovHTUxOTU->print(report, 8, 3);
-        tree.CovHTUxHTU->print(report, 8, 3);
-    }
+    CheckDescriptors(tree.TipOrder, tree.JoinHTUs);
+    if (detailed && report) PrintCovariances(tree, report);
 }
 } // namespace
 

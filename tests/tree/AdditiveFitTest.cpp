@@ -158,7 +158,7 @@ TEST(AdditiveFit, BirdsHTUsAreWeightedMeansOfTheirNeighbours) {
     // Every contrast has unit variance under Brownian motion: sum of squared coefficients
     // weighted by the covariances.
     const Tmatrix& k = *f.fit.ContrastCoeffs;
-    const Tmatrix& cov = *f.tree.CovOTU;
+    const Tmatrix& cov = f.tree.CovOTU();
     for (int h = 1; h <= 22; ++h) {
         double v = 0;
         for (int i = 1; i <= 23; ++i)

@@ -99,7 +99,7 @@ TEST(NexusReader, DescriptionErrorsAreShownAndReadingGoesOn) {
     TAdditiveTree last = ReadNexusString(NexusWith("(1:1,2:1)));"));
     EXPECT_EQ(warnings.messages.size(), 1u);
     EXPECT_EQ(last.nTreeOTUs, 0);
-    EXPECT_EQ(last.CovOTU, nullptr);
+    EXPECT_FALSE(last.hasCovariances());
 }
 
 TEST(NexusReader, ParsedShape) {
