@@ -30,6 +30,10 @@ Options:
   --flip180             rotate that alignment by 180 degrees
   --unweighted          unweighted cluster means on an ultrametric tree
   --detailed            detailed listing of the fitting steps in the report
+  --matrices            after an additive fit, also write the n x n matrices: coeffs.vnx,
+                        cov-otu.vnx, cov-htu-otu.vnx, cov-htu-htu.vnx and contrasts.vnx
+                        (their size grows with the square of the tree: about 1.9 GB at
+                        5,000 OTUs)
   --decimal .|,         decimal character of every file read and written (default .);
                         with ',' CSV values are separated by ';'
   --out DIR             folder for the results (created when missing), required
@@ -44,8 +48,9 @@ Files written into DIR:
   uniform.vnx           the two uniform scores (unless --uniform none)
   after a fit:          weights-all.vnx (specimens and internal nodes), htu-weights.vnx,
                         htus.lmk (estimated shapes of the internal nodes)
-  after an additive fit: coeffs.vnx, cov-otu.vnx, cov-htu-otu.vnx, cov-htu-htu.vnx,
-                        contrasts.vnx, graph.vnx, tree.vnx
+  after an additive fit: graph.vnx, tree.vnx, and with --matrices also coeffs.vnx,
+                        cov-otu.vnx, cov-htu-otu.vnx, cov-htu-htu.vnx, contrasts.vnx
+                        (without it the report names the files it left out)
 
 Exit status: 0 on success, 1 when a step fails (its message goes to standard error; the files
 written before stay in DIR), 2 for a bad command line.
@@ -74,6 +79,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                                           {"--flip180", &o.flip180},
                                           {"--unweighted", &o.unweighted},
                                           {"--detailed", &o.detailed},
+                                          {"--matrices", &o.matrices},
                                           {"--quiet", &o.quiet},
                                           {"--help", &o.help},
                                           {"-h", &o.help}};

@@ -19,6 +19,7 @@ struct BatchOptions {
     bool flip180 = false;
     bool unweighted = false;
     bool detailed = false;
+    bool matrices = false; // also the files that grow with the square of the tree
     char decimal = '.';
     bool quiet = false;
     bool help = false;

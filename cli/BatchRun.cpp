@@ -132,6 +132,29 @@ private:
         if ((ws_.*command)(path)) note("Wrote " + path);
     }
 
+    // The files whose size grows with the square of the tree, written only when asked for.
+    void saveMatrices() {
+        const std::pair<const char*, bool (Workspace::*)(const std::string&)> files[] = {
+            {"coeffs.vnx", &Workspace::saveCoeffMatrix},
+            {"cov-otu.vnx", &Workspace::saveCovOTU},
+            {"cov-htu-otu.vnx", &Workspace::saveCovHTUxOTU},
+            {"cov-htu-htu.vnx", &Workspace::saveCovHTUxHTU},
+            {"contrasts.vnx", &Workspace::saveContrasts}};
+        if (o_.matrices) {
+            for (auto [name, command] : files)
+                save(name, command);
+            return;
+        }
+        std::string names;
+        for (auto [name, command] : files)
+            names += std::string(names.empty() ? "" : ", ") + name;
+        const std::string skipped = "Not written: " + names + " (n x n matrices).";
+        const std::string how = "Run again with --matrices to write them.";
+        ws_.Report(skipped);
+        ws_.Report(how);
+        note(skipped + " " + how);
+    }
+
     void analyse() {
         if (!ws_.Commands.enabled(Command::ConsensusMenu) || !ws_.DataList)
             throw ElmkException("Consensus is not possible: the data are not ready");
@@ -153,11 +176,7 @@ private:
         save("htu-weights.vnx", &Workspace::saveHtuWeightMatrix);
         save("htus.lmk", &Workspace::saveHtuEstimates);
         if (o_.additive.empty()) return;
-        save("coeffs.vnx", &Workspace::saveCoeffMatrix);
-        save("cov-otu.vnx", &Workspace::saveCovOTU);
-        save("cov-htu-otu.vnx", &Workspace::saveCovHTUxOTU);
-        save("cov-htu-htu.vnx", &Workspace::saveCovHTUxHTU);
-        save("contrasts.vnx", &Workspace::saveContrasts);
+        saveMatrices();
         save("graph.vnx", &Workspace::saveConnectionGraph);
         save("tree.vnx", &Workspace::saveTreeMatrix);
     }
