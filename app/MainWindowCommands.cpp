@@ -114,7 +114,7 @@ void TArbolinF::SaveWeightMatrixMenuClick() {
 }
 
 void TArbolinF::SaveUniformMenuClick() {
-    if (!ws_->WeightMatrix || ws_->Options.UniformMethod() == UniformMethodKind::None) return;
+    if (!ws_->WeightMatrix || ws_->WeightUniformMethod == UniformMethodKind::None) return;
     saveWith({"Save uniform matrix", VnxMFilter, {}, ".VNX", "NM"}, &Workspace::saveUniformMatrix);
 }
 

@@ -165,8 +165,7 @@ private:
         save("consensus.lmk", &Workspace::saveConsensus);
         save("aligned.lmk", &Workspace::saveAligned);
         save("weights.vnx", &Workspace::saveOtuWeightMatrix);
-        if (ws_.Options.UniformMethod() != UniformMethodKind::None)
-            save("uniform.vnx", &Workspace::saveUniformMatrix);
+        save("uniform.vnx", &Workspace::saveUniformMatrix); // only with uniform scores
         if (o_.ultrametric.empty() && o_.additive.empty()) return;
         if (!ws_.Commands.enabled(Command::FitMenu))
             throw ElmkException("Fit is not possible: the tree or the consensus is not ready");

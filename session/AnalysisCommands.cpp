@@ -1,4 +1,6 @@
+#include "core/ElmkException.h"
 #include "core/Hooks.h"
+#include "core/NumberFormat.h"
 #include "session/Workspace.h"
 #include "shape/PartialWarps.h"
 #include "shape/Procrustes.h"
@@ -37,6 +39,29 @@ AnalysisSettings ShapeSettings(const AnalysisOptions& o) {
 }
 } // namespace
 
+void Workspace::freeConsensusResults() {
+    AlignedList.reset();
+    RefRotation.reset();
+    ConsensusExtent = {};
+    WeightMatrix.reset();
+    nWeightCols = 0;
+    WeightUniformMethod = UniformMethodKind::None;
+    LInverse.reset();
+    PrincipalWarps.reset();
+    BendingEnergies.reset();
+    UniformBasis.reset();
+    freeFitResults();
+}
+
+// What Fit computed from the weight matrix; the tree itself and its covariances stay.
+void Workspace::freeFitResults() {
+    HTUWeightMatrix.reset();
+    CoeffMatrix.reset();
+    HTUList.reset();
+    Clusters.reset();
+    AdditiveFit.reset();
+}
+
 void Workspace::consensus() {
     RefRotation.reset();
     if (!DataList) return;
@@ -44,31 +69,55 @@ void Workspace::consensus() {
     if (Options.Flip180) Report("Rotated reference will be flipped (rotated) 180 degrees.");
     if (Options.PCAAlign()) Report("Reference will be aligned to its PCA axes.");
     const AnalysisSettings settings = ShapeSettings(Options);
+    freeConsensusResults();
+    // The superimposition normalizes the specimens and the reference in place: it gets copies,
+    // so that the data and the reference stay as read for the next Consensus.
+    std::unique_ptr<TdataList> data;
+    DataList->CopyTo(data);
     if (AlignToRef && RefSpecimen) {
+        if (referenceAsRead_) {
+            RefSpecimen.reset();
+            referenceAsRead_->CopyTo(RefSpecimen);
+        }
         Report("Data will be aligned to reference image.");
-        lsfit2(Report, *RefSpecimen, *DataList, AlignedList, ConsensusExtent, settings,
-               RefRotation);
+        lsfit2(Report, *RefSpecimen, *data, AlignedList, ConsensusExtent, settings, RefRotation);
     } else {
-        GPAConsensus(Report, RefSpecimen, *DataList, AlignedList, ConsensusExtent, settings,
+        RefSpecimen.reset(); // the consensus of an earlier run
+        GPAConsensus(Report, RefSpecimen, *data, AlignedList, ConsensusExtent, settings,
                      RefRotation);
     }
     if (!AlignedList || !RefSpecimen) return;
     Report(ScalingMethodText(settings.ScaleMethod));
     Report(ProjectionMethodText(settings.ProjectionMethod));
-    PrincipalWarps.reset();
-    BendingEnergies.reset();
     std::unique_ptr<Tmatrix> lMatrix;
     PartialWarps(*AlignedList, *RefSpecimen, lMatrix, LInverse, WeightMatrix, PrincipalWarps,
                  BendingEnergies, UniformBasis, Report, settings.UniformMethod);
     if (!WeightMatrix) return;
     nWeightCols = WeightMatrix->nCols();
-    DataList.reset();
+    WeightUniformMethod = Options.UniformMethod();
     Commands.apply(SessionEvent::ConsensusDone, Facts());
+}
+
+void Workspace::checkTreeMatchesData() const {
+    const int n = WeightMatrix->nRows();
+    if (TreeMx && TreeMx->nOTUs() != n)
+        throw ElmkException(Format("Number of OTUs in tree (%d) not the same as in the data (%d)",
+                                   TreeMx->nOTUs(), n));
+    if (TreeMx) return;
+    if (AdditiveTree.nTreeOTUs != n)
+        throw ElmkException(Format("Number of OTUs in tree (%d)\nnot the same as in the data (%d)",
+                                   AdditiveTree.nTreeOTUs, n));
+    if (TranslateLabels && int(TranslateLabels->size()) != n)
+        throw ElmkException(
+            Format("Number of OTUs from translate (%d) not the same as in the tree (%d)",
+                   int(TranslateLabels->size()), n));
 }
 
 void Workspace::fit() {
     CoeffMatrix.reset();
     if (WeightMatrix && RefSpecimen && (TreeMx || hasAdditiveTree())) {
+        checkTreeMatchesData();
+        freeFitResults();
         TShapeInputs shapes{RefSpecimen.get(), PrincipalWarps.get(),  UniformBasis.get(),
                             LInverse.get(),    BendingEnergies.get(), RefOriginal.get(),
                             RefRotation.get()};
@@ -80,6 +129,7 @@ void Workspace::fit() {
             HTUWeightMatrix = std::move(f.HTUWeightMatrix);
             Clusters = std::move(f.Clusters);
             HTUList = std::move(f.HTUList);
+            nHTUs = f.nHTUs;
         } else {
             Report("@H......... Fit to graph .........");
             auto f = std::make_unique<TAdditiveFit>(FitAdditiveTree(
@@ -87,6 +137,7 @@ void Workspace::fit() {
             HTUWeightMatrix = std::move(f->HTUWeightMatrix);
             CoeffMatrix = std::move(f->CoeffMatrix);
             HTUList = std::move(f->HTUList);
+            nHTUs = f->nHTUs;
             AdditiveFit = std::move(f);
         }
     }

@@ -91,8 +91,11 @@ void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
         if (ws.dataList) setAll({C::ConsensusButton, C::ConsensusMenu}, true);
         break;
     case SessionEvent::ConsensusDone:
+        // Consensus stays enabled: it runs again on the same data, for instance after the
+        // uniform method changed, and replaces what Fit had made from the earlier scores.
         setAll({C::ScaleCosRho, C::ScaleUnit, C::ProjectionOrthogonal, C::ProjectionStereographic,
-                C::ConsensusButton, C::ConsensusMenu},
+                C::SaveJustHTUs, C::SaveClusterMeans, C::SaveHtuEstimates, C::SaveCoeffMatrix,
+                C::SaveConnectionGraph, C::SaveContrasts},
                false);
         setAll({C::PlotConsensusButton, C::PlotConsensusMenu, C::SaveWeightMatrix, C::SaveUniform,
                 C::SaveJustOTUs},
@@ -100,8 +103,10 @@ void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
         if (tree) setAll({C::FitButton, C::FitMenu}, true);
         break;
     case SessionEvent::OpenUltrametricChosen:
+        // The tree held so far is gone, so Fit waits for the new one to be read.
         setAll({C::SaveJustHTUs, C::SaveClusterMeans, C::SaveHtuEstimates, C::SaveConnectionGraph,
-                C::SaveCovOTU, C::SaveCovHTUxOTU, C::SaveCovHTUxHTU, C::SaveVarnexTree},
+                C::SaveCovOTU, C::SaveCovHTUxOTU, C::SaveCovHTUxHTU, C::SaveVarnexTree,
+                C::SaveCoeffMatrix, C::SaveContrasts, C::FitButton, C::FitMenu},
                false);
         break;
     case SessionEvent::UltrametricRead:
@@ -112,7 +117,8 @@ void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
     case SessionEvent::OpenAdditiveChosen:
         setAll({C::WeightedAverage, C::SaveClusterMeans, C::SaveCovOTU, C::SaveCovHTUxOTU,
                 C::SaveCovHTUxHTU, C::SaveVarnexTree, C::SaveHtuEstimates, C::SaveConnectionGraph,
-                C::SaveJustHTUs, C::SaveContrasts, C::PlotTreeButton, C::PlotTreeMenu},
+                C::SaveJustHTUs, C::SaveContrasts, C::SaveCoeffMatrix, C::PlotTreeButton,
+                C::PlotTreeMenu, C::FitButton, C::FitMenu},
                false);
         break;
     case SessionEvent::AdditiveRead:

@@ -30,12 +30,14 @@ void Workspace::beginOpenData() {
     Commands.apply(SessionEvent::OpenDataChosen, Facts());
     ProcessMessages();
     OTULabels.reset();
+    // Nothing of an earlier analysis is used with the new data: the reference goes (Consensus
+    // will align to no reference), and so does everything Consensus and Fit made.
     RefSpecimen.reset();
-    AlignedList.reset();
-    HTUWeightMatrix.reset();
-    HTUList.reset();
+    RefOriginal.reset();
+    referenceAsRead_.reset();
+    ReferenceLabel.clear();
+    freeConsensusResults();
     TreeMx.reset();
-    WeightMatrix.reset();
     nLM = nOTUs = nLinks = 0;
     AlignToRef = false;
     DataLabel.clear();
@@ -73,6 +75,7 @@ void Workspace::openData(const std::string& path) {
 
 void Workspace::beginOpenReference() {
     RefSpecimen.reset();
+    referenceAsRead_.reset();
     ReferenceLabel.clear();
     Commands.apply(SessionEvent::OpenReferenceChosen, Facts());
 }
@@ -89,6 +92,7 @@ void Workspace::openReference(const std::string& path) {
     if (RefHasImage) RefImagePath = FolderOf(path) + RefSpecimen->ImageFn();
     ReferenceLabel = FileNamePart(path);
     AlignToRef = true;
+    RefSpecimen->CopyTo(referenceAsRead_);
     RefOriginal = std::make_unique<TSpecimen>(nLM, 2);
     RefOriginal->Copy(*RefSpecimen);
     RefOriginal->Centroids();
@@ -99,20 +103,20 @@ void Workspace::openReference(const std::string& path) {
 void Workspace::clearReference() {
     RefSpecimen.reset();
     RefOriginal.reset();
+    referenceAsRead_.reset();
     AlignToRef = false;
     ReferenceLabel.clear();
-    // The aligned specimens become the data again, so Consensus can run once more. Without
-    // aligned specimens (no Consensus yet) the data read stay as they are.
-    if (AlignedList) DataList = std::move(AlignedList);
+    // Consensus keeps the data as read, so it runs again on them; the specimens aligned to the
+    // reference go with it.
+    AlignedList.reset();
     Commands.apply(SessionEvent::ReferenceCleared, Facts());
 }
 
 void Workspace::freeTreeResults() {
     TreeMx.reset();
     AdditiveTree.Clear();
-    HTUWeightMatrix.reset();
-    AdditiveFit.reset();
-    CoeffMatrix.reset();
+    freeFitResults();
+    nHTUs = 0;
 }
 
 void Workspace::beginOpenUltrametricTree() {
@@ -160,12 +164,21 @@ void Workspace::openAdditiveTree(const std::string& path) {
     Report("");
     if (hadAdditiveTree_) Report("@H...... new additive tree ..........");
     Report("Nexus file name: " + path);
-    if (!ReadNexusTree(path, AdditiveTree, TranslateLabels, Report, Options.DetailedListing)) {
+    bool read = false;
+    try {
+        read = ReadNexusTree(path, AdditiveTree, TranslateLabels, Report, Options.DetailedListing);
+    } catch (...) {
+        // A file that fails leaves no tree and no names behind.
+        AdditiveTree.Clear();
+        TranslateLabels.reset();
+        throw;
+    }
+    if (!read) {
         TreeLabel = "<--select file";
         return;
     }
     nTreeOTUs = AdditiveTree.nTreeOTUs;
-    nHTUs = AdditiveTree.nHTUs();
+    nHTUs = hasAdditiveTree() ? AdditiveTree.nHTUs() : 0;
     Report(Format("Nexus tree is based on %d specimens (OTUs)", nTreeOTUs));
     Report(Format("There are %d internal nodes (HTUs)", nHTUs));
     if (nOTUs > 0 && nTreeOTUs != nOTUs)

@@ -49,7 +49,8 @@ bool Workspace::saveWeightMatrix(const std::string& path) {
 }
 
 bool Workspace::saveUniformMatrix(const std::string& path) {
-    if (!WeightMatrix || Options.UniformMethod() == UniformMethodKind::None || nWeightCols < 2)
+    // The menu's current setting may have changed since the scores were made.
+    if (!WeightMatrix || WeightUniformMethod == UniformMethodKind::None || nWeightCols < 2)
         return false;
     const int n = WeightMatrix->nRows();
     Tmatrix u("Uniform - Arbolin", Tkind::Rectangular, n, 2);

@@ -58,7 +58,10 @@ public:
     void openLinks(const std::string& path); // an empty path is a cancelled dialog
 
     // ---- analysis
+    // Consensus may run again on the same data (after an option changed): it works on a copy of
+    // the data and of the reference as read, and rebuilds every object it computes.
     void consensus();
+    // Refuses a tree whose OTUs are not the data's specimens; sets nHTUs.
     void fit();
 
     // ---- saves; each returns false (and writes nothing) when its object is missing
@@ -90,6 +93,9 @@ public:
     std::unique_ptr<Tmatrix> PrincipalWarps;
     std::unique_ptr<TVect> BendingEnergies;
     std::unique_ptr<Tmatrix> UniformBasis;
+    // The uniform method of the Consensus that made WeightMatrix: its last two columns are the
+    // uniform scores unless it is None.
+    UniformMethodKind WeightUniformMethod = UniformMethodKind::None;
     std::unique_ptr<TTree_mx> TreeMx;
     TAdditiveTree AdditiveTree; // TreeRoot and its descriptors and covariances
     std::unique_ptr<TSet_matrix> Clusters;
@@ -118,5 +124,9 @@ public:
 private:
     void rememberFolder(const std::string& path);
     void freeTreeResults();
+    void freeConsensusResults();
+    void freeFitResults();
+    void checkTreeMatchesData() const;
     bool hadAdditiveTree_ = false;
+    std::unique_ptr<TSpecimen> referenceAsRead_; // what Consensus aligns to, before it runs
 };

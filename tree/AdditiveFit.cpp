@@ -6,30 +6,30 @@
 #include "tree/ConductanceSolver.h"
 
 namespace {
-// The system over the internal nodes 1 .. H (the rows of B with a positive sum): C = diag(row
-// sums) - conductances between internal nodes; M = the OTU columns of B.
-struct TInternalSystem {
+// The system over the HTUs 1 .. H (row h: HTU h, the root first): C = diag(row sums) - the
+// conductances between HTUs; M = the conductances to the OTUs. C x = M v puts every HTU at the
+// weighted mean of its neighbours.
+struct THTUSystem {
     int H = 0;
     std::vector<double> diagonal;                                // 1 .. H
-    std::vector<std::vector<std::pair<int, double>>> neighbours; // internal conductances
-    std::vector<std::vector<std::pair<int, double>>> otus;       // (OTU j, B(k, j))
+    std::vector<std::vector<std::pair<int, double>>> neighbours; // (HTU h', conductance)
+    std::vector<std::vector<std::pair<int, double>>> otus;       // (OTU j, conductance)
 };
 
-TInternalSystem InternalSystem(const TConductances& B) {
-    TInternalSystem s;
+THTUSystem HTUSystem(const TConductances& B) {
+    THTUSystem s;
     int n = B.n();
-    for (int k = 1; k <= B.nRows(); ++k)
-        if (B.RowSum(k) > 0) ++s.H;
+    s.H = B.nRows();
     s.diagonal.assign(size_t(s.H) + 1, 0.0);
     s.neighbours.resize(size_t(s.H) + 1);
     s.otus.resize(size_t(s.H) + 1);
-    for (int k = 1; k <= s.H; ++k) {
-        s.diagonal[size_t(k)] = B.RowSum(k);
-        for (auto [column, value] : B.Row(k)) {
+    for (int h = 1; h <= s.H; ++h) {
+        s.diagonal[size_t(h)] = B.RowSum(h);
+        for (auto [column, value] : B.Row(h)) {
             if (column <= n)
-                s.otus[size_t(k)].emplace_back(column, value);
-            else if (column - n <= s.H)
-                s.neighbours[size_t(k)].emplace_back(column - n, value);
+                s.otus[size_t(h)].emplace_back(column, value);
+            else
+                s.neighbours[size_t(h)].emplace_back(column - n, value);
         }
     }
     return s;
@@ -44,8 +44,8 @@ void ReportStemLengths(const TContrasts& c, int n, int nHTUs, const AddProc& rep
     report("");
 }
 
-// The matrices of the detailed listing: B, C and the inverse of C.
-void ReportSystem(const TInternalSystem& s, int n, const TConductanceSolver& solver,
+// The matrices of the detailed listing: B, C and the inverse of C, rows and columns by HTU.
+void ReportSystem(const THTUSystem& s, int n, const TConductanceSolver& solver,
                   const AddProc& report) {
     int H = s.H;
     Tmatrix B("1/branch lengths (rows=HTUs, cols = OTUs+HTUs", Tkind::Rectangular, H, n + H);
@@ -73,9 +73,9 @@ void ReportSystem(const TInternalSystem& s, int n, const TConductanceSolver& sol
     inverse.print(report, 10, 5);
 }
 
-// Rows 2 .. H+1 of HTUWeightMatrix: the internal nodes' scores.
-void SolveScores(const TInternalSystem& s, const TConductanceSolver& solver,
-                 const Tmatrix& WeightMatrix, Tmatrix& HTUWeightMatrix) {
+// HTUWeightMatrix: row h holds the scores of HTU h.
+void SolveScores(const THTUSystem& s, const TConductanceSolver& solver, const Tmatrix& WeightMatrix,
+                 Tmatrix& HTUWeightMatrix) {
     std::vector<double> r(size_t(s.H) + 1);
     for (int c = 1; c <= WeightMatrix.nCols(); ++c) {
         for (int k = 1; k <= s.H; ++k) {
@@ -86,49 +86,37 @@ void SolveScores(const TInternalSystem& s, const TConductanceSolver& solver,
         }
         solver.solve(r);
         for (int k = 1; k <= s.H; ++k)
-            HTUWeightMatrix.at(k + 1, c) = r[size_t(k)];
+            HTUWeightMatrix.at(k, c) = r[size_t(k)];
     }
 }
 
-// CoeffMatrix: row 1 the root's weights from the contrasts, row k+1 := row k of C⁻¹ M. C is
-// symmetric, so row k of C⁻¹ is the solution for the k-th unit vector, and the row is built in
-// storage order.
-std::unique_ptr<Tmatrix> Coefficients(const TInternalSystem& s, const TConductanceSolver& solver,
-                                      int n, const std::vector<double>& rootCoeffs) {
+// CoeffMatrix = C⁻¹ M: row h expresses HTU h in the OTUs. C is symmetric, so row h of C⁻¹ is
+// the solution for the h-th unit vector, and the row is built in storage order.
+std::unique_ptr<Tmatrix> Coefficients(const THTUSystem& s, const TConductanceSolver& solver,
+                                      int n) {
     auto coeff = std::make_unique<Tmatrix>("OTU to HTU coeff. matrix (root inserted as row 1)",
-                                           Tkind::Rectangular, s.H + 1, n);
-    for (int j = 1; j <= n; ++j)
-        coeff->at(1, j) = rootCoeffs[size_t(j - 1)];
+                                           Tkind::Rectangular, s.H, n);
     std::vector<double> y(size_t(s.H) + 1);
-    for (int k = 1; k <= s.H; ++k) {
+    for (int h = 1; h <= s.H; ++h) {
         std::fill(y.begin(), y.end(), 0.0);
-        y[size_t(k)] = 1;
+        y[size_t(h)] = 1;
         solver.solve(y);
-        double* row = coeff->row(k + 1);
+        double* row = coeff->row(h);
         for (int m = 1; m <= s.H; ++m)
             for (auto [j, v] : s.otus[size_t(m)])
                 row[j - 1] += y[size_t(m)] * v;
-        if (k % 200 == 0) ProcessMessages();
+        if (h % 200 == 0) ProcessMessages();
     }
     return coeff;
 }
 
-// The root lies on the branch joining its first two children, at the point their lengths give.
-void RootScores(const Tnode& root, const Tmatrix& WeightMatrix, Tmatrix& HTUWeightMatrix) {
+// A root needs two branches, and the first two cannot both be of length 0.
+void CheckRoot(const Tnode& root) {
     const Tnode* c1 = root.descend.get();
     const Tnode* c2 = c1 ? c1->sib.get() : nullptr;
     if (!c2) throw ElmkException("The root of the tree must have at least two branches");
-    double l1 = c1->BLength, l2 = c2->BLength;
-    if (!(l1 + l2 > 0))
+    if (!(c1->BLength + c2->BLength > 0))
         throw ElmkException("The first two branches below the root both have length 0");
-    double w1 = l2 / (l1 + l2);
-    double w2 = 1 - w1;
-    auto value = [&](const Tnode* child, int c) {
-        return child->ID <= 0 ? HTUWeightMatrix.Getij(1 - child->ID, c)
-                              : WeightMatrix.Getij(child->ID, c);
-    };
-    for (int c = 1; c <= WeightMatrix.nCols(); ++c)
-        HTUWeightMatrix.Putij(1, c, w1 * value(c1, c) + w2 * value(c2, c));
 }
 } // namespace
 
@@ -146,23 +134,27 @@ TAdditiveFit FitAdditiveTree(const TAdditiveTree& tree, const Tmatrix& WeightMat
     TAdditiveFit fit;
     fit.nOTUs = n;
 
-    TConductances B(n);
+    if (tree.nTreeOTUs != n)
+        throw ElmkException(Format("Number of OTUs in tree (%d)\nnot the same as in the data (%d)",
+                                   tree.nTreeOTUs, n));
+    CheckRoot(*root);
+
+    TConductances B(n, tree.nHTUs());
     BuildConductances(top, B, fit.edges);
     TContrasts contrasts;
     ComputeContrasts(top, n, tree.nHTUs(), fit.edges, contrasts, report);
     fit.ContrastCoeffs = std::move(contrasts.ContrastCoeffs);
     if (listing) ReportStemLengths(contrasts, n, tree.nHTUs(), report);
 
-    TInternalSystem system = InternalSystem(B);
+    THTUSystem system = HTUSystem(B);
     TConductanceSolver solver(system.diagonal, system.neighbours);
     if (listing) ReportSystem(system, n, solver, report);
     fit.HTUWeightMatrix = std::make_unique<Tmatrix>(
-        "Weight mx. for HTUs - Arbolin", Tkind::Rectangular, system.H + 1, WeightMatrix.nCols());
+        "Weight mx. for HTUs - Arbolin", Tkind::Rectangular, system.H, WeightMatrix.nCols());
     SolveScores(system, solver, WeightMatrix, *fit.HTUWeightMatrix);
-    fit.nHTUs = system.H + 1;
-    fit.CoeffMatrix = Coefficients(system, solver, n, contrasts.RootCoeffs);
+    fit.nHTUs = system.H;
+    fit.CoeffMatrix = Coefficients(system, solver, n);
     if (listing) fit.CoeffMatrix->print(report, 10, 5);
-    RootScores(*root, WeightMatrix, *fit.HTUWeightMatrix);
     if (shapes) BuildHTUList(*fit.HTUWeightMatrix, fit.nHTUs, *shapes, fit.HTUList);
     progress.position(100);
     return fit;

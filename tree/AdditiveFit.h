@@ -19,18 +19,18 @@ struct TEdgeList {
 
 void AddEdge(TEdgeList& edges, int upper, int lower, double length);
 
-// The conductances between the internal nodes other than the root (rows, internal index
-// k = -ID, 1 .. n-2) and all nodes (columns: OTU j is j, internal node k' is n + k'), with the
-// root removed by joining its children directly. Sparse: only the joined pairs are held.
+// The conductances of the tree's branches, 1 / length (999 for a length of 0): one row per HTU
+// (HTU number h: the root is 1, the node with ID -k is k + 1), one column per node (node index:
+// OTU j is j, HTU h' is n + h'). Sparse: only the joined pairs are held.
 class TConductances {
 public:
-    explicit TConductances(int n);
+    TConductances(int n, int nHTUs);
     int n() const { return Fn; }
     int nRows() const { return static_cast<int>(Frows.size()) - 1; }
-    void Put(int k, int column, double value);
-    double RowSum(int k) const;
-    // The entries of row k as (column, value), in the order they were set.
-    const std::vector<std::pair<int, double>>& Row(int k) const { return Frows[size_t(k)]; }
+    void Put(int h, int column, double value);
+    double RowSum(int h) const;
+    // The entries of row h as (column, value), in the order they were set.
+    const std::vector<std::pair<int, double>>& Row(int h) const { return Frows[size_t(h)]; }
 
 private:
     int Fn;
@@ -40,16 +40,15 @@ private:
 // Preorder walk that fills the conductances and the edge list from the top node.
 void BuildConductances(const Tnode* node, TConductances& B, TEdgeList& edges);
 
-// The standardized contrasts: coefficients of every OTU in the contrast at every HTU, and the
-// weight of every OTU in the root estimate.
+// The standardized contrasts: coefficients of every OTU in the contrast at every HTU.
 struct TContrasts {
     std::unique_ptr<Tmatrix> ContrastCoeffs; // n x nHTUs
     std::vector<double> StemLengths;         // by node index, 1 .. n + nHTUs
-    std::vector<double> RootCoeffs;          // X(j, n + 1), j = 1 .. n
 };
 
 // Postorder walk from the top node; every node with two or more children gets the contrast of
-// its first two (ContrastAtNode).
+// its first two (ContrastAtNode). A contrast is defined for a pair, so a node with more than two
+// children is named once in a warning and in the report.
 void ComputeContrasts(const Tnode* node, int n, int nHTUs, const TEdgeList& edges,
                       TContrasts& contrasts, const AddProc& report);
 
@@ -63,8 +62,10 @@ struct TAdditiveFit {
     int nHTUs = 0;
 };
 
-// Every HTU but the root is the mean of its neighbours weighted by 1 / branch length; the root
-// lies on the branch joining its first two children. n = WeightMatrix.nRows() OTUs.
+// The maximum-likelihood ancestral states under Brownian motion: every HTU, the root included,
+// is the mean of its neighbours weighted by 1 / branch length, whatever the number of children.
+// CoeffMatrix expresses every HTU in the OTUs. n = WeightMatrix.nRows() OTUs, which must be the
+// tree's tips.
 TAdditiveFit FitAdditiveTree(const TAdditiveTree& tree, const Tmatrix& WeightMatrix,
                              bool DetailedListing, const TShapeInputs* shapes,
                              const AddProc& report);

@@ -1,5 +1,4 @@
 #include "core/ElmkException.h"
-#include "core/Hooks.h"
 #include "tree/NexusReader.h"
 #include "tree/TreeDescriptors.h"
 
@@ -49,11 +48,6 @@ void BuildNexusTree(NexusReader& reader, TAdditiveTree& tree, const AddProc& rep
     reader.NodeCounter = 0;
     try {
         ParseTreeDescription(reader, tree.Root());
-    } catch (const ElmkException& e) {
-        ErrorBox(e.what());
-        return;
-    }
-    try {
         ComputeDescriptors(tree, report, DetailedListing);
     } catch (...) {
         tree.Clear();

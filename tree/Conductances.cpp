@@ -7,17 +7,17 @@ void AddEdge(TEdgeList& edges, int upper, int lower, double length) {
     ++edges.EdgeCount;
 }
 
-TConductances::TConductances(int n) : Fn(n), Frows(size_t(std::max(n - 2, 0)) + 1) {}
+TConductances::TConductances(int n, int nHTUs) : Fn(n), Frows(size_t(std::max(nHTUs, 0)) + 1) {}
 
-void TConductances::Put(int k, int column, double value) {
-    if (k < 1 || k > nRows() || column < 1 || column > 2 * Fn - 2)
-        ThrowSubscript("Conductances", k, column);
-    Frows[size_t(k)].emplace_back(column, value);
+void TConductances::Put(int h, int column, double value) {
+    if (h < 1 || h > nRows() || column < 1 || column > Fn + nRows())
+        ThrowSubscript("Conductances", h, column);
+    Frows[size_t(h)].emplace_back(column, value);
 }
 
-double TConductances::RowSum(int k) const {
+double TConductances::RowSum(int h) const {
     double s = 0;
-    for (auto& [column, value] : Frows[size_t(k)])
+    for (auto& [column, value] : Frows[size_t(h)])
         s += value;
     return s;
 }
@@ -26,63 +26,26 @@ namespace {
 double Conductance(double length) {
     return length == 0 ? 999 : 1 / length;
 }
-
-int NodeIndex(const Tnode& node, int n) {
-    return node.ID > 0 ? node.ID : n + 1 - node.ID;
-}
-
-// The root is removed from the graph: its first child is joined to every further child by a
-// branch as long as the path through the root.
-struct RootJoin {
-    int m = 0;
-    double t = 0;
-
-    void add(const Tnode& node, TConductances& B, TEdgeList& edges) {
-        int n = B.n();
-        double l = node.BLength;
-        AddEdge(edges, n + 1, NodeIndex(node, n), l);
-        if (node.parent->descend.get() == &node) {
-            m = node.ID;
-            t = l;
-            return;
-        }
-        t += l;
-        double w = Conductance(t);
-        int g = node.ID;
-        if (m < 0 && g < 0) {
-            B.Put(-m, n - g, w);
-            B.Put(-g, n - m, w);
-        } else if (m < 0) {
-            B.Put(-m, g, w);
-        } else if (g < 0) {
-            B.Put(-g, m, w);
-        }
-    }
-};
 } // namespace
 
 void BuildConductances(const Tnode* node, TConductances& B, TEdgeList& edges) {
     int n = B.n();
-    RootJoin root;
     for (const Tnode* x : PreorderFrom(node)) {
         const Tnode* parent = x->parent;
-        if (!parent) continue;
-        if (x->ID > n) ThrowSubscript("Conductances", -parent->ID, x->ID);
+        // The top node and the root have no branch above them; a labelled node has no row.
+        if (!parent || !parent->parent || parent->ID > 0) continue;
+        int hp = 1 - parent->ID;
+        if (x->ID > n || x->ID == 0) ThrowSubscript("Conductances", hp, x->ID);
         double l = x->BLength;
-        if (parent->ID < 0) {
-            int p = -parent->ID;
-            double v = Conductance(l);
-            if (x->ID > 0) {
-                B.Put(p, x->ID, v);
-                AddEdge(edges, n + p + 1, x->ID, l);
-            } else {
-                int k = -x->ID;
-                B.Put(p, n + k, v);
-                B.Put(k, n + p, v);
-                AddEdge(edges, n + p + 1, n + k + 1, l);
-            }
-        } else if (parent->ID == 0 && parent->parent) {
-            root.add(*x, B, edges);
+        double v = Conductance(l);
+        if (x->ID > 0) {
+            B.Put(hp, x->ID, v);
+            AddEdge(edges, n + hp, x->ID, l);
+        } else {
+            int hx = 1 - x->ID;
+            B.Put(hp, n + hx, v);
+            B.Put(hx, n + hp, v);
+            AddEdge(edges, n + hp, n + hx, l);
         }
     }
 }

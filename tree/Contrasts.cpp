@@ -2,6 +2,7 @@
 // only the OTUs below the node can have a weight there, and they are consecutive in tree order,
 // so each node's column is kept over its own tips only and dropped once its parent has used it.
 #include "core/ElmkException.h"
+#include "core/Hooks.h"
 #include "core/NumberFormat.h"
 #include "tree/AdditiveFit.h"
 
@@ -21,7 +22,6 @@ public:
         out.ContrastCoeffs =
             std::make_unique<Tmatrix>("Contrast coefficients", Tkind::Rectangular, n, nHTUs);
         out.StemLengths.assign(size_t(n + nHTUs) + 1, 0.0);
-        out.RootCoeffs.assign(size_t(n), 0.0);
         findTips(top);
     }
 
@@ -54,9 +54,6 @@ public:
         stem(ic) += v1 * v2 / s;
         for (const Tnode* child = c.descend.get(); child; child = child->sib.get())
             columns_.erase(child);
-        if (c.ID == 0)
-            for (int p = rc.first; p < rc.first + rc.count; ++p)
-                out_.RootCoeffs[size_t(otuAt_[size_t(p)] - 1)] = column[size_t(p - rc.first)];
         columns_[&c] = std::move(column);
     }
 
@@ -115,6 +112,14 @@ void ComputeContrasts(const Tnode* node, int n, int nHTUs, const TEdgeList& edge
         work.setStem(edges.ConnectionGraph[size_t(e)].second, edges.EdgeLengths[size_t(e)]);
     for (const Tnode* x : PostorderFrom(node)) {
         const Tnode* a = x->descend.get();
-        if (a && a->sib) work.ContrastAtNode(*a, *a->sib, *x);
+        if (!a || !a->sib) continue;
+        work.ContrastAtNode(*a, *a->sib, *x);
+        if (int branches = ChildCount(*x); branches > 2) {
+            std::string warning =
+                Format("HTU %d has %d branches below it; its contrast compares the first two only",
+                       1 - x->ID, branches);
+            if (report) report(warning);
+            ErrorBox(warning);
+        }
     }
 }

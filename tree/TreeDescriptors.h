@@ -43,9 +43,8 @@ private:
 // Builds the tree of the description at the reader's "(" into `tree` (replacing what it held),
 // then its heights, layout, descriptors and the "Tree descriptors:" report; the detailed
 // listing adds the covariance matrices.
-// An error in the description is shown through the warning box and leaves the nodes read so
-// far with no descriptors; "Error in tree" and the other errors of the finished tree travel out
-// and leave `tree` empty.
+// Every error, in the description ("Error in structure of NEXUS format tree") or in the finished
+// tree ("Error in tree", ...), travels out and leaves `tree` empty: no half-built tree is kept.
 void BuildNexusTree(NexusReader& reader, TAdditiveTree& tree, const AddProc& report,
                     bool DetailedListing);
 

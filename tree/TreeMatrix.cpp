@@ -8,16 +8,30 @@ TTree_mx::TTree_mx(int mmx_type, int mnOTUs)
     : FnOTUs(mnOTUs), Fmx_type(mmx_type), pLevels(mnOTUs), pOTUs(mnOTUs) {}
 
 bool TTree_mx::readMx(TTextCursor& f) {
+    bool parenthesized = false;
     if (Fmx_type == 5) {
         f.skipSpace();
-        if (!f.eof() && f.peek() == '(') {
-            f.get();
-            readParenthesizedForm(f);
-            return true;
-        }
+        parenthesized = !f.eof() && f.peek() == '(';
     }
-    readOrderForm(f);
+    if (parenthesized) {
+        f.get();
+        readParenthesizedForm(f);
+    } else {
+        readOrderForm(f);
+    }
+    checkEachOTUOnce();
     return true;
+}
+
+// Every pointer lies in 1 .. nOTUs, so an OTU that is left out makes another one appear twice.
+void TTree_mx::checkEachOTUOnce() const {
+    std::vector<bool> seen(size_t(FnOTUs) + 1, false);
+    for (int k = 1; k <= FnOTUs; ++k) {
+        int otu = getIi(k);
+        if (seen[size_t(otu)])
+            throw ElmkException(Format("OTU %d appears more than once in the tree", otu));
+        seen[size_t(otu)] = true;
+    }
 }
 
 void TTree_mx::readOrderForm(TTextCursor& f) {

@@ -30,12 +30,13 @@ public:
     const TStringList* RowLabel() const { return FRowLabel.get(); }
 
     // Reads the body of a tree matrix (after the header and label lines). Returns true when the
-    // whole body was read; errors raise ElmkException.
+    // whole body was read; errors raise ElmkException, also when an OTU appears more than once.
     bool readMx(TTextCursor& f);
 
 private:
     void readOrderForm(TTextCursor& f);
     void readParenthesizedForm(TTextCursor& f);
+    void checkEachOTUOnce() const;
 
     int FnOTUs;
     int Fmx_type;

@@ -1,6 +1,8 @@
 #include "session/Workspace.h"
 #include "core/ElmkException.h"
+#include "core/NumberFormat.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,6 +16,15 @@ namespace {
 const std::string kCliFixtures =
     (fs::path(ARBOLIN_FIXTURES_DIR).parent_path().parent_path() / "cli" / "fixtures").string();
 const std::string kData = std::string(ARBOLIN_SHARED_DIR) + "/data";
+
+// Every element of a matrix, row by row, with its size in front.
+std::vector<double> Values(const Tmatrix& m) {
+    std::vector<double> v{double(m.nRows()), double(m.nCols())};
+    for (int i = 1; i <= m.nRows(); ++i)
+        for (int j = 1; j <= m.nCols(); ++j)
+            v.push_back(m.Getij(i, j));
+    return v;
+}
 
 class WorkspaceTest : public ::testing::Test {
 protected:
@@ -66,26 +77,39 @@ TEST_F(WorkspaceTest, ClusterMeansWeightedAndUnweighted) {
     }
 }
 
-TEST_F(WorkspaceTest, ConsensusConsumesTheDataUntilTheReferenceIsCleared) {
+TEST_F(WorkspaceTest, ConsensusRunsAgainOnTheDataAsRead) {
     openThree();
+    openThreeTree();
     ASSERT_TRUE(ws.Commands.enabled(Command::ConsensusButton));
     ws.consensus();
-    EXPECT_FALSE(ws.DataList);
-    ASSERT_TRUE(ws.AlignedList);
-    ASSERT_TRUE(ws.WeightMatrix);
-    EXPECT_FALSE(ws.Commands.enabled(Command::ConsensusButton));
+    ws.fit();
+    ASSERT_TRUE(ws.WeightMatrix && ws.HTUWeightMatrix);
+    const std::vector<double> first = Values(*ws.WeightMatrix);
+    const double x1 = ws.RefSpecimen->getXY3(1, 1), y3 = ws.RefSpecimen->getXY3(3, 2);
+    EXPECT_TRUE(ws.DataList);
+    EXPECT_TRUE(ws.Commands.enabled(Command::ConsensusButton));
+    EXPECT_TRUE(ws.Commands.enabled(Command::ConsensusMenu));
     EXPECT_FALSE(ws.Commands.enabled(Command::ScaleCosRho));
-    ws.consensus(); // nothing to do without data
-    EXPECT_TRUE(ws.AlignedList);
+
+    // Again on the same data: the same scores, and the fit made from the earlier ones is gone.
+    ws.consensus();
+    ASSERT_TRUE(ws.WeightMatrix);
+    EXPECT_EQ(Values(*ws.WeightMatrix), first);
+    EXPECT_EQ(ws.RefSpecimen->getXY3(1, 1), x1);
+    EXPECT_EQ(ws.RefSpecimen->getXY3(3, 2), y3);
+    EXPECT_FALSE(ws.HTUWeightMatrix);
+    EXPECT_FALSE(ws.HTUList);
+    EXPECT_FALSE(ws.Commands.enabled(Command::SaveClusterMeans));
+    EXPECT_TRUE(ws.Commands.enabled(Command::FitMenu));
 
     ws.clearReference();
     EXPECT_TRUE(ws.DataList);
     EXPECT_FALSE(ws.AlignedList);
     EXPECT_TRUE(ws.Commands.enabled(Command::ConsensusButton));
     ws.consensus();
-    EXPECT_TRUE(ws.WeightMatrix);
+    ASSERT_TRUE(ws.WeightMatrix);
+    EXPECT_EQ(Values(*ws.WeightMatrix), first);
 }
-
 TEST_F(WorkspaceTest, ClearingTheReferenceBeforeConsensusKeepsTheData) {
     openThree();
     ws.beginOpenReference();
@@ -108,6 +132,13 @@ TEST_F(WorkspaceTest, ConsensusOnAReference) {
               report.end());
     ASSERT_TRUE(ws.WeightMatrix);
     EXPECT_NEAR(ws.RefSpecimen->csize(), 1.0, 1e-12);
+    // Once more: aligned to the reference as read, not to the one normalized by the first run.
+    const std::vector<double> first = Values(*ws.WeightMatrix);
+    const double x1 = ws.RefSpecimen->getXY3(1, 1);
+    ws.consensus();
+    ASSERT_TRUE(ws.WeightMatrix);
+    EXPECT_EQ(Values(*ws.WeightMatrix), first);
+    EXPECT_EQ(ws.RefSpecimen->getXY3(1, 1), x1);
 }
 
 TEST_F(WorkspaceTest, TooFewSpecimensOrLandmarks) {
@@ -188,6 +219,162 @@ TEST_F(WorkspaceTest, SavesNeedTheirObjects) {
     EXPECT_FALSE(ws.saveUniformMatrix(path));
     EXPECT_TRUE(ws.saveOtuWeightMatrix(path));
     EXPECT_THROW(ws.saveOtuWeightMatrix((dir / "w.txt").string()), ElmkException);
+}
+
+void Silent(const std::string&) {}
+
+// What a fresh workspace computes from the files, for comparing with a second analysis.
+struct Results {
+    std::vector<double> weights, htuWeights, coeffs;
+    int nWeightCols = 0, nHTUs = 0;
+    bool uniformBasis = false;
+};
+
+Results ResultsOf(const Workspace& w) {
+    Results r;
+    r.weights = Values(*w.WeightMatrix);
+    r.nWeightCols = w.nWeightCols;
+    r.uniformBasis = w.UniformBasis != nullptr;
+    if (w.HTUWeightMatrix) r.htuWeights = Values(*w.HTUWeightMatrix);
+    if (w.CoeffMatrix) r.coeffs = Values(*w.CoeffMatrix);
+    r.nHTUs = w.nHTUs;
+    return r;
+}
+
+void ExpectSame(const Results& a, const Results& b) {
+    EXPECT_EQ(a.weights, b.weights);
+    EXPECT_EQ(a.htuWeights, b.htuWeights);
+    EXPECT_EQ(a.coeffs, b.coeffs);
+    EXPECT_EQ(a.nWeightCols, b.nWeightCols);
+    EXPECT_EQ(a.nHTUs, b.nHTUs);
+    EXPECT_EQ(a.uniformBasis, b.uniformBasis);
+}
+
+// A data set of five specimens of `nLM` landmarks: a regular polygon, each specimen moved by
+// its own small offsets.
+std::string Polygons(int nLM, double wobble) {
+    std::string text;
+    for (int s = 1; s <= 5; ++s) {
+        text += "LM=" + std::to_string(nLM) + "\n";
+        for (int i = 0; i < nLM; ++i) {
+            double a = 2 * 3.14159265358979 * i / nLM;
+            double dx = wobble * std::sin(3.1 * s + 1.7 * i), dy = wobble * std::cos(2.3 * s * i);
+            text += Format("%.6f %.6f\n", 10 * std::cos(a) + dx, 10 * std::sin(a) + dy);
+        }
+        text += "ID=s" + std::to_string(s) + "\n";
+    }
+    return text;
+}
+
+const char* const kFiveTree =
+    "#NEXUS\nBEGIN TREES;\nTREE t = ((1:1,2:2):0.5,3:1,(4:1,5:0.5):1);\nEND;\n";
+
+TEST_F(WorkspaceTest, ASecondAnalysisEqualsAFreshOne) {
+    const std::string eight = write("eight.lmk", Polygons(8, 0.4));
+    const std::string ten = write("ten.lmk", Polygons(10, 0.7));
+    const std::string tree = write("five.nex", kFiveTree);
+    auto analyse = [&](Workspace& w, const std::string& data, UniformMethodKind uniform) {
+        w.Options.setUniformMethod(uniform);
+        w.beginOpenData();
+        w.openData(data);
+        if (!w.hasAdditiveTree()) {
+            w.beginOpenAdditiveTree();
+            w.openAdditiveTree(tree);
+        }
+        w.consensus();
+        w.fit();
+        ASSERT_TRUE(w.WeightMatrix && w.HTUWeightMatrix && w.HTUList);
+    };
+    // 8 landmarks with a uniform method, then 10 landmarks with none, in one workspace.
+    analyse(ws, eight, UniformMethodKind::Complement);
+    EXPECT_EQ(ws.nHTUs, 3);
+    analyse(ws, ten, UniformMethodKind::None);
+    Workspace fresh(Silent);
+    analyse(fresh, ten, UniformMethodKind::None);
+    ExpectSame(ResultsOf(ws), ResultsOf(fresh));
+    EXPECT_FALSE(ws.UniformBasis);
+    EXPECT_EQ(ws.HTUList->Count(), 3);
+    // And back: a uniform method after none.
+    analyse(ws, eight, UniformMethodKind::Regression);
+    Workspace again(Silent);
+    analyse(again, eight, UniformMethodKind::Regression);
+    ExpectSame(ResultsOf(ws), ResultsOf(again));
+
+    // Changing the method and running Consensus again on the same data.
+    ws.Options.setUniformMethod(UniformMethodKind::None);
+    ws.consensus();
+    ws.fit();
+    Workspace none(Silent);
+    analyse(none, eight, UniformMethodKind::None);
+    ExpectSame(ResultsOf(ws), ResultsOf(none));
+}
+
+TEST_F(WorkspaceTest, UniformScoresAreSavedOnlyWhenTheWeightMatrixHasThem) {
+    openThree();
+    ws.Options.setUniformMethod(UniformMethodKind::None);
+    ws.consensus();
+    ws.Options.setUniformMethod(UniformMethodKind::Complement); // not yet used by a Consensus
+    const std::string path = (dir / "u.vnx").string();
+    EXPECT_FALSE(ws.saveUniformMatrix(path));
+    EXPECT_FALSE(fs::exists(path));
+    ws.consensus();
+    EXPECT_TRUE(ws.saveUniformMatrix(path));
+}
+
+TEST_F(WorkspaceTest, FitRefusesATreeThatDoesNotMatchTheData) {
+    struct Case {
+        std::string nexus;
+        std::string message;
+    } cases[] = {
+        {kFiveTree, "Number of OTUs in tree (5)\nnot the same as in the data (3)"},
+        {"#NEXUS\nBEGIN TREES;\nTRANSLATE 1 a, 2 b, 3 c, 4 d;\nTREE t = ((1:1,2:1):1,3:1);\nEND;\n",
+         "Number of OTUs from translate (4) not the same as in the tree (3)"},
+    };
+    for (const Case& c : cases) {
+        // The tree is read first; the data opened later do not match it.
+        Workspace w(Silent);
+        w.beginOpenAdditiveTree();
+        w.openAdditiveTree(write("t.nex", c.nexus));
+        w.beginOpenData();
+        w.openData(kCliFixtures + "/three.lmk");
+        w.consensus();
+        ASSERT_TRUE(w.Commands.enabled(Command::FitMenu));
+        try {
+            w.fit();
+            ADD_FAILURE() << c.message;
+        } catch (const ElmkException& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_FALSE(w.HTUWeightMatrix);
+    }
+}
+
+TEST_F(WorkspaceTest, AFailedTreeReadLeavesNoTree) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"#NEXUS\nBEGIN TREES;\nTRANSLATE 1 a, 2 b, 3 c;\nTREE t = ((1:1,2:1):1,3:1));\nEND;\n",
+         "Error in structure of NEXUS format tree"},
+        {"#NEXUS\nBEGIN TREES;\nTRANSLATE 1 a, 2 b, 3 c;\nTREE t = ((1:1,2:1):1,3);\nEND;\n",
+         "Error in tree"},
+    };
+    for (const auto& [nexus, message] : cases) {
+        openThree();
+        openThreeTree();
+        ws.consensus();
+        ASSERT_TRUE(ws.Commands.enabled(Command::FitMenu));
+        ws.beginOpenAdditiveTree();
+        try {
+            ws.openAdditiveTree(write("bad.nex", nexus));
+            ADD_FAILURE() << message;
+        } catch (const ElmkException& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+        EXPECT_FALSE(ws.hasAdditiveTree());
+        EXPECT_FALSE(ws.TreeMx);
+        EXPECT_FALSE(ws.TranslateLabels);
+        EXPECT_FALSE(ws.AdditiveTree.CovOTU);
+        EXPECT_FALSE(ws.Commands.enabled(Command::FitMenu));
+        EXPECT_FALSE(ws.Commands.enabled(Command::FitButton));
+    }
 }
 
 } // namespace

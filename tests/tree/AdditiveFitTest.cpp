@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 namespace {
@@ -32,6 +34,68 @@ Fitted Fit(const std::string& description, const Tmatrix& w, bool detailed = fal
     f.fit = FitAdditiveTree(f.tree, w, detailed, nullptr,
                             [&f](const std::string& l) { f.lines.push_back(l); });
     return f;
+}
+
+// Maximum-likelihood ancestral states under Brownian motion by the two-pass algorithm, for any
+// number of children: the pass up condenses every subtree into an estimate at its top with an
+// extra variance, the pass down puts every node between that estimate and its parent's final
+// value. x holds the OTU values; the result is indexed by HTU number (root 1, ID -k is k + 1).
+std::vector<double> TwoPassAncestors(const Tnode* root, const std::vector<double>& x) {
+    std::map<const Tnode*, std::pair<double, double>> up; // (estimate, extra variance)
+    for (const Tnode* node : PostorderFrom(root->descend.get())) {
+        if (!node->descend) {
+            up[node] = {x[size_t(node->ID - 1)], 0};
+            continue;
+        }
+        double sum = 0, weights = 0;
+        for (const Tnode* c = node->descend.get(); c; c = c->sib.get()) {
+            double v = c->BLength + up[c].second;
+            sum += up[c].first / v;
+            weights += 1 / v;
+        }
+        up[node] = {sum / weights, 1 / weights};
+    }
+    double rootSum = 0, rootWeights = 0;
+    for (const Tnode* c = root->descend.get(); c; c = c->sib.get()) {
+        double v = c->BLength + up[c].second;
+        rootSum += up[c].first / v;
+        rootWeights += 1 / v;
+    }
+    std::map<const Tnode*, double> final{{root, rootSum / rootWeights}};
+    std::vector<double> htu(1, final[root]);
+    for (const Tnode* node : PreorderFrom(root->descend.get())) {
+        if (!node->descend) continue;
+        auto [estimate, extra] = up[node];
+        double p = final[node->parent], l = node->BLength;
+        final[node] = (estimate / extra + p / l) / (1 / extra + 1 / l);
+        size_t h = size_t(-node->ID);
+        if (htu.size() <= h) htu.resize(h + 1);
+        htu[h] = final[node];
+    }
+    return htu;
+}
+
+// A random tree over OTUs 1 .. n with lengths in (0.05, 1): pairs are joined at random until
+// `rootDegree` subtrees are left, which become the root's children.
+std::string RandomTree(int n, int rootDegree, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> length(0.05, 1);
+    auto withLength = [&](const std::string& s) { return s + ":" + std::to_string(length(gen)); };
+    std::vector<std::string> parts;
+    for (int i = 1; i <= n; ++i)
+        parts.push_back(withLength(std::to_string(i)));
+    while (static_cast<int>(parts.size()) > rootDegree) {
+        std::uniform_int_distribution<size_t> pick(0, parts.size() - 1);
+        size_t a = pick(gen), b = pick(gen);
+        if (a == b) continue;
+        std::string joined = withLength("(" + parts[a] + "," + parts[b] + ")");
+        parts.erase(parts.begin() + std::ptrdiff_t(std::max(a, b)));
+        parts[std::min(a, b)] = joined;
+    }
+    std::string tree = "(";
+    for (size_t i = 0; i < parts.size(); ++i)
+        tree += (i ? "," : "") + parts[i];
+    return tree + ");";
 }
 
 // Scores of a node: an OTU's own row, an HTU's row of HTUWeightMatrix (node with ID -k is row
@@ -96,7 +160,12 @@ TEST(AdditiveFit, ZeroLengthsWeigh999AndStopTheirContrast) {
     ASSERT_EQ(f.lines.size(), 1u);
     EXPECT_EQ(f.lines[0], "    0     1     4 -     1     2     5 -    0.00000    0.00000");
     EXPECT_EQ(f.fit.ContrastCoeffs->Getij(1, 2), 0);
-    EXPECT_NEAR(coeff.Getij(1, 3), 0.5, 1e-12);
+    // The root is the mean of the inner node and OTU 3, the inner node (999 x1 + 999 x2 + root)
+    // / 1999: solved by hand, the root's weight of OTU 3 is 1999 / 3997.
+    EXPECT_NEAR(coeff.Getij(1, 3), 1999.0 / 3997, 1e-12);
+    EXPECT_NEAR(f.fit.HTUWeightMatrix->Getij(1, 1),
+                (999 * (w.Getij(1, 1) + w.Getij(2, 1)) / 3997 + 1999 * w.Getij(3, 1) / 3997),
+                1e-12);
 }
 
 TEST(AdditiveFit, RootErrors) {
@@ -187,5 +256,56 @@ TEST(AdditiveFit, DeepCaterpillar) {
         }
         EXPECT_NEAR(f.fit.HTUWeightMatrix->Getij(r, 1), estimate, 1e-9) << r;
         EXPECT_NEAR(weights, 1, 1e-9) << r; // every estimate is a weighted mean of the OTUs
+    }
+}
+
+TEST(AdditiveFit, AnyTreeGivesMaximumLikelihoodAncestors) {
+    struct Case {
+        std::string description;
+        int n;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {RandomTree(30, 3, 7),
+         30,
+         {"HTU 1 has 3 branches below it; its contrast compares the first two only"}},
+        {"(((1:0.3,2:0.5,3:0.2,4:0.4):0.6,5:0.9):0.2,(6:0.7,7:0.1):0.5);",
+         7,
+         {"HTU 3 has 4 branches below it; its contrast compares the first two only"}},
+        {"((1:0.3,2:0.5,3:0.2):0.6,4:0.9,(5:0.7,6:0.1,7:0.4,8:0.8):0.5,9:0.25);",
+         9,
+         {"HTU 3 has 4 branches below it; its contrast compares the first two only",
+          "HTU 2 has 3 branches below it; its contrast compares the first two only",
+          "HTU 1 has 4 branches below it; its contrast compares the first two only"}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.description);
+        Tmatrix w = RandomScores(t.n, 3, 6);
+        WarningCatcher warnings;
+        Fitted f = Fit(t.description, w);
+        EXPECT_EQ(warnings.messages, t.warnings);
+        for (const std::string& warning : t.warnings)
+            EXPECT_EQ(std::count(f.lines.begin(), f.lines.end(), warning), 1);
+        const Tnode* root = f.tree.Root();
+        const Tmatrix& h = *f.fit.HTUWeightMatrix;
+        const Tmatrix& coeff = *f.fit.CoeffMatrix;
+        ASSERT_EQ(h.nRows(), f.tree.nHTUs());
+        ASSERT_EQ(coeff.nRows(), f.tree.nHTUs());
+        for (int c = 1; c <= 3; ++c) {
+            std::vector<double> x;
+            for (int j = 1; j <= t.n; ++j)
+                x.push_back(w.Getij(j, c));
+            std::vector<double> expected = TwoPassAncestors(root, x);
+            for (int r = 1; r <= h.nRows(); ++r)
+                EXPECT_NEAR(h.Getij(r, c), expected[size_t(r - 1)], 1e-10) << r << " " << c;
+        }
+        // Row r of CoeffMatrix is HTU r's estimate when OTU j is 1 and the others 0.
+        for (int j = 1; j <= t.n; ++j) {
+            std::vector<double> unit(size_t(t.n), 0.0);
+            unit[size_t(j - 1)] = 1;
+            std::vector<double> expected = TwoPassAncestors(root, unit);
+            for (int r = 1; r <= coeff.nRows(); ++r)
+                EXPECT_NEAR(coeff.Getij(r, j), expected[size_t(r - 1)], 1e-10) << r << " " << j;
+        }
     }
 }

@@ -79,8 +79,9 @@ TEST(NexusReader, FileMessages) {
     }
 }
 
-TEST(NexusReader, DescriptionErrorsAreShownAndReadingGoesOn) {
-    // Each bad description is reported through the warning box; the last tree read is kept.
+TEST(NexusReader, DescriptionErrorsLeaveNoTree) {
+    // A bad description ends the reading like the other errors of the file, and no half-built
+    // tree is left, whatever was read before it.
     const std::pair<const char*, const char*> cases[] = {
         {"(1:1,2:1));", "Error in structure of NEXUS format tree"},
         {"(1:1,2:1),3:1;", "Error in structure of NEXUS format tree"},
@@ -88,18 +89,21 @@ TEST(NexusReader, DescriptionErrorsAreShownAndReadingGoesOn) {
     };
     for (auto& [description, message] : cases) {
         WarningCatcher warnings;
-        TAdditiveTree tree =
-            ReadNexusString("#NEXUS\nBEGIN TREES;\nTREE a = " + std::string(description) +
-                            "\nTREE b = (1:1,2:1);\nEND;\n");
-        ASSERT_EQ(warnings.messages.size(), 1u) << description;
-        EXPECT_EQ(warnings.messages[0], message);
-        EXPECT_EQ(tree.nTreeOTUs, 2) << description;
+        TAdditiveTree tree;
+        std::unique_ptr<TStringList> labels;
+        try {
+            ReadNexusText("#NEXUS\nBEGIN TREES;\nTREE b = (1:1,2:1);\nTREE a = " +
+                              std::string(description) + "\nEND;\n",
+                          tree, labels, {}, false);
+            ADD_FAILURE() << description;
+        } catch (const ElmkException& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+        EXPECT_TRUE(warnings.messages.empty()) << description;
+        EXPECT_EQ(tree.TreeRoot, nullptr) << description;
+        EXPECT_EQ(tree.nTreeOTUs, 0) << description;
+        EXPECT_FALSE(tree.hasCovariances()) << description;
     }
-    WarningCatcher warnings;
-    TAdditiveTree last = ReadNexusString(NexusWith("(1:1,2:1)));"));
-    EXPECT_EQ(warnings.messages.size(), 1u);
-    EXPECT_EQ(last.nTreeOTUs, 0);
-    EXPECT_FALSE(last.hasCovariances());
 }
 
 TEST(NexusReader, ParsedShape) {

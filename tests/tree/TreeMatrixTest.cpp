@@ -96,6 +96,10 @@ TEST(TreeMatrix, Messages) {
         {"5 3 2 0\n(1,2);\n", 0, "Parenthesized tree places 2 OTUs but the tree matrix has 3 rows"},
         {"5 3 2 0\n((1,2),3,1);\n", 0, "subscript out of bounds in\nTiVect.puti: 4"},
         {"5 3 2 0\n(,,,,1,2,3);\n", 0, "subscript out of bounds in\nTStack.Push: 4"},
+        // An OTU repeated (and so another left out) in either form.
+        {"6 3 2 0\n2 0.5\n1 0.2\n2\n", 0, "OTU 2 appears more than once in the tree"},
+        {"6 4 2 0\n3 0.5\n3 0.2\n1 0.1\n2\n", 0, "OTU 3 appears more than once in the tree"},
+        {"5 3 2 0\n((1,2),1);\n", 0, "OTU 1 appears more than once in the tree"},
         {"5 3L 2 0\na b\n", 0, "End of file reading row labels."},
         {"5 -3 2 0\n", 0, "Invalid number of rows (-3) in tree matrix"},
         {"5 2000000 2 0\n(1,2);\n", 0, "Invalid number of rows (2000000) in tree matrix"},
