@@ -131,7 +131,7 @@ void TArbolinF::SaveJustHTUsMenuClick() {
 }
 
 void TArbolinF::SaveCoeffMatrixMenuClick() {
-    if (!ws_->CoeffMatrix) return;
+    if (!ws_->AdditiveFit) return;
     saveWith({"Save OTU to HTU weight matrix", VnxMFilter, {}, ".VNX", "NM"},
              &Workspace::saveCoeffMatrix);
 }

@@ -72,7 +72,7 @@ void BM_FitAdditiveTree(benchmark::State& state) {
             w.Putij(i, j, u(gen));
     for (auto _ : state) {
         TAdditiveFit fit = FitAdditiveTree(tree, w, false, nullptr, {});
-        benchmark::DoNotOptimize(fit.CoeffMatrix.get());
+        benchmark::DoNotOptimize(fit.Coefficients.get());
     }
 }
 } // namespace

@@ -11,15 +11,6 @@
 #include <algorithm>
 #include <vector>
 
-void TStoredRows::row(int i, int count, double* values) const {
-    if (m_.kind() == Tkind::Rectangular) {
-        std::copy_n(m_.row(i), count, values);
-        return;
-    }
-    for (int j = 1; j <= count; ++j)
-        values[j - 1] = m_.at(i, j);
-}
-
 namespace {
 
 bool IsRectangular(const TMatrixRows& m) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Tmatrix.h"
 
+#include <memory>
 #include <string>
 
 // A matrix handed over one row at a time: what the matrix file writers read, so that a matrix
@@ -35,3 +36,7 @@ public:
 private:
     const Tmatrix& m_;
 };
+
+// The whole matrix in memory, with copies of the labels (for the symmetric kinds the lower
+// triangle is asked for).
+std::unique_ptr<Tmatrix> MatrixFromRows(const TMatrixRows& rows);

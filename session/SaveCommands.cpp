@@ -69,7 +69,9 @@ bool Workspace::saveHtuWeightMatrix(const std::string& path) {
     return SaveMatrix(HTUWeightMatrix, path);
 }
 bool Workspace::saveCoeffMatrix(const std::string& path) {
-    return SaveMatrix(CoeffMatrix, path);
+    if (!AdditiveFit || !AdditiveFit->Coefficients) return false;
+    WriteMatrixFile(path, *AdditiveFit->Coefficients);
+    return true;
 }
 bool Workspace::saveCovOTU(const std::string& path) {
     return SaveCovariance(AdditiveTree, TCovariance::OTU, path);

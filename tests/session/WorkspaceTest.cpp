@@ -236,7 +236,7 @@ Results ResultsOf(const Workspace& w) {
     r.nWeightCols = w.nWeightCols;
     r.uniformBasis = w.UniformBasis != nullptr;
     if (w.HTUWeightMatrix) r.htuWeights = Values(*w.HTUWeightMatrix);
-    if (w.CoeffMatrix) r.coeffs = Values(*w.CoeffMatrix);
+    if (w.AdditiveFit) r.coeffs = Values(w.AdditiveFit->CoeffMatrix());
     r.nHTUs = w.nHTUs;
     return r;
 }
@@ -371,7 +371,7 @@ TEST_F(WorkspaceTest, AFailedTreeReadLeavesNoTree) {
         EXPECT_FALSE(ws.hasAdditiveTree());
         EXPECT_FALSE(ws.TreeMx);
         EXPECT_FALSE(ws.TranslateLabels);
-        EXPECT_FALSE(ws.AdditiveTree.CovOTU);
+        EXPECT_FALSE(ws.AdditiveTree.hasCovariances());
         EXPECT_FALSE(ws.Commands.enabled(Command::FitMenu));
         EXPECT_FALSE(ws.Commands.enabled(Command::FitButton));
     }
