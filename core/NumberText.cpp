@@ -86,27 +86,28 @@ bool RoundScaled(long double y, long double window, std::uint64_t& n) {
     return true;
 }
 
-// The 15 significant digits of a > 0 and its decimal exponent.
-bool ScientificDigits(double a, std::uint64_t& digits, int& exponent) {
+// The `precision` (1 .. 15) significant digits of a > 0 and its decimal exponent.
+bool SignificantDigits(double a, int precision, std::uint64_t& digits, int& exponent) {
     if constexpr (!kExtendedPrecision) return false;
-    constexpr std::uint64_t kLow = 100000000000000ULL; // 10^14
+    const auto low = static_cast<std::uint64_t>(kPow10[precision - 1]);
+    const auto high = static_cast<std::uint64_t>(kPow10[precision]);
     std::uint64_t bits = 0;
     std::memcpy(&bits, &a, sizeof bits);
     const int binaryExponent = static_cast<int>(bits >> 52) - 1023; // subnormals fall out below
     // 2^b <= a < 2^(b+1), so the decimal exponent is floor(b log10 2) or the next one.
     int e = (binaryExponent * 78913) >> 18;
     long double y = 0;
-    if (!Scaled(a, 14 - e, y)) return false;
-    if (y >= 1e15L && (++e, !Scaled(a, 14 - e, y))) return false;
-    if (y < 1e14L || y >= 1e15L) return false;
+    if (!Scaled(a, precision - 1 - e, y)) return false;
+    if (y >= kPow10[precision] && (++e, !Scaled(a, precision - 1 - e, y))) return false;
+    if (y < kPow10[precision - 1] || y >= kPow10[precision]) return false;
     // y < 2^50: its rounding error is below 2^-14.
     if (!RoundScaled(y, 1.0L / 1024, digits)) return false;
-    if (digits == 10 * kLow) {
-        digits = kLow;
+    if (digits == high) {
+        digits = low;
         ++e;
     }
     exponent = e;
-    return digits >= kLow && digits < 10 * kLow;
+    return digits >= low && digits < high;
 }
 
 char* CopyText(char* p, const std::string& s) {
@@ -122,7 +123,7 @@ char* WriteScientific(char* p, double x) {
     int e = 0;
     if (x == 0) {
         if (std::signbit(x)) *p++ = '-';
-    } else if (!ScientificDigits(std::fabs(x), digits, e)) {
+    } else if (!SignificantDigits(std::fabs(x), 15, digits, e)) {
         return CopyText(p, Format("%e", x));
     } else if (x < 0) {
         *p++ = '-';
@@ -153,4 +154,21 @@ char* TryWriteFixed(char* p, double x, int decimals) {
     *p++ = DecimalChar();
     WriteLongDigitsBefore(p + decimals, n % unit, decimals);
     return p + decimals;
+}
+
+char* TryWriteFloatToStrF(char* p, double x, int precision, int digits) {
+    CheckFinite(x);
+    if (precision < 1 || precision > 15) return nullptr;
+    if (x == 0) return TryWriteFixed(p, 0.0, digits);
+    std::uint64_t n = 0;
+    int e = 0;
+    if (!SignificantDigits(std::fabs(x), precision, n, e) || e + 1 > precision) return nullptr;
+    // The value of those digits, as the nearest double: one correctly rounded operation on
+    // exact operands, as reading its text back would give.
+    const int k = e - (precision - 1);
+    if (k < -22 || k > 22) return nullptr;
+    const double power = static_cast<double>(kPow10[k < 0 ? -k : k]);
+    const double magnitude =
+        k < 0 ? static_cast<double>(n) / power : static_cast<double>(n) * power;
+    return TryWriteFixed(p, x < 0 ? -magnitude : magnitude, digits);
 }

@@ -16,3 +16,8 @@ char* WriteScientific(char* p, double x);
 // text, or nullptr when the caller must use Format instead.
 constexpr int kFixedChars = 40;
 char* TryWriteFixed(char* p, double x, int decimals);
+
+// FloatToStrF(x, precision, digits) at p when it can be made quickly (the fixed form of a value
+// with at most `precision` (<= 15) integer digits); returns the end of the text, or nullptr when
+// the caller must use FloatToStrF instead.
+char* TryWriteFloatToStrF(char* p, double x, int precision, int digits);

@@ -75,3 +75,12 @@ void TTextWriter::fixed(double x, int width, int decimals) {
     }
     pos_ = end;
 }
+
+void TTextWriter::floatToStrF(double x, int precision, int digits) {
+    char* end =
+        digits >= 0 ? TryWriteFloatToStrF(room(kFixedChars), x, precision, digits) : nullptr;
+    if (end)
+        pos_ = end;
+    else
+        put(FloatToStrF(x, precision, digits));
+}

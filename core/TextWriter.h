@@ -25,6 +25,8 @@ public:
     void fixed(double x, int decimals);
     // Format("%*.*f", width, decimals, x).
     void fixed(double x, int width, int decimals);
+    // FloatToStrF(x, precision, digits).
+    void floatToStrF(double x, int precision, int digits);
 
     // Hands the buffer to the stream.
     void flush();

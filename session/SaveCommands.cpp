@@ -7,6 +7,8 @@
 #include "tree/CovarianceRows.h"
 #include "tree/TreeExport.h"
 
+#include <algorithm>
+
 namespace {
 bool SaveMatrix(const std::unique_ptr<Tmatrix>& m, const std::string& path) {
     if (!m) return false;
@@ -20,31 +22,48 @@ bool SaveCovariance(const TAdditiveTree& tree, TCovariance which, const std::str
     WriteMatrixFile(path, TCovarianceRows(tree, which));
     return true;
 }
+// "Weight matrix - Arbolin": the rows of the OTUs, then those of the HTUs (as far as their
+// columns go), read from the two matrices rather than copied into a third.
+class TStackedWeights final : public TMatrixRows {
+public:
+    TStackedWeights(const Tmatrix& otus, const Tmatrix& htus, const TStringList& rowLabels)
+        : otus_(otus), htus_(htus), rowLabels_(rowLabels) {}
+    std::string comment() const override { return "Weight matrix - Arbolin"; }
+    Tkind kind() const override { return Tkind::Rectangular; }
+    int nRows() const override { return otus_.nRows() + htus_.nRows(); }
+    int nCols() const override { return otus_.nCols(); }
+    const TStringList* RowLabs() const override { return &rowLabels_; }
+    const TStringList* ColLabs() const override { return otus_.ColLabs(); }
+    void row(int i, int count, double* values) const override {
+        if (i <= otus_.nRows()) {
+            std::copy_n(otus_.row(i), count, values);
+            return;
+        }
+        const int k = i - otus_.nRows();
+        const int from = std::min(count, htus_.nCols());
+        std::copy_n(htus_.row(k), from, values);
+        std::fill(values + from, values + count, 0.0);
+    }
+
+private:
+    const Tmatrix& otus_;
+    const Tmatrix& htus_;
+    const TStringList& rowLabels_;
+};
 } // namespace
 
 bool Workspace::saveWeightMatrix(const std::string& path) {
     if (!WeightMatrix || !HTUWeightMatrix) return false;
     const int n = WeightMatrix->nRows();
     const int h = HTUWeightMatrix->nRows();
-    const int cols = WeightMatrix->nCols();
-    Tmatrix all("Weight matrix - Arbolin", Tkind::Rectangular, n + h, cols);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= cols; ++j)
-            all.at(i, j) = WeightMatrix->at(i, j);
-    const int htuCols = std::min(cols, HTUWeightMatrix->nCols());
-    for (int k = 1; k <= h; ++k)
-        for (int j = 1; j <= htuCols; ++j)
-            all.at(n + k, j) = HTUWeightMatrix->Getij(k, j);
-    auto rows = std::make_unique<TStringList>();
+    TStringList rows;
+    rows.reserve(size_t(n + h));
     for (int i = 0; i < n; ++i)
-        rows->push_back(OTULabels && size_t(i) < OTULabels->size() ? (*OTULabels)[size_t(i)]
-                                                                   : std::string());
+        rows.push_back(OTULabels && size_t(i) < OTULabels->size() ? (*OTULabels)[size_t(i)]
+                                                                  : std::string());
     for (int k = 1; k <= h; ++k)
-        rows->push_back(Format("h%d", k));
-    all.RowLabs() = std::move(rows);
-    if (WeightMatrix->ColLabs())
-        all.ColLabs() = std::make_unique<TStringList>(*WeightMatrix->ColLabs());
-    all.save(path);
+        rows.push_back(Format("h%d", k));
+    WriteMatrixFile(path, TStackedWeights(*WeightMatrix, *HTUWeightMatrix, rows));
     return true;
 }
 

@@ -133,6 +133,31 @@ TEST(NumberText, FixedIsFormatText) {
     EXPECT_EQ(out.str(), "0.0039063 0.0000000     -3");
 }
 
+TEST(NumberText, FloatToStrFIsItsText) {
+    // The layouts of the LMK coordinates (7, 5), the VNX and CSV specimens (6, 5) and SCALE=.
+    std::vector<double> values = {1e300, -1e25, 1234567.5, 12345678.0, 9999999.5, 999999.95};
+    for (double x : EdgeValues())
+        if (std::fabs(x) < 1e22) values.push_back(x);
+    for (double x : RandomValues(4000))
+        if (std::fabs(x) < 1e22) values.push_back(x);
+    for (char decimal : {'.', ','}) {
+        DecimalCharScope scope(decimal);
+        for (auto [precision, digits] : {std::pair{7, 5}, {6, 5}, {8, 6}, {15, 9}, {3, 2}}) {
+            std::ostringstream out;
+            std::string want;
+            {
+                TTextWriter w(out, 300);
+                for (double x : values) {
+                    w.floatToStrF(x, precision, digits);
+                    w.put('\n');
+                    want += FloatToStrF(x, precision, digits) + "\n";
+                }
+            }
+            ASSERT_EQ(out.str(), want) << precision << " " << digits;
+        }
+    }
+}
+
 TEST(NumberText, WriterTextsAndErrors) {
     std::ostringstream out;
     {

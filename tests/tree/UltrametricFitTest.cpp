@@ -3,6 +3,7 @@
 #include "core/Specimen.h"
 #include "core/Vectors.h"
 #include "shape/ThinPlateSpline.h"
+#include "shape/WarpScores.h"
 #include "tree/HTUShapes.h"
 #include "tree/UltrametricFit.h"
 
@@ -266,4 +267,51 @@ TEST(HTUShapes, FitBuildsTheHTUConfigurationsFromTheirScores) {
     EXPECT_NEAR(h1.GetXY(2).y, -0.05, 1e-9);
     EXPECT_NEAR(h1.GetXY(5).x, 0.3, 1e-9);
     EXPECT_NEAR(h1.GetXY(5).y, 0.6, 1e-9);
+}
+
+TEST(HTUShapes, HTUListIsTheWarpOfEveryRowToTheLastBit) {
+    const int nLM = 12;
+    std::mt19937 gen(4);
+    std::uniform_real_distribution<double> u(-1, 1);
+    TSpecimen c(nLM, 2);
+    for (int i = 1; i <= nLM; ++i)
+        c.PutXY(i, {u(gen), u(gen)});
+    c.Centroids();
+    std::unique_ptr<Tmatrix> L, LInverse;
+    std::unique_ptr<TiVect> index;
+    BuildLMatrix(c, L, index);
+    InvertFromLU(nLM, *L, LInverse, *index);
+    Tmatrix E("Principal warps", Tkind::Rectangular, nLM, nLM - 3);
+    for (int i = 1; i <= nLM; ++i)
+        for (int k = 1; k <= nLM - 3; ++k)
+            E.Putij(i, k, u(gen));
+    TVect energies(nLM - 3);
+    Tmatrix h("Weight mx. for HTUs - Arbolin", Tkind::Rectangular, 5, 2 * (nLM - 3));
+    for (int m = 1; m <= 5; ++m)
+        for (int k = 1; k <= h.nCols(); ++k)
+            h.Putij(m, k, 0.05 * u(gen));
+    TSpecimen original(nLM, 2);
+    original.Copy(c);
+    original.Centroids();
+    Tmatrix rotation("rotation", Tkind::Rectangular, 2, 2);
+    rotation.Putij(1, 1, 0.6);
+    rotation.Putij(1, 2, -0.8);
+    rotation.Putij(2, 1, 0.8);
+    rotation.Putij(2, 2, 0.6);
+    TShapeInputs shapes{&c, &E, nullptr, LInverse.get(), &energies, &original, &rotation};
+    std::unique_ptr<TdataList> list;
+    BuildHTUList(h, 5, shapes, list);
+    TVect scores(h.nCols());
+    Txy W(nLM + 3);
+    for (int m = 1; m <= 5; ++m) {
+        for (int k = 1; k <= h.nCols(); ++k)
+            scores.Puti(k, h.Getij(m, k));
+        SplineFromScores(c, scores, E, nullptr, *LInverse, W);
+        TSpecimen expected(nLM, 2);
+        WarpConsensus(c, W, &original, &rotation, expected);
+        for (int i = 1; i <= nLM; ++i) {
+            EXPECT_EQ((*list)[size_t(m - 1)].GetXY(i).x, expected.GetXY(i).x);
+            EXPECT_EQ((*list)[size_t(m - 1)].GetXY(i).y, expected.GetXY(i).y);
+        }
+    }
 }
