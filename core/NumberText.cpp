@@ -1,8 +1,7 @@
-// The fast path scales the value by an exact power of ten in the x87 extended format (64-bit
-// mantissa), where one rounding leaves an error far below the last digit written. The rounded
-// digits are then certain unless the scaled value lies close to a rounding tie; those values,
-// and magnitudes outside the table of exact powers, go through Format, whose exact expansion
-// rounds ties away from zero.
+// The fast path scales the value by a power of ten in the x87 extended format (64-bit
+// mantissa), where the rounding leaves an error far below the last digit written. The rounded
+// digits are then certain unless the scaled value lies close to a rounding tie; those values go
+// through Format, whose exact expansion rounds ties away from zero.
 #include "core/NumberText.h"
 
 #include "core/ElmkException.h"
@@ -12,9 +11,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,31 @@ constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L
                                   1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
                                   1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 constexpr int kMaxPow10 = 27;
+// 10^0 .. 10^22 are exact doubles.
+constexpr double kDoublePow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// The same as integers, 10^0 .. 10^19.
+constexpr std::uint64_t kIntPow10[] = {1ULL,
+                                       10ULL,
+                                       100ULL,
+                                       1000ULL,
+                                       10000ULL,
+                                       100000ULL,
+                                       1000000ULL,
+                                       10000000ULL,
+                                       100000000ULL,
+                                       1000000000ULL,
+                                       10000000000ULL,
+                                       100000000000ULL,
+                                       1000000000000ULL,
+                                       10000000000000ULL,
+                                       100000000000000ULL,
+                                       1000000000000000ULL,
+                                       10000000000000000ULL,
+                                       100000000000000000ULL,
+                                       1000000000000000000ULL,
+                                       10000000000000000000ULL};
 
 constexpr char kDigitPairs[] = "00010203040506070809"
                                "10111213141516171819"
@@ -64,10 +90,28 @@ void CheckFinite(double x) {
     if (!std::isfinite(x)) throw ElmkException("Invalid floating point operation");
 }
 
-// a × 10^k with one rounding, or false when 10^|k| is not exact.
+// 10^k for |k| <= kMaxScale, correctly rounded to the extended format (glibc's strtold rounds
+// correctly): exact up to 10^27, within half a unit in the last place beyond.
+constexpr int kMaxScale = 400;
+const long double* PowersOfTen() {
+    static const std::vector<long double> table = [] {
+        std::vector<long double> t(2 * kMaxScale + 1);
+        for (int k = -kMaxScale; k <= kMaxScale; ++k)
+            t[size_t(k + kMaxScale)] = std::strtold(("1e" + std::to_string(k)).c_str(), nullptr);
+        return t;
+    }();
+    return table.data() + kMaxScale;
+}
+
+// a × 10^k: one rounding when 10^k is exact (k = -27 .. 27: a division for k < 0), two beyond,
+// a relative error below 2^-63 either way.
 bool Scaled(double a, int k, long double& y) {
-    if (k < -kMaxPow10 || k > kMaxPow10) return false;
-    y = k >= 0 ? static_cast<long double>(a) * kPow10[k] : static_cast<long double>(a) / kPow10[-k];
+    if (k < -kMaxScale || k > kMaxScale) return false;
+    const auto x = static_cast<long double>(a);
+    if (k >= 0)
+        y = x * (k <= kMaxPow10 ? kPow10[k] : PowersOfTen()[k]);
+    else
+        y = k >= -kMaxPow10 ? x / kPow10[-k] : x * PowersOfTen()[k];
     return true;
 }
 
@@ -89,8 +133,8 @@ bool RoundScaled(long double y, long double window, std::uint64_t& n) {
 // The `precision` (1 .. 15) significant digits of a > 0 and its decimal exponent.
 bool SignificantDigits(double a, int precision, std::uint64_t& digits, int& exponent) {
     if constexpr (!kExtendedPrecision) return false;
-    const auto low = static_cast<std::uint64_t>(kPow10[precision - 1]);
-    const auto high = static_cast<std::uint64_t>(kPow10[precision]);
+    const std::uint64_t low = kIntPow10[precision - 1];
+    const std::uint64_t high = kIntPow10[precision];
     std::uint64_t bits = 0;
     std::memcpy(&bits, &a, sizeof bits);
     const int binaryExponent = static_cast<int>(bits >> 52) - 1023; // subnormals fall out below
@@ -100,7 +144,7 @@ bool SignificantDigits(double a, int precision, std::uint64_t& digits, int& expo
     if (!Scaled(a, precision - 1 - e, y)) return false;
     if (y >= kPow10[precision] && (++e, !Scaled(a, precision - 1 - e, y))) return false;
     if (y < kPow10[precision - 1] || y >= kPow10[precision]) return false;
-    // y < 2^50: its rounding error is below 2^-14.
+    // y < 2^50 with a relative error below 2^-63: its error is below 2^-13.
     if (!RoundScaled(y, 1.0L / 1024, digits)) return false;
     if (digits == high) {
         digits = low;
@@ -144,11 +188,11 @@ char* TryWriteFixed(char* p, double x, int decimals) {
     if (decimals < 0 || decimals > 9) return nullptr;
     const double a = std::fabs(x);
     // Below 2^52 the rounding error of the scaled value is below 2^-12.
-    if (!(a < 4.0e15 / static_cast<double>(kPow10[decimals]))) return nullptr;
+    if (!(a < 4.0e15 / static_cast<double>(kIntPow10[decimals]))) return nullptr;
     std::uint64_t n = 0;
     if (!RoundScaled(static_cast<long double>(a) * kPow10[decimals], 1.0L / 512, n)) return nullptr;
     if (x < 0 && n != 0) *p++ = '-';
-    const auto unit = static_cast<std::uint64_t>(kPow10[decimals]);
+    const std::uint64_t unit = kIntPow10[decimals];
     p = std::to_chars(p, p + kFixedChars, n / unit).ptr;
     if (decimals == 0) return p;
     *p++ = DecimalChar();
@@ -167,7 +211,7 @@ char* TryWriteFloatToStrF(char* p, double x, int precision, int digits) {
     // exact operands, as reading its text back would give.
     const int k = e - (precision - 1);
     if (k < -22 || k > 22) return nullptr;
-    const double power = static_cast<double>(kPow10[k < 0 ? -k : k]);
+    const double power = k < 0 ? kDoublePow10[-k] : kDoublePow10[k];
     const double magnitude =
         k < 0 ? static_cast<double>(n) / power : static_cast<double>(n) * power;
     return TryWriteFixed(p, x < 0 ? -magnitude : magnitude, digits);

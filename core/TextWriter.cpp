@@ -7,8 +7,15 @@
 #include <charconv>
 #include <cstring>
 
+namespace {
+constexpr int kCacheBits = 12;
+constexpr std::uint64_t kEmpty = 0x7FF8000000000001ULL;
+static_assert(kScientificChars < 23);
+} // namespace
+
 TTextWriter::TTextWriter(std::ostream& out, std::size_t capacity)
-    : out_(out), buffer_(std::max<std::size_t>(capacity, 256)), pos_(buffer_.data()),
+    : out_(out), cache_(std::size_t(1) << kCacheBits, CachedText{kEmpty, {}}),
+      buffer_(std::max<std::size_t>(capacity, 256)), pos_(buffer_.data()),
       end_(buffer_.data() + buffer_.size()) {}
 
 TTextWriter::~TTextWriter() {
@@ -49,7 +56,19 @@ void TTextWriter::integer(long long v) {
 }
 
 void TTextWriter::scientific(double x) {
-    pos_ = WriteScientific(room(kScientificChars), x);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    CachedText& c = cache_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kCacheBits)];
+    char* p = room(sizeof c.text);
+    if (c.bits == bits) {
+        std::memcpy(p, c.text, sizeof c.text);
+        pos_ = p + c.text[sizeof c.text - 1];
+        return;
+    }
+    pos_ = WriteScientific(p, x);
+    std::memcpy(c.text, p, sizeof c.text);
+    c.text[sizeof c.text - 1] = static_cast<char>(pos_ - p);
+    c.bits = bits;
 }
 
 void TTextWriter::fixed(double x, int decimals) {

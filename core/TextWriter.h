@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,15 @@ private:
     }
     void makeRoom(std::size_t n);
 
+    // The texts of recent values of scientific(): matrices such as the covariances repeat a
+    // few values many times. Direct-mapped by the value's bits.
+    struct CachedText {
+        std::uint64_t bits; // a NaN marks an empty entry: no NaN is ever written
+        char text[24];      // the text, and its length in the last byte
+    };
+
     std::ostream& out_;
+    std::vector<CachedText> cache_;
     std::vector<char> buffer_;
     char* pos_;
     char* end_;
