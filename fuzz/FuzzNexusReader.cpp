@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (n > 2000) return; // the matrices in memory take n² values
             const Tmatrix& dense = tree.CovOTU();
             FuzzCheck(dense.nRows() == n, "Nexus: covariance size differs from the tips");
-            std::vector<double> row(size_t(n));
+            std::vector<double> row(static_cast<size_t>(n));
             TCovarianceRows(tree, TCovariance::OTU).row(n, n, row.data());
             for (int j = 1; j <= n; ++j)
                 FuzzCheck(row[size_t(j - 1)] == dense.Getij(n, j),
