@@ -205,7 +205,7 @@ void TArbolinF::SaveJustHTUsMenuClick() {
 
 void TArbolinF::SaveCoeffMatrixMenuClick() {
     saveWith({"Save OTU to HTU weight matrix", VnxMFilter, {}, ".VNX", "NM", "coeffs.vnx"},
-             ws_->CoeffMatrix != nullptr, NoAdditiveFit, &Workspace::saveCoeffMatrix);
+             ws_->AdditiveFit != nullptr, NoAdditiveFit, &Workspace::saveCoeffMatrix);
 }
 
 void TArbolinF::SaveHtuEstimatesMenuClick() {
@@ -222,20 +222,21 @@ void TArbolinF::SaveClusterMeansMenuClick() {
 }
 
 void TArbolinF::SaveCovOTUMenuClick() {
+    const bool present = ws_->AdditiveTree.hasCovariances();
     saveWith({"Save phylogenetic OTU cov. matrix", VnxMCsvFilter, {}, ".VNX", "NMC", "cov-otu.vnx"},
-             ws_->AdditiveTree.CovOTU != nullptr, NoAdditiveTree, &Workspace::saveCovOTU);
+             present, NoAdditiveTree, &Workspace::saveCovOTU);
 }
 
 void TArbolinF::SaveCovHTUxOTUMenuClick() {
     saveWith(
         {"Save phylogenetic HTUxOTU cov. mx.", VnxMCsvFilter, {}, ".VNX", "NMC", "cov-htu-otu.vnx"},
-        ws_->AdditiveTree.CovHTUxOTU != nullptr, NoAdditiveTree, &Workspace::saveCovHTUxOTU);
+        ws_->AdditiveTree.hasCovariances(), NoAdditiveTree, &Workspace::saveCovHTUxOTU);
 }
 
 void TArbolinF::SaveCovHTUxHTUMenuClick() {
     saveWith(
         {"Save phylogenetic HTUxHTU cov. mx.", VnxMCsvFilter, {}, ".VNX", "NMC", "cov-htu-htu.vnx"},
-        ws_->AdditiveTree.CovHTUxHTU != nullptr, NoAdditiveTree, &Workspace::saveCovHTUxHTU);
+        ws_->AdditiveTree.hasCovariances(), NoAdditiveTree, &Workspace::saveCovHTUxHTU);
 }
 
 void TArbolinF::ConnectionGraphMenuClick() {

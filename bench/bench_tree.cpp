@@ -1,89 +1,153 @@
-// Reading, covariances and the additive fit of a random 5,000-tip tree.
+// The trees at 5,000, 20,000 and 100,000 tips (generated coalescent-like random trees): reading,
+// the additive and the ultrametric fits on the scores of 20 landmarks (36 columns), and the
+// streamed writing of the n x n matrices at 5,000 tips.
+#include "core/MatrixFile.h"
 #include "tree/AdditiveFit.h"
+#include "tree/CovarianceRows.h"
 #include "tree/NexusReader.h"
 #include "tree/TreeDescriptors.h"
+#include "tree/TreeExport.h"
+#include "tree/TreeMatrix.h"
+#include "tree/UltrametricFit.h"
+
+#include "BenchData.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
-#include <string>
-#include <vector>
+#include <filesystem>
+#include <map>
 
 namespace {
-constexpr int kTips = 5000;
+constexpr int kScoreColumns = 36; // 2 x (20 - 3) partial-warp scores and 2 uniform scores
 
-// A random binary tree made by joining random pairs of clusters, as Nexus text with OTU numbers
-// as tips and random branch lengths.
-std::string RandomNexus(int n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<double> length(0.01, 2.0);
-    std::vector<std::string> clusters;
-    for (int i = 1; i <= n; ++i)
-        clusters.push_back(std::to_string(i) + ":" + std::to_string(length(gen)));
-    while (clusters.size() > 2) {
-        std::uniform_int_distribution<size_t> pick(0, clusters.size() - 1);
-        size_t a = pick(gen), b = pick(gen);
-        if (a == b) continue;
-        std::string joined =
-            "(" + clusters[a] + "," + clusters[b] + "):" + std::to_string(length(gen));
-        if (a < b) std::swap(a, b);
-        clusters.erase(clusters.begin() + long(a));
-        clusters[b] = std::move(joined);
-    }
-    return "#NEXUS\nBEGIN TREES;\nTREE random = [&R] (" + clusters[0] + "," + clusters[1] +
-           ");\nEND;\n";
-}
-
-const std::string& Text() {
-    static const std::string text = RandomNexus(kTips, 7);
+const std::string& Nexus(int n) {
+    static std::map<int, std::string> texts;
+    auto& text = texts[n];
+    if (text.empty()) text = CoalescentNexus(n, 7);
     return text;
 }
 
-TAdditiveTree ReadTree() {
+TAdditiveTree ReadTree(int n) {
     TAdditiveTree tree;
     std::unique_ptr<TStringList> labels;
-    ReadNexusText(Text(), tree, labels, {}, false);
+    ReadNexusText(Nexus(n), tree, labels, {}, false);
     return tree;
 }
 
-void BM_ReadNexusTree(benchmark::State& state) {
-    for (auto _ : state) {
-        TAdditiveTree tree = ReadTree();
-        benchmark::DoNotOptimize(tree.CovOTU.get());
-    }
+void SetCounters(benchmark::State& state) {
+    state.counters["peak_MB"] = PeakMemoryMB();
 }
 
-void BM_ComputeCovariances(benchmark::State& state) {
-    TAdditiveTree tree = ReadTree();
+void BM_ReadNexusTree(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Nexus(n);
     for (auto _ : state) {
-        std::unique_ptr<Tmatrix> a, b, c;
-        ComputeCovariances(tree.TipOrder, tree.JoinHTUs, tree.JoinLevels, tree.TipDepths, a, b, c);
-        benchmark::DoNotOptimize(a.get());
+        TAdditiveTree tree = ReadTree(n);
+        benchmark::DoNotOptimize(tree.TipOrder.data());
     }
+    SetCounters(state);
 }
 
 void BM_FitAdditiveTree(benchmark::State& state) {
-    TAdditiveTree tree = ReadTree();
-    Tmatrix w("Weight matrix", Tkind::Rectangular, kTips, 12);
-    std::mt19937 gen(3);
-    std::normal_distribution<double> u;
-    for (int i = 1; i <= kTips; ++i)
-        for (int j = 1; j <= 12; ++j)
-            w.Putij(i, j, u(gen));
+    const int n = int(state.range(0));
+    const TAdditiveTree tree = ReadTree(n);
+    const Tmatrix w = RandomMatrix(n, kScoreColumns, 3);
     for (auto _ : state) {
         TAdditiveFit fit = FitAdditiveTree(tree, w, false, nullptr, {});
-        benchmark::DoNotOptimize(fit.CoeffMatrix.get());
+        benchmark::DoNotOptimize(fit.HTUWeightMatrix.get());
     }
+    SetCounters(state);
+}
+
+void BM_FitUltrametricTree(benchmark::State& state) {
+    const int n = int(state.range(0));
+    BenchFolder dir;
+    std::unique_ptr<TTree_mx> tree;
+    OpenTreeMatrixFile(dir.write("tree.vnx", CoalescentTreeMatrix(n, 7)), n, tree);
+    const Tmatrix w = RandomMatrix(n, kScoreColumns, 3);
+    for (auto _ : state) {
+        TUltrametricFit fit = FitUltrametricTree(*tree, w, true, nullptr, {});
+        benchmark::DoNotOptimize(fit.HTUWeightMatrix.get());
+    }
+    SetCounters(state);
+}
+
+void SetFileSize(benchmark::State& state, const std::string& path) {
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<long long>(std::filesystem::file_size(path)));
+    SetCounters(state);
+}
+
+// cov-otu.vnx: n(n+1)/2 values from the descriptors, row by row.
+void BM_StreamCovOTU(benchmark::State& state) {
+    const TAdditiveTree tree = ReadTree(int(state.range(0)));
+    BenchFolder dir;
+    const std::string path = dir.file("cov-otu.vnx");
+    for (auto _ : state)
+        WriteMatrixFile(path, TCovarianceRows(tree, TCovariance::OTU));
+    SetFileSize(state, path);
+}
+
+void BM_StreamCoeffMatrix(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const TAdditiveTree tree = ReadTree(n);
+    const TAdditiveFit fit = FitAdditiveTree(tree, RandomMatrix(n, 4, 3), false, nullptr, {});
+    BenchFolder dir;
+    const std::string path = dir.file("coeffs.vnx");
+    for (auto _ : state)
+        WriteMatrixFile(path, *fit.Coefficients);
+    SetFileSize(state, path);
+}
+
+void BM_StreamContrasts(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const TAdditiveTree tree = ReadTree(n);
+    const TAdditiveFit fit = FitAdditiveTree(tree, RandomMatrix(n, 4, 3), false, nullptr, {});
+    BenchFolder dir;
+    const std::string path = dir.file("contrasts.vnx");
+    for (auto _ : state)
+        SaveContrasts(path, fit, {}, {});
+    SetFileSize(state, path);
 }
 } // namespace
 
-BENCHMARK(BM_ReadNexusTree)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_ComputeCovariances)
+BENCHMARK(BM_ReadNexusTree)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FitAdditiveTree)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FitUltrametricTree)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StreamCovOTU)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StreamCoeffMatrix)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StreamContrasts)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -38,6 +38,10 @@ Options:
   --flip180             rotate that alignment by 180 degrees
   --unweighted          unweighted cluster means on an ultrametric tree
   --detailed            detailed listing of the fitting steps in the report
+  --matrices            after an additive fit, also write the n x n matrices: coeffs.vnx,
+                        cov-otu.vnx, cov-htu-otu.vnx, cov-htu-htu.vnx and contrasts.vnx
+                        (their size grows with the square of the tree: about 1.9 GB at
+                        5,000 OTUs)
   --decimal .|,         decimal character of every file read and written (default .);
                         with ',' CSV values are separated by ';'
   --shape-at WHERE      after a fit, write the shape at a point of the tree (repeatable):
@@ -77,8 +81,9 @@ Files written into DIR:
   uniform.vnx           the two uniform scores (unless --uniform none)
   after a fit:          weights-all.vnx (specimens and internal nodes), htu-weights.vnx,
                         htus.lmk (estimated shapes of the internal nodes)
-  after an additive fit: coeffs.vnx, cov-otu.vnx, cov-htu-otu.vnx, cov-htu-htu.vnx,
-                        contrasts.vnx, graph.vnx, tree.vnx
+  after an additive fit: graph.vnx, tree.vnx, and with --matrices also coeffs.vnx,
+                        cov-otu.vnx, cov-htu-otu.vnx, cov-htu-htu.vnx, contrasts.vnx
+                        (without it the report names the files it left out)
   shape-NAME.lmk        the shape at each --shape-at point in the reference's frame, NAME
                         being the point with every ':' turned into '-' (shape-htu-1.lmk)
   sequence.lmk          the shapes of the --sequence path, one per frame that playback shows
@@ -130,6 +135,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                                           {"--unweighted", &o.unweighted},
                                           {"--detailed", &o.detailed},
                                           {"--prune-tree", &o.pruneTree},
+                                          {"--matrices", &o.matrices},
                                           {"--quiet", &o.quiet},
                                           {"--help", &o.help},
                                           {"-h", &o.help}};

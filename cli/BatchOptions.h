@@ -27,6 +27,7 @@ struct BatchOptions {
     bool flip180 = false;
     bool unweighted = false;
     bool detailed = false;
+    bool matrices = false; // also the files that grow with the square of the tree
     char decimal = '.';
     FigureOptions figures;
     bool quiet = false;

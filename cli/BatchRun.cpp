@@ -151,6 +151,29 @@ private:
             save(base + "." + format, command);
     }
 
+    // The files whose size grows with the square of the tree, written only when asked for.
+    void saveMatrices() {
+        const std::pair<const char*, bool (Workspace::*)(const std::string&)> files[] = {
+            {"coeffs", &Workspace::saveCoeffMatrix},
+            {"cov-otu", &Workspace::saveCovOTU},
+            {"cov-htu-otu", &Workspace::saveCovHTUxOTU},
+            {"cov-htu-htu", &Workspace::saveCovHTUxHTU},
+            {"contrasts", &Workspace::saveContrasts}};
+        if (o_.matrices) {
+            for (auto [name, command] : files)
+                saveMatrix(name, command);
+            return;
+        }
+        std::string names;
+        for (auto [name, command] : files)
+            names += std::string(names.empty() ? "" : ", ") + name + ".vnx";
+        const std::string skipped = "Not written: " + names + " (n x n matrices).";
+        const std::string how = "Run again with --matrices to write them.";
+        ws_.Report(skipped);
+        ws_.Report(how);
+        note(skipped + " " + how);
+    }
+
     void analyse() {
         if (!ws_.Commands.enabled(Command::ConsensusMenu) || !ws_.DataList)
             throw ElmkException("Consensus is not possible: the data are not ready");
@@ -177,11 +200,7 @@ private:
             writeShapes();
             return;
         }
-        saveMatrix("coeffs", &Workspace::saveCoeffMatrix);
-        saveMatrix("cov-otu", &Workspace::saveCovOTU);
-        saveMatrix("cov-htu-otu", &Workspace::saveCovHTUxOTU);
-        saveMatrix("cov-htu-htu", &Workspace::saveCovHTUxHTU);
-        saveMatrix("contrasts", &Workspace::saveContrasts);
+        saveMatrices();
         save("graph.vnx", &Workspace::saveConnectionGraph);
         save("tree.vnx", &Workspace::saveTreeMatrix);
         writeShapes();

@@ -371,18 +371,19 @@ std::string_view Trim(std::string_view t) {
 bool TryStrToFloat(std::string_view text, double& value) {
     std::string_view t = Trim(text);
     if (t.empty() || t.size() > 400) return false;
-    std::string s(t);
-    for (char& c : s) {
+    char s[400]; // the text with a point for its decimal character
+    for (size_t k = 0; k < t.size(); ++k) {
+        char c = t[k];
         if (c == gDecimalChar)
             c = '.';
         else if (c == '.' || !(std::isdigit(static_cast<unsigned char>(c)) || c == '+' ||
                                c == '-' || c == 'e' || c == 'E'))
             return false;
+        s[k] = c;
     }
-    if (s[0] == '+') s.erase(0, 1);
-    if (s.empty()) return false;
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
+    const char* first = t[0] == '+' ? s + 1 : s;
+    const char* last = s + t.size();
+    if (first == last) return false;
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || ptr != last) return false;
     return std::isfinite(value);

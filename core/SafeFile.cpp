@@ -1,6 +1,7 @@
 #include "core/SafeFile.h"
 
 #include "core/ElmkException.h"
+#include "core/NumberFormat.h"
 
 #include <cctype>
 #include <cstdio>
@@ -47,6 +48,20 @@ void SafeFile::commit() {
     fs::rename(temp_, path_, ec);
     if (ec) throw ElmkException("Cannot write file " + path_ + ": " + ec.message());
     committed_ = true;
+}
+
+void CheckFreeSpace(const std::string& path, double bytes) {
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder, ec);
+    if (ec || space.available == static_cast<std::uintmax_t>(-1)) return;
+    const double free = static_cast<double>(space.available);
+    if (bytes <= free) return;
+    constexpr double kMB = 1024.0 * 1024.0;
+    throw ElmkException(Format("Not enough disk space for %s: it needs at least %.1f MB, and "
+                               "%.1f MB are free",
+                               path, bytes / kMB, free / kMB));
 }
 
 std::string UpperCase(std::string s) {

@@ -21,6 +21,11 @@ private:
     bool committed_ = false;
 };
 
+// Raises ElmkException when the disk that is to hold path has less than `bytes` free, so that
+// a file that cannot fit is refused before anything is written. Does nothing when the free
+// space cannot be found out.
+void CheckFreeSpace(const std::string& path, double bytes);
+
 // The extension of a file name in upper case, with its point (".VNX"); empty when none.
 std::string UpperExt(const std::string& path);
 // ".LMK" or ".TPS": both extensions hold the LMK layout, read and written alike.

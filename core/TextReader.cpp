@@ -2,63 +2,94 @@
 
 #include "core/ElmkException.h"
 
+#include <algorithm>
+#include <fstream>
+
+namespace {
+constexpr size_t kBlock = size_t(1) << 20;
+constexpr int kEof = std::char_traits<char>::eof();
+} // namespace
+
 TextReader::TextReader(const std::string& path) : name_(path) {
     auto f = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!*f) throw ElmkException("Cannot open file " + path);
     f->seekg(0, std::ios::end);
     size_ = static_cast<long long>(f->tellg());
     f->seekg(0, std::ios::beg);
+    // A small file takes a buffer of its own size.
+    buffer_.resize(size_ >= 0 ? std::min(kBlock, size_t(size_) + 1) : kBlock);
     in_ = std::move(f);
 }
 
 TextReader TextReader::FromString(std::string text, std::string name) {
     TextReader r;
     r.size_ = static_cast<long long>(text.size());
-    r.in_ = std::make_unique<std::istringstream>(std::move(text));
+    r.buffer_.assign(text.begin(), text.end());
+    r.end_ = r.buffer_.size();
     r.name_ = std::move(name);
     return r;
 }
 
-int TextReader::get() {
-    return in_->get();
+bool TextReader::fill() {
+    if (pos_ < end_) return true;
+    if (!in_) return false;
+    consumed_ += static_cast<long long>(end_);
+    pos_ = end_ = 0;
+    in_->read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    end_ = static_cast<size_t>(in_->gcount());
+    if (end_ == 0) in_.reset();
+    return end_ > 0;
 }
+
+int TextReader::get() {
+    if (!fill()) return kEof;
+    return static_cast<unsigned char>(buffer_[pos_++]);
+}
+
 int TextReader::peek() {
-    return in_->peek();
+    if (!fill()) return kEof;
+    return static_cast<unsigned char>(buffer_[pos_]);
 }
 
 bool TextReader::eof() {
-    return peek() == std::char_traits<char>::eof();
+    return peek() == kEof;
 }
 
 long long TextReader::bytesLeft() {
     if (size_ < 0) return -1;
-    auto pos = static_cast<long long>(in_->tellg());
-    return pos < 0 ? 0 : size_ - pos;
+    return std::max(0LL, size_ - consumed_ - static_cast<long long>(pos_));
 }
 
 std::string TextReader::readLine() {
     std::string line;
-    if (eof()) return line;
-    ++line_;
-    for (;;) {
-        int c = get();
-        if (c == std::char_traits<char>::eof() || c == '\n') break;
-        if (c == '\r') {
-            if (peek() == '\n') get();
-            break;
-        }
-        if (line.size() >= kMaxLine)
-            throw ElmkException("Line " + std::to_string(line_) + " of " + name_ + " is too long");
-        line.push_back(static_cast<char>(c));
-    }
+    readLine(line);
     return line;
+}
+
+void TextReader::readLine(std::string& line) {
+    line.clear();
+    if (eof()) return;
+    ++line_;
+    while (fill()) {
+        const char* begin = buffer_.data() + pos_;
+        const char* end = buffer_.data() + end_;
+        const char* stop = std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+        if (line.size() + size_t(stop - begin) > kMaxLine)
+            throw ElmkException("Line " + std::to_string(line_) + " of " + name_ + " is too long");
+        line.append(begin, stop);
+        pos_ += size_t(stop - begin);
+        if (stop == end) continue;
+        ++pos_;
+        if (*stop == '\r' && peek() == '\n') ++pos_;
+        return;
+    }
 }
 
 bool TextReader::readItem(std::string& item) {
     item.clear();
     for (;;) {
         int c = peek();
-        if (c == std::char_traits<char>::eof()) return false;
+        if (c == kEof) return false;
         if (c == '\n' || (c == '\r')) {
             get();
             if (c == '\r' && peek() == '\n') get();
@@ -73,7 +104,7 @@ bool TextReader::readItem(std::string& item) {
     }
     for (;;) {
         int c = peek();
-        if (c == std::char_traits<char>::eof() || c <= ' ') break;
+        if (c == kEof || c <= ' ') break;
         if (item.size() >= kMaxLine)
             throw ElmkException("Item on line " + std::to_string(line_ + 1) + " of " + name_ +
                                 " is too long");
@@ -85,7 +116,7 @@ bool TextReader::readItem(std::string& item) {
 void TextReader::skipLine() {
     for (;;) {
         int c = get();
-        if (c == std::char_traits<char>::eof() || c == '\n') break;
+        if (c == kEof || c == '\n') break;
         if (c == '\r') {
             if (peek() == '\n') get();
             break;

@@ -3,9 +3,10 @@
 #include "core/CsvCell.h"
 #include "core/ElmkException.h"
 #include "core/Hooks.h"
+#include "core/MatrixFile.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
-#include "core/VnxLabel.h"
+#include "core/TextWriter.h"
 
 #include <algorithm>
 #include <new>
@@ -19,33 +20,6 @@ size_t StoreSize(Tkind kind, int nRows, int nCols) {
     if (packed && nRows != nCols)
         throw ElmkException(Format("A symmetric matrix must be square, not %d x %d", nRows, nCols));
     return packed ? size_t(nRows) * (size_t(nRows) + 1) / 2 : size_t(nRows) * size_t(nCols);
-}
-
-const char* TypeDigit(Tkind kind) {
-    switch (kind) {
-    case Tkind::Rectangular:
-        return "1 ";
-    case Tkind::dSymmetric:
-    case Tkind::HalfdSymmetric:
-        return "2 ";
-    default:
-        return "3 ";
-    }
-}
-
-std::string LabelOr(const TStringList* labels, int i, const char* fallback) {
-    if (labels && size_t(i - 1) < labels->size() && !(*labels)[size_t(i - 1)].empty())
-        return VnxLabelText((*labels)[size_t(i - 1)]);
-    return Format(fallback, i);
-}
-
-// Writes one row's values, a line break after every 10th value unless it is the last.
-template <class ValueText> void WriteRow(std::ostream& out, int count, ValueText value) {
-    for (int k = 1; k <= count; ++k) {
-        out << value(k);
-        if (k % 10 == 0 && k != count) out << '\n';
-    }
-    out << '\n';
 }
 
 // The longest text of a stored value with `decimal` decimals: the largest and the smallest
@@ -62,14 +36,6 @@ int Longest(const TStringList* labels) {
         for (const std::string& l : *labels)
             n = std::max(n, l.size());
     return int(n);
-}
-
-std::string CsvLabel(const TStringList* labels, int i, const char* fallback) {
-    if (labels && size_t(i - 1) < labels->size()) {
-        std::string cell = CsvCell((*labels)[size_t(i - 1)]);
-        if (!cell.empty()) return cell;
-    }
-    return Format(fallback, i);
 }
 
 } // namespace
@@ -154,70 +120,34 @@ void Tmatrix::print(const AddProc& add, int width, int decimal) const {
 }
 
 void Tmatrix::save(const std::string& fileName) const {
-    const std::string ext = UpperExt(fileName);
-    if (ext != ".VNX" && ext != ".M" && ext != ".CSV")
-        throw ElmkException("Invalid file type: " + ext);
-    BusyCursor busy;
-    SafeFile file(fileName);
-    std::ostream& out = file.out();
-    const bool full = Fkind == Tkind::Rectangular;
-    if (ext == ".VNX") {
-        out << "\" " << Fcomment << '\n';
-        out << TypeDigit(Fkind) << FnRows << (FRowLabs ? "L" : "") << ' ' << FnCols
-            << (FColLabs ? "L" : "") << " 0\n";
-        if (FRowLabs) {
-            for (int i = 1; i <= FnRows; ++i)
-                out << LabelOr(FRowLabs.get(), i, "Row_%d") << ' ';
-            out << '\n';
-        }
-        if (FColLabs) {
-            for (int j = 1; j <= FnCols; ++j)
-                out << LabelOr(FColLabs.get(), j, "Col_%d") << ' ';
-            out << '\n';
-        }
-        for (int i = 1; i <= FnRows; ++i)
-            WriteRow(out, full ? FnCols : i, [&](int j) { return Format("%e ", at(i, j)); });
-    } else if (ext == ".M") {
-        std::string name = LowerCase(FileNamePart(fileName));
-        std::erase(name, ' ');
-        out << name << "Mx = [";
-        for (int i = 1; i <= FnRows; ++i) {
-            for (int j = 1; j <= FnCols; ++j)
-                out << Format("%e ", at(i, j)) << (j < FnCols ? "," : "");
-            if (i < FnRows) out << '\n';
-        }
-        out << "];\n";
-    } else {
-        // A header row of column labels, its first cell empty over the row labels; spreadsheets
-        // and R's read.csv take it for the column names.
-        const char sep = CsvSeparator();
-        if (FRowLabs) out << sep;
-        for (int j = 1; j <= FnCols; ++j)
-            out << (j > 1 ? std::string(1, sep) : "") << CsvLabel(FColLabs.get(), j, "Col_%d");
-        out << '\n';
-        for (int i = 1; i <= FnRows; ++i) {
-            if (FRowLabs) out << CsvLabel(FRowLabs.get(), i, "Row_%d") << sep;
-            for (int j = 1; j <= FnCols; ++j) {
-                if (j > 1) out << sep;
-                out << Format("%e", at(i, j));
-            }
-            out << '\n';
-        }
-        out << '\n';
-    }
-    file.commit();
+    WriteMatrixFile(fileName, TStoredRows(*this));
 }
 
 void Tmatrix::saveRev(const std::string& fileName, int width, int decimal) const {
     BusyCursor busy;
     SafeFile file(fileName);
-    std::ostream& out = file.out();
-    out << "\" " << Fcomment << '\n';
-    out << TypeDigit(Fkind) << FnRows << ' ' << FnCols << " 0\n";
-    const bool full = Fkind == Tkind::Rectangular;
-    for (int i = 1; i <= FnRows; ++i)
-        WriteRow(out, full ? FnCols : std::min(i, FnCols),
-                 [&](int k) { return Format("%*.*f ", width, decimal, at(i, FnCols - k + 1)); });
+    {
+        TTextWriter w(file.out());
+        w.put("\" ");
+        w.put(Fcomment);
+        w.put('\n');
+        w.put(VnxTypeDigit(Fkind));
+        w.integer(FnRows);
+        w.put(' ');
+        w.integer(FnCols);
+        w.put(" 0\n");
+        const bool full = Fkind == Tkind::Rectangular;
+        for (int i = 1; i <= FnRows; ++i) {
+            const int count = full ? FnCols : std::min(i, FnCols);
+            for (int k = 1; k <= count; ++k) {
+                w.fixed(at(i, FnCols - k + 1), width, decimal);
+                w.put(' ');
+                if (k % 10 == 0 && k != count) w.put('\n');
+            }
+            w.put('\n');
+        }
+        w.flush();
+    }
     file.commit();
 }
 

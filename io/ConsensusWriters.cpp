@@ -4,13 +4,18 @@
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
+#include "core/TextWriter.h"
 
 namespace {
 const char* kVersionNote = "(from Arbolin, ver. 1.24)";
 
-std::string AlignedPoint(const TSpecimen& s, int i) {
+// Format("%8.6f %8.6f ", x, y) of landmark i.
+void AlignedPoint(TTextWriter& w, const TSpecimen& s, int i) {
     Tcoords p = s.GetXY(i);
-    return Format("%8.6f %8.6f ", p.x, p.y);
+    w.fixed(p.x, 8, 6);
+    w.put(' ');
+    w.fixed(p.y, 8, 6);
+    w.put(' ');
 }
 } // namespace
 
@@ -40,27 +45,39 @@ void WriteAlignedSpecimens(const std::string& fileName, const TdataList& aligned
     if (!IsLmkExt(ext) && ext != ".VNX") throw ElmkException("Unknown data file type");
     BusyCursor busy;
     SafeFile file(fileName);
-    std::ostream& out = file.out();
     const int nSpecimens = aligned.Count();
+    TTextWriter w(file.out());
     if (IsLmkExt(ext)) {
         for (int k = 1; k <= nSpecimens; ++k) {
-            out << "LM=" << nLM << '\n';
-            for (int i = 1; i <= nLM; ++i)
-                out << AlignedPoint(aligned[k - 1], i) << '\n';
-            out << "ID=" << k << '\n' << "COMMENT=GLS aligned " << kVersionNote << '\n';
+            w.put("LM=");
+            w.integer(nLM);
+            w.put('\n');
+            for (int i = 1; i <= nLM; ++i) {
+                AlignedPoint(w, aligned[k - 1], i);
+                w.put('\n');
+            }
+            w.put("ID=");
+            w.integer(k);
+            w.put("\nCOMMENT=GLS aligned ");
+            w.put(kVersionNote);
+            w.put('\n');
             if (k % 200 == 0) ProcessMessages();
         }
     } else {
-        out << "\"Aligned specimens\n\"" << kVersionNote << '\n';
-        out << Format("1 %d %d 0", nSpecimens, 2 * nLM) << '\n';
+        w.put("\"Aligned specimens\n\"");
+        w.put(kVersionNote);
+        w.put('\n');
+        w.put(Format("1 %d %d 0", nSpecimens, 2 * nLM));
+        w.put('\n');
         for (int k = 1; k <= nSpecimens; ++k) {
             for (int i = 1; i <= nLM; ++i) {
-                out << AlignedPoint(aligned[k - 1], i);
-                if (i % 5 == 0 && i != nLM) out << '\n';
+                AlignedPoint(w, aligned[k - 1], i);
+                if (i % 5 == 0 && i != nLM) w.put('\n');
             }
-            out << '\n';
+            w.put('\n');
             if (k % 200 == 0) ProcessMessages();
         }
     }
+    w.flush();
     file.commit();
 }

@@ -9,9 +9,10 @@ namespace {
 
 const std::string kCoordHint = "Bad decimal character in coordinates?";
 
-// Reads one coordinate line of `dims` numbers into `out`.
-void ReadCoordLine(TextReader& f, int dims, double* out, std::vector<std::string>& quoted) {
-    const std::string line = ReadDataLine(f, "Error in reading coordinates: end of file");
+// Reads one coordinate line of `dims` numbers into `out`; `line` is the caller's storage.
+void ReadCoordLine(TextReader& f, int dims, double* out, std::vector<std::string>& quoted,
+                   std::string& line) {
+    line = ReadDataLine(f, "Error in reading coordinates: end of file");
     CheckNoOtherDecimalChar(line);
     std::string_view tokens[3];
     if (SplitBlankTokens(line, tokens, 3, quoted) != dims)
@@ -62,20 +63,22 @@ int ToInt(std::string_view text, const std::string& hint) {
 
 void ReadXyLines(Txy& xy, TextReader& f) {
     std::vector<std::string> quoted;
+    std::string line;
     Tcoords* p = xy.data();
     for (int i = 0; i < xy.n(); ++i) {
         double v[2];
-        ReadCoordLine(f, 2, v, quoted);
+        ReadCoordLine(f, 2, v, quoted, line);
         p[i] = Tcoords{v[0], v[1]};
     }
 }
 
 void ReadXyzLines(Txyz& xyz, TextReader& f) {
     std::vector<std::string> quoted;
+    std::string line;
     Tcoords3* p = xyz.data();
     for (int i = 0; i < xyz.n(); ++i) {
         double v[3];
-        ReadCoordLine(f, 3, v, quoted);
+        ReadCoordLine(f, 3, v, quoted, line);
         p[i] = Tcoords3{v[0], v[1], v[2]};
     }
 }

@@ -5,93 +5,144 @@
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
+#include "core/TextWriter.h"
 
 namespace {
 
-std::string LmkNumber(double x) {
-    return FloatToStrF(x, 7, 5);
+// The LMK coordinate text, FloatToStrF(x, 7, 5), and that of the VNX, CSV and M files.
+void LmkNumber(TTextWriter& w, double x) {
+    w.floatToStrF(x, 7, 5);
 }
-std::string SavedNumber(double x) {
-    return FloatToStrF(x, 6, 5);
+void SavedNumber(TTextWriter& w, double x) {
+    w.floatToStrF(x, 6, 5);
 }
 double ScaleOf(const TSpecimen& s) {
     return s.scale() == 0 ? 1.0 : s.scale();
 }
 
-void WriteCurves(std::ostream& out, const TSpecimen& s) {
+void WriteCurves(TTextWriter& w, const TSpecimen& s) {
     // Only curves with points are written, so the count names those that follow.
     int written = 0;
     for (int i = 1; i <= s.nCurves(); ++i)
         if (s.GetNcurvesI(i) > 0) ++written;
     if (written == 0) return;
-    out << "CURVES=" << written << '\n';
+    w.put("CURVES=");
+    w.integer(written);
+    w.put('\n');
     for (int i = 1; i <= s.nCurves(); ++i) {
         int n = s.GetNcurvesI(i);
         if (n == 0) continue;
-        out << "POINTS=" << n << '\n';
+        w.put("POINTS=");
+        w.integer(n);
+        w.put('\n');
         for (int j = 1; j <= n; ++j) {
             Tcoords p = s.getCXY(i, j);
-            out << LmkNumber(p.x) << ' ' << LmkNumber(p.y) << '\n';
+            LmkNumber(w, p.x);
+            w.put(' ');
+            LmkNumber(w, p.y);
+            w.put('\n');
         }
     }
 }
 
-void WriteOutline(std::ostream& out, const TOutline& o) {
+void WriteIntegerPair(TTextWriter& w, int a, int b) {
+    w.integer(a);
+    w.put(' ');
+    w.integer(b);
+}
+
+void WriteOutline(TTextWriter& w, const TOutline& o) {
     const int n = o.n();
     switch (o.kind()) {
     case TOutlineKind::OutlineChain:
-        out << "CHAIN=" << n << '\n' << o.x1() << ' ' << o.y1() << '\n';
+        w.put("CHAIN=");
+        w.integer(n);
+        w.put('\n');
+        WriteIntegerPair(w, o.x1(), o.y1());
+        w.put('\n');
         for (int i = 1; i <= n; ++i) {
-            out << static_cast<char>('0' + o.geti(i));
-            if (i % 100 == 0) out << '\n';
+            w.put(static_cast<char>('0' + o.geti(i)));
+            if (i % 100 == 0) w.put('\n');
         }
-        if (n % 100 != 0) out << '\n';
+        if (n % 100 != 0) w.put('\n');
         break;
     case TOutlineKind::OutlineRadii:
-        out << "RADII=" << (o.clockwise() ? "-" : "") << n << '\n';
-        out << o.x1() << ' ' << o.y1() << ' ' << LmkNumber(o.xBar()) << ' ' << LmkNumber(o.yBar())
-            << '\n';
+        w.put("RADII=");
+        if (o.clockwise()) w.put('-');
+        w.integer(n);
+        w.put('\n');
+        WriteIntegerPair(w, o.x1(), o.y1());
+        w.put(' ');
+        LmkNumber(w, o.xBar());
+        w.put(' ');
+        LmkNumber(w, o.yBar());
+        w.put('\n');
         for (int i = 1; i <= n; ++i) {
-            out << ' ' << LmkNumber(o.getri(i));
-            if (i % 20 == 0) out << '\n';
+            w.put(' ');
+            LmkNumber(w, o.getri(i));
+            if (i % 20 == 0) w.put('\n');
         }
-        if (n % 20 != 0) out << '\n';
+        if (n % 20 != 0) w.put('\n');
         break;
     case TOutlineKind::OutlineRadiiXY:
-        out << "RADIIXY=" << n << '\n';
-        for (int i = 1; i <= n; ++i)
-            out << o.getRij(i, 1) << ' ' << o.getRij(i, 2) << '\n';
+        w.put("RADIIXY=");
+        w.integer(n);
+        w.put('\n');
+        for (int i = 1; i <= n; ++i) {
+            WriteIntegerPair(w, o.getRij(i, 1), o.getRij(i, 2));
+            w.put('\n');
+        }
         break;
     case TOutlineKind::OutlineXY:
-        out << "POINTS=" << n << '\n';
-        for (int i = 1; i <= n; ++i)
-            out << o.getPij(i, 1) << ' ' << o.getPij(i, 2) << '\n';
+        w.put("POINTS=");
+        w.integer(n);
+        w.put('\n');
+        for (int i = 1; i <= n; ++i) {
+            WriteIntegerPair(w, o.getPij(i, 1), o.getPij(i, 2));
+            w.put('\n');
+        }
         break;
     }
 }
 
-void WriteLmkSpecimen(std::ostream& out, TSpecimen& s) {
+void WriteParameter(TTextWriter& w, const char* key, const std::string& value) {
+    w.put(key);
+    w.put(value);
+    w.put('\n');
+}
+
+void WriteLmkSpecimen(TTextWriter& w, TSpecimen& s) {
     if (s.ImageFn().empty()) {
         s.MinMax();
         s.setBaseY(s.yMax());
     }
-    out << (s.nDims() == 2 ? "LM=" : "LM3=") << s.nLM() << '\n';
+    w.put(s.nDims() == 2 ? "LM=" : "LM3=");
+    w.integer(s.nLM());
+    w.put('\n');
     for (int i = 1; i <= s.nLM(); ++i) {
-        for (int d = 1; d <= s.nDims(); ++d)
-            out << (d > 1 ? " " : "") << LmkNumber(s.getXY3(i, d));
-        out << '\n';
+        for (int d = 1; d <= s.nDims(); ++d) {
+            if (d > 1) w.put(' ');
+            LmkNumber(w, s.getXY3(i, d));
+        }
+        w.put('\n');
     }
-    WriteCurves(out, s);
+    WriteCurves(w, s);
     if (s.OutlineList() && s.OutlineList()->Count() > 0) {
-        out << "OUTLINES=" << s.OutlineList()->Count() << '\n';
+        w.put("OUTLINES=");
+        w.integer(s.OutlineList()->Count());
+        w.put('\n');
         for (const auto& o : *s.OutlineList())
-            WriteOutline(out, *o);
+            WriteOutline(w, *o);
     }
-    if (!s.ImageFn().empty()) out << "IMAGE=" << s.ImageFn() << '\n';
-    if (!s.ID().empty()) out << "ID=" << s.ID() << '\n';
-    if (!s.comment().empty()) out << "COMMENT=" << s.comment() << '\n';
-    if (!s.Variables().empty()) out << "VARIABLES=" << s.Variables() << '\n';
-    if (s.scale() != 0 && s.scale() != 1) out << "SCALE=" << FloatToStrF(s.scale(), 8, 6) << '\n';
+    if (!s.ImageFn().empty()) WriteParameter(w, "IMAGE=", s.ImageFn());
+    if (!s.ID().empty()) WriteParameter(w, "ID=", s.ID());
+    if (!s.comment().empty()) WriteParameter(w, "COMMENT=", s.comment());
+    if (!s.Variables().empty()) WriteParameter(w, "VARIABLES=", s.Variables());
+    if (s.scale() != 0 && s.scale() != 1) {
+        w.put("SCALE=");
+        w.floatToStrF(s.scale(), 8, 6);
+        w.put('\n');
+    }
 }
 
 // The landmark count and dimension shared by all specimens (0 and 2 for an empty list).
@@ -121,32 +172,44 @@ std::string MQuoted(const std::string& s) {
 } // namespace
 
 void WriteSpecimensLmk(std::ostream& out, TdataList& list) {
+    TTextWriter w(out);
     int k = 0;
     for (auto& s : list) {
-        WriteLmkSpecimen(out, *s);
+        WriteLmkSpecimen(w, *s);
         if (++k % 200 == 0) ProcessMessages();
     }
+    w.flush();
 }
 
 void WriteSpecimensVnx(std::ostream& out, const TdataList& list) {
     int nLM, nDims;
     CheckSameShape(list, nLM, nDims);
+    TTextWriter w(out);
+    // The label lines are the same for every specimen.
+    std::string labels;
+    for (int i = 1; i <= nLM; ++i)
+        labels += "LM" + std::to_string(i) + ' ';
+    labels += std::string("\nX Y ") + (nDims == 3 ? "Z" : "") + '\n';
     int p = 0;
     for (const auto& s : list) {
         ++p;
-        out << '"' << Format(" Specimen %d, ID = %s", p, s->ID()) << '\n';
-        out << Format("1 %dL %dL 0", nLM, nDims) << '\n';
-        for (int i = 1; i <= nLM; ++i)
-            out << "LM" << i << ' ';
-        out << '\n' << "X Y " << (nDims == 3 ? "Z" : "") << '\n';
+        w.put('"');
+        w.put(Format(" Specimen %d, ID = %s", p, s->ID()));
+        w.put('\n');
+        w.put(Format("1 %dL %dL 0", nLM, nDims));
+        w.put('\n');
+        w.put(labels);
         const double scale = ScaleOf(*s);
         for (int i = 1; i <= nLM; ++i) {
-            for (int d = 1; d <= nDims; ++d)
-                out << SavedNumber(s->getXY3(i, d) * scale) << ' ';
-            out << '\n';
+            for (int d = 1; d <= nDims; ++d) {
+                SavedNumber(w, s->getXY3(i, d) * scale);
+                w.put(' ');
+            }
+            w.put('\n');
         }
         if (p % 200 == 0) ProcessMessages();
     }
+    w.flush();
 }
 
 void WriteSpecimensCsv(std::ostream& out, const TdataList& list) {
@@ -154,52 +217,71 @@ void WriteSpecimensCsv(std::ostream& out, const TdataList& list) {
     CheckSameShape(list, nLM, nDims);
     // A header row (ID, X1, Y1, ...), then one row per specimen, every cell separated by the
     // list separator, so spreadsheets read the file whatever the decimal character.
+    TTextWriter w(out);
     const char sep = CsvSeparator();
-    out << "ID";
+    w.put("ID");
     for (int i = 1; i <= nLM; ++i)
-        for (int d = 1; d <= nDims; ++d)
-            out << sep << Axis(d) << i;
-    out << '\n';
+        for (int d = 1; d <= nDims; ++d) {
+            w.put(sep);
+            w.put(Axis(d));
+            w.integer(i);
+        }
+    w.put('\n');
     int p = 0;
     for (const auto& s : list) {
         ++p;
-        out << CsvCell(s->ImageFn().empty() ? "Specimen_" + std::to_string(p)
-                                            : FileNamePart(s->ImageFn()));
+        w.put(CsvCell(s->ImageFn().empty() ? "Specimen_" + std::to_string(p)
+                                           : FileNamePart(s->ImageFn())));
         const double scale = ScaleOf(*s);
         for (int i = 1; i <= nLM; ++i)
-            for (int d = 1; d <= nDims; ++d)
-                out << sep << SavedNumber(s->getXY3(i, d) * scale);
-        out << '\n';
+            for (int d = 1; d <= nDims; ++d) {
+                w.put(sep);
+                SavedNumber(w, s->getXY3(i, d) * scale);
+            }
+        w.put('\n');
         if (p % 200 == 0) ProcessMessages();
     }
+    w.flush();
 }
 
 void WriteSpecimensM(std::ostream& out, const TdataList& list) {
     int nLM, nDims;
     CheckSameShape(list, nLM, nDims);
-    out << (nDims == 3 ? "% 3D data with " : "% 2D data with ") << list.Count() << " specimens and "
-        << nLM << " landmarks" << '\n';
-    out << "SpecimenLabels = [";
+    TTextWriter w(out);
+    w.put(nDims == 3 ? "% 3D data with " : "% 2D data with ");
+    w.integer(list.Count());
+    w.put(" specimens and ");
+    w.integer(nLM);
+    w.put(" landmarks\nSpecimenLabels = [");
     int p = 0;
     for (const auto& s : list) {
         ++p;
-        out << (p > 1 ? " " : "") << MQuoted(s->ID().empty() ? std::to_string(p) : s->ID());
+        if (p > 1) w.put(' ');
+        w.put(MQuoted(s->ID().empty() ? std::to_string(p) : s->ID()));
     }
-    out << "];" << '\n' << "ColumnLabels = [";
+    w.put("];\nColumnLabels = [");
     for (int i = 1; i <= nLM; ++i)
-        for (int d = 1; d <= nDims; ++d)
-            out << (i > 1 || d > 1 ? " " : "") << '\'' << Axis(d) << i << '\'';
-    out << "];" << '\n' << "Matrix =[";
+        for (int d = 1; d <= nDims; ++d) {
+            if (i > 1 || d > 1) w.put(' ');
+            w.put('\'');
+            w.put(Axis(d));
+            w.integer(i);
+            w.put('\'');
+        }
+    w.put("];\nMatrix =[");
     p = 0;
     for (const auto& s : list) {
-        if (++p > 1) out << '\n';
+        if (++p > 1) w.put('\n');
         const double scale = ScaleOf(*s);
         for (int i = 1; i <= nLM; ++i)
-            for (int d = 1; d <= nDims; ++d)
-                out << SavedNumber(s->getXY3(i, d) * scale) << ' ';
+            for (int d = 1; d <= nDims; ++d) {
+                SavedNumber(w, s->getXY3(i, d) * scale);
+                w.put(' ');
+            }
         if (p % 200 == 0) ProcessMessages();
     }
-    out << "];" << '\n';
+    w.put("];\n");
+    w.flush();
 }
 
 void SaveSpecimens(const std::string& fileName, TdataList& list) {

@@ -73,12 +73,22 @@ void bidiagonalize(SvdWork& s) {
                 s.A(i, l) = f - g;
                 for (int k = l; k <= n; ++k)
                     s.rv1[k] = s.A(i, k) / h;
-                for (int j = l; j <= m; ++j) {
-                    double t = 0.0;
-                    for (int k = l; k <= n; ++k)
-                        t += s.A(j, k) * s.A(i, k);
-                    for (int k = l; k <= n; ++k)
-                        s.A(j, k) += t * s.rv1[k];
+                // t[j] := the sum over k of A(j, k) A(i, k), then A(j, k) += t[j] rv1[k], for
+                // every row j below i. The storage holds the columns of A as rows, so the sums
+                // run along them for all j at once, each still adding its terms in the order
+                // of k.
+                WorkVec t(m);
+                for (int k = l; k <= n; ++k) {
+                    const double aik = s.A(i, k);
+                    const double* ck = s.ut.row(k);
+                    for (int j = l; j <= m; ++j)
+                        t[j] += ck[j - 1] * aik;
+                }
+                for (int k = l; k <= n; ++k) {
+                    const double rk = s.rv1[k];
+                    double* ck = s.ut.row(k);
+                    for (int j = l; j <= m; ++j)
+                        ck[j - 1] += t[j] * rk;
                 }
                 for (int k = l; k <= n; ++k)
                     s.A(i, k) *= scale;

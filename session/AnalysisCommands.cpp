@@ -24,12 +24,10 @@ WorkspaceFacts Workspace::Facts() const {
     f.treeRoot = hasAdditiveTree();
     f.htuImages = HTUImages != nullptr;
     f.htuList = HTUList != nullptr;
-    f.coeffMatrix = CoeffMatrix != nullptr;
-    f.covOTU = AdditiveTree.CovOTU != nullptr;
-    f.covHTUxOTU = AdditiveTree.CovHTUxOTU != nullptr;
-    f.covHTUxHTU = AdditiveTree.CovHTUxHTU != nullptr;
+    f.coeffMatrix = AdditiveFit && AdditiveFit->Coefficients;
+    f.covOTU = f.covHTUxOTU = f.covHTUxHTU = AdditiveTree.hasCovariances();
     f.connectionGraph = AdditiveFit && AdditiveFit->edges.EdgeCount > 0;
-    f.contrasts = AdditiveFit && AdditiveFit->ContrastCoeffs != nullptr;
+    f.contrasts = AdditiveFit && AdditiveFit->Contrasts;
     return f;
 }
 
@@ -62,7 +60,6 @@ void Workspace::freeConsensusResults() {
 // What Fit computed from the weight matrix; the tree itself and its covariances stay.
 void Workspace::freeFitResults() {
     HTUWeightMatrix.reset();
-    CoeffMatrix.reset();
     HTUList.reset();
     Clusters.reset();
     AdditiveFit.reset();
@@ -120,7 +117,7 @@ void Workspace::checkTreeMatchesData() const {
 }
 
 void Workspace::fit() {
-    CoeffMatrix.reset();
+    if (AdditiveFit) AdditiveFit->Coefficients.reset();
     if (WeightMatrix && RefSpecimen && (TreeMx || hasAdditiveTree())) {
         checkTreeMatchesData();
         freeFitResults();
@@ -141,7 +138,6 @@ void Workspace::fit() {
             auto f = std::make_unique<TAdditiveFit>(FitAdditiveTree(
                 AdditiveTree, *WeightMatrix, Options.DetailedListing, shapeInputs, Report));
             HTUWeightMatrix = std::move(f->HTUWeightMatrix);
-            CoeffMatrix = std::move(f->CoeffMatrix);
             HTUList = std::move(f->HTUList);
             nHTUs = f->nHTUs;
             AdditiveFit = std::move(f);

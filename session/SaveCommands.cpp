@@ -1,10 +1,14 @@
+#include "core/MatrixFile.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
 #include "io/ConsensusWriters.h"
 #include "io/SpecimenWriters.h"
 #include "session/Workspace.h"
 #include "tree/AdditiveFit.h"
+#include "tree/CovarianceRows.h"
 #include "tree/TreeExport.h"
+
+#include <algorithm>
 
 namespace {
 // The report line of a file written: "Saving <what> to file: <path>".
@@ -19,31 +23,55 @@ bool SaveMatrix(const std::unique_ptr<Tmatrix>& m, const std::string& path, cons
     Logged(report, what, path);
     return true;
 }
+
+// Written row by row from the tree's descriptors: the matrix is never held in memory.
+bool SaveCovariance(const TAdditiveTree& tree, TCovariance which, const std::string& path) {
+    if (!tree.hasCovariances()) return false;
+    WriteMatrixFile(path, TCovarianceRows(tree, which));
+    return true;
+}
+// "Weight matrix - Arbolin": the rows of the OTUs, then those of the HTUs (as far as their
+// columns go), read from the two matrices rather than copied into a third.
+class TStackedWeights final : public TMatrixRows {
+public:
+    TStackedWeights(const Tmatrix& otus, const Tmatrix& htus, const TStringList& rowLabels)
+        : otus_(otus), htus_(htus), rowLabels_(rowLabels) {}
+    std::string comment() const override { return "Weight matrix - Arbolin"; }
+    Tkind kind() const override { return Tkind::Rectangular; }
+    int nRows() const override { return otus_.nRows() + htus_.nRows(); }
+    int nCols() const override { return otus_.nCols(); }
+    const TStringList* RowLabs() const override { return &rowLabels_; }
+    const TStringList* ColLabs() const override { return otus_.ColLabs(); }
+    void row(int i, int count, double* values) const override {
+        if (i <= otus_.nRows()) {
+            std::copy_n(otus_.row(i), count, values);
+            return;
+        }
+        const int k = i - otus_.nRows();
+        const int from = std::min(count, htus_.nCols());
+        std::copy_n(htus_.row(k), from, values);
+        std::fill(values + from, values + count, 0.0);
+    }
+
+private:
+    const Tmatrix& otus_;
+    const Tmatrix& htus_;
+    const TStringList& rowLabels_;
+};
 } // namespace
 
 bool Workspace::saveWeightMatrix(const std::string& path) {
     if (!WeightMatrix || !HTUWeightMatrix) return false;
     const int n = WeightMatrix->nRows();
     const int h = HTUWeightMatrix->nRows();
-    const int cols = WeightMatrix->nCols();
-    Tmatrix all("Weight matrix - Arbolin", Tkind::Rectangular, n + h, cols);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= cols; ++j)
-            all.at(i, j) = WeightMatrix->at(i, j);
-    const int htuCols = std::min(cols, HTUWeightMatrix->nCols());
-    for (int k = 1; k <= h; ++k)
-        for (int j = 1; j <= htuCols; ++j)
-            all.at(n + k, j) = HTUWeightMatrix->Getij(k, j);
-    auto rows = std::make_unique<TStringList>();
+    TStringList rows;
+    rows.reserve(size_t(n + h));
     for (int i = 0; i < n; ++i)
-        rows->push_back(OTULabels && size_t(i) < OTULabels->size() ? (*OTULabels)[size_t(i)]
-                                                                   : std::string());
+        rows.push_back(OTULabels && size_t(i) < OTULabels->size() ? (*OTULabels)[size_t(i)]
+                                                                  : std::string());
     for (int k = 1; k <= h; ++k)
-        rows->push_back(Format("h%d", k));
-    all.RowLabs() = std::move(rows);
-    if (WeightMatrix->ColLabs())
-        all.ColLabs() = std::make_unique<TStringList>(*WeightMatrix->ColLabs());
-    all.save(path);
+        rows.push_back(Format("h%d", k));
+    WriteMatrixFile(path, TStackedWeights(*WeightMatrix, *HTUWeightMatrix, rows));
     Logged(Report, "weight matrix (OTUs and HTUs)", path);
     return true;
 }
@@ -68,18 +96,25 @@ bool Workspace::saveHtuWeightMatrix(const std::string& path) {
     return SaveMatrix(HTUWeightMatrix, path, Report, "HTU weight matrix");
 }
 bool Workspace::saveCoeffMatrix(const std::string& path) {
-    return SaveMatrix(CoeffMatrix, path, Report, "OTU to HTU coefficient matrix");
+    if (!AdditiveFit || !AdditiveFit->Coefficients) return false;
+    WriteMatrixFile(path, *AdditiveFit->Coefficients);
+    Logged(Report, "OTU to HTU coefficient matrix", path);
+    return true;
 }
 bool Workspace::saveCovOTU(const std::string& path) {
-    return SaveMatrix(AdditiveTree.CovOTU, path, Report, "phylogenetic OTU covariance matrix");
+    if (!SaveCovariance(AdditiveTree, TCovariance::OTU, path)) return false;
+    Logged(Report, "phylogenetic OTU covariance matrix", path);
+    return true;
 }
 bool Workspace::saveCovHTUxOTU(const std::string& path) {
-    return SaveMatrix(AdditiveTree.CovHTUxOTU, path, Report,
-                      "phylogenetic HTUxOTU covariance matrix");
+    if (!SaveCovariance(AdditiveTree, TCovariance::HTUxOTU, path)) return false;
+    Logged(Report, "phylogenetic HTUxOTU covariance matrix", path);
+    return true;
 }
 bool Workspace::saveCovHTUxHTU(const std::string& path) {
-    return SaveMatrix(AdditiveTree.CovHTUxHTU, path, Report,
-                      "phylogenetic HTUxHTU covariance matrix");
+    if (!SaveCovariance(AdditiveTree, TCovariance::HTUxHTU, path)) return false;
+    Logged(Report, "phylogenetic HTUxHTU covariance matrix", path);
+    return true;
 }
 
 bool Workspace::saveHtuEstimates(const std::string& path) {
@@ -98,8 +133,8 @@ bool Workspace::saveConnectionGraph(const std::string& path) {
 
 bool Workspace::saveContrasts(const std::string& path) {
     if (!AdditiveFit || AdditiveFit->edges.EdgeCount == 0) return false;
-    if (UpperExt(path) == ".CSV" && AdditiveFit->ContrastCoeffs)
-        AdditiveFit->ContrastCoeffs->save(path); // the matrix alone, for spreadsheets
+    if (UpperExt(path) == ".CSV" && AdditiveFit->Contrasts)
+        WriteMatrixFile(path, *AdditiveFit->Contrasts); // the matrix alone, for spreadsheets
     else
         SaveContrasts(path, *AdditiveFit, {OTULabels.get(), TranslateLabels.get()}, Report);
     rememberFolder(path);

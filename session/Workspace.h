@@ -122,9 +122,9 @@ public:
     TAdditiveTree AdditiveTree; // TreeRoot and its descriptors and covariances
     std::unique_ptr<TSet_matrix> Clusters;
     std::unique_ptr<Tmatrix> HTUWeightMatrix;
-    std::unique_ptr<Tmatrix> CoeffMatrix;
     std::unique_ptr<TdataList> HTUList;
-    std::unique_ptr<TAdditiveFit> AdditiveFit; // edge list and contrast coefficients
+    // The edge list, and CoeffMatrix and the contrast coefficients as rows made on demand.
+    std::unique_ptr<TAdditiveFit> AdditiveFit;
     std::unique_ptr<TdataList> HTUImages;
     bool HTUImagesLoaded = false;
     std::string HTUImageFolder;

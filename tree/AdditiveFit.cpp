@@ -6,16 +6,6 @@
 #include "tree/ConductanceSolver.h"
 
 namespace {
-// The system over the HTUs 1 .. H (row h: HTU h, the root first): C = diag(row sums) - the
-// conductances between HTUs; M = the conductances to the OTUs. C x = M v puts every HTU at the
-// weighted mean of its neighbours.
-struct THTUSystem {
-    int H = 0;
-    std::vector<double> diagonal;                                // 1 .. H
-    std::vector<std::vector<std::pair<int, double>>> neighbours; // (HTU h', conductance)
-    std::vector<std::vector<std::pair<int, double>>> otus;       // (OTU j, conductance)
-};
-
 THTUSystem HTUSystem(const TConductances& B) {
     THTUSystem s;
     int n = B.n();
@@ -90,26 +80,6 @@ void SolveScores(const THTUSystem& s, const TConductanceSolver& solver, const Tm
     }
 }
 
-// CoeffMatrix = C⁻¹ M: row h expresses HTU h in the OTUs. C is symmetric, so row h of C⁻¹ is
-// the solution for the h-th unit vector, and the row is built in storage order.
-std::unique_ptr<Tmatrix> Coefficients(const THTUSystem& s, const TConductanceSolver& solver,
-                                      int n) {
-    auto coeff = std::make_unique<Tmatrix>("OTU to HTU coeff. matrix (root inserted as row 1)",
-                                           Tkind::Rectangular, s.H, n);
-    std::vector<double> y(size_t(s.H) + 1);
-    for (int h = 1; h <= s.H; ++h) {
-        std::fill(y.begin(), y.end(), 0.0);
-        y[size_t(h)] = 1;
-        solver.solve(y);
-        double* row = coeff->row(h);
-        for (int m = 1; m <= s.H; ++m)
-            for (auto [j, v] : s.otus[size_t(m)])
-                row[j - 1] += y[size_t(m)] * v;
-        if (h % 200 == 0) ProcessMessages();
-    }
-    return coeff;
-}
-
 // A root needs two branches, and the first two cannot both be of length 0.
 void CheckRoot(const Tnode& root) {
     const Tnode* c1 = root.descend.get();
@@ -119,6 +89,19 @@ void CheckRoot(const Tnode& root) {
         throw ElmkException("The first two branches below the root both have length 0");
 }
 } // namespace
+
+// Made as the writers make their files, row by row, and kept.
+const Tmatrix& TAdditiveFit::CoeffMatrix() const {
+    if (!Coefficients) throw ElmkException("No additive fit");
+    if (!coeffMatrix_) coeffMatrix_ = MatrixFromRows(*Coefficients);
+    return *coeffMatrix_;
+}
+
+const Tmatrix& TAdditiveFit::ContrastCoeffs() const {
+    if (!Contrasts) throw ElmkException("No additive fit");
+    if (!contrastCoeffs_) contrastCoeffs_ = MatrixFromRows(*Contrasts);
+    return *contrastCoeffs_;
+}
 
 TAdditiveFit FitAdditiveTree(const TAdditiveTree& tree, const Tmatrix& WeightMatrix,
                              bool DetailedListing, const TShapeInputs* shapes,
@@ -141,10 +124,9 @@ TAdditiveFit FitAdditiveTree(const TAdditiveTree& tree, const Tmatrix& WeightMat
 
     TConductances B(n, tree.nHTUs());
     BuildConductances(top, B, fit.edges);
-    TContrasts contrasts;
-    ComputeContrasts(top, n, tree.nHTUs(), fit.edges, contrasts, report);
-    fit.ContrastCoeffs = std::move(contrasts.ContrastCoeffs);
-    if (listing) ReportStemLengths(contrasts, n, tree.nHTUs(), report);
+    fit.Contrasts = std::make_unique<TContrasts>(n, tree.nHTUs());
+    ComputeContrasts(top, n, tree.nHTUs(), fit.edges, *fit.Contrasts, report);
+    if (listing) ReportStemLengths(*fit.Contrasts, n, tree.nHTUs(), report);
 
     THTUSystem system = HTUSystem(B);
     TConductanceSolver solver(system.diagonal, system.neighbours);
@@ -153,8 +135,8 @@ TAdditiveFit FitAdditiveTree(const TAdditiveTree& tree, const Tmatrix& WeightMat
         "Weight mx. for HTUs - Arbolin", Tkind::Rectangular, system.H, WeightMatrix.nCols());
     SolveScores(system, solver, WeightMatrix, *fit.HTUWeightMatrix);
     fit.nHTUs = system.H;
-    fit.CoeffMatrix = Coefficients(system, solver, n);
-    if (listing) fit.CoeffMatrix->print(report, 10, 5);
+    fit.Coefficients = std::make_unique<TCoeffRows>(std::move(system), std::move(solver), n);
+    if (listing) MatrixFromRows(*fit.Coefficients)->print(report, 10, 5);
     if (shapes) BuildHTUList(*fit.HTUWeightMatrix, fit.nHTUs, *shapes, fit.HTUList);
     progress.position(100);
     return fit;

@@ -1,7 +1,9 @@
 #pragma once
 #include "core/AddProc.h"
+#include "core/MatrixRows.h"
 #include "core/Specimen.h"
 #include "core/Tmatrix.h"
+#include "tree/CoeffRows.h"
 #include "tree/HTUShapes.h"
 #include "tree/TreeDescriptors.h"
 
@@ -40,10 +42,36 @@ private:
 // Preorder walk that fills the conductances and the edge list from the top node.
 void BuildConductances(const Tnode* node, TConductances& B, TEdgeList& edges);
 
-// The standardized contrasts: coefficients of every OTU in the contrast at every HTU.
-struct TContrasts {
-    std::unique_ptr<Tmatrix> ContrastCoeffs; // n x nHTUs
-    std::vector<double> StemLengths;         // by node index, 1 .. n + nHTUs
+// The standardized contrast at one HTU, between its first two children: their stem lengths
+// v1 and v2, s = v1 + v2 and f = 1 / sqrt(s). None is made when s is not positive.
+struct TNodeContrast {
+    bool made = false;
+    double v1 = 0, v2 = 0, s = 0, f = 0;
+};
+
+// The standardized contrasts of a tree, kept in O(n): the contrast at every HTU and the links
+// from every node to its parent. The coefficients of every OTU in the contrast at every HTU, an
+// n x nHTUs matrix, are made from them one row (one OTU) at a time.
+class TContrasts final : public TMatrixRows {
+public:
+    TContrasts(int n, int nHTUs);
+
+    std::vector<double> StemLengths;  // by node index, 1 .. n + nHTUs
+    std::vector<int> ParentIndex;     // by node index: the parent's node index; 0 above the root
+    std::vector<int> ChildRank;       // by node index: 1 first child, 2 second, 3 any later one
+    std::vector<TNodeContrast> AtHTU; // by HTU number, 1 .. nHTUs
+
+    std::string comment() const override { return "Contrast coefficients"; }
+    Tkind kind() const override { return Tkind::Rectangular; }
+    int nRows() const override { return n_; }
+    int nCols() const override { return nHTUs_; }
+    // Row i: the coefficients of OTU i in the contrasts at HTUs 1 .. count.
+    void row(int i, int count, double* values) const override;
+
+private:
+    int n_;
+    int nHTUs_;
+    mutable std::vector<double> work_;
 };
 
 // Postorder walk from the top node; every node with two or more children gets the contrast of
@@ -54,12 +82,23 @@ void ComputeContrasts(const Tnode* node, int n, int nHTUs, const TEdgeList& edge
 
 struct TAdditiveFit {
     TEdgeList edges;
-    std::unique_ptr<Tmatrix> ContrastCoeffs;
-    std::unique_ptr<Tmatrix> HTUWeightMatrix; // (H+1) x nWeightCols, row 1 the root
-    std::unique_ptr<Tmatrix> CoeffMatrix;     // (H+1) x n, row 1 the root
+    std::unique_ptr<Tmatrix> HTUWeightMatrix; // nHTUs x nWeightCols, row 1 the root
     std::unique_ptr<TdataList> HTUList;       // null when no shapes were given
     int nOTUs = 0;
     int nHTUs = 0;
+    // What the two n x n results are made of, row by row, in O(n) memory: CoeffMatrix (nHTUs x n,
+    // row 1 the root) and the contrast coefficients (n x nHTUs). The writers stream them.
+    std::unique_ptr<TCoeffRows> Coefficients;
+    std::unique_ptr<TContrasts> Contrasts;
+
+    // The matrices in memory, each made on its first use and kept (n² values: for callers that
+    // need the whole matrix at once).
+    const Tmatrix& CoeffMatrix() const;
+    const Tmatrix& ContrastCoeffs() const;
+
+private:
+    mutable std::unique_ptr<Tmatrix> coeffMatrix_;
+    mutable std::unique_ptr<Tmatrix> contrastCoeffs_;
 };
 
 // The maximum-likelihood ancestral states under Brownian motion: every HTU, the root included,

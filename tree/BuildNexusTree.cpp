@@ -2,7 +2,17 @@
 #include "tree/NexusReader.h"
 #include "tree/TreeDescriptors.h"
 
+namespace {
+// The listing takes one matrix at a time, and none is kept: saves stream their rows.
+void PrintCovariances(const TAdditiveTree& tree, const AddProc& report) {
+    ComputeCovOTU(tree.TipOrder, tree.JoinLevels, tree.TipDepths)->print(report, 8, 3);
+    ComputeCovHTUxOTU(tree.TipOrder, tree.JoinHTUs, tree.JoinLevels)->print(report, 8, 3);
+    ComputeCovHTUxHTU(tree.JoinHTUs, tree.JoinLevels)->print(report, 8, 3);
+}
+} // namespace
+
 void CollectTreeDescriptors(TAdditiveTree& tree) {
+    tree.ForgetCovariances();
     Tnode* top = tree.TreeRoot.get();
     tree.nTreeOTUs = CountTips(top);
     tree.TreeMaxDepth = 0;
@@ -22,13 +32,8 @@ void ComputeTreeDescriptors(TAdditiveTree& tree, const AddProc& report, bool Det
     try {
         CollectTreeDescriptors(tree);
         ReportDescriptors(tree, report);
-        ComputeCovariances(tree.TipOrder, tree.JoinHTUs, tree.JoinLevels, tree.TipDepths,
-                           tree.CovOTU, tree.CovHTUxOTU, tree.CovHTUxHTU);
-        if (DetailedListing && report) {
-            tree.CovOTU->print(report, 8, 3);
-            tree.CovHTUxOTU->print(report, 8, 3);
-            tree.CovHTUxHTU->print(report, 8, 3);
-        }
+        CheckDescriptors(tree.TipOrder, tree.JoinHTUs);
+        if (DetailedListing && report) PrintCovariances(tree, report);
     } catch (...) {
         tree.Clear();
         throw;

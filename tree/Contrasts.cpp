@@ -1,37 +1,47 @@
 // Standardized contrasts. X(j, node) is the weight of OTU j in the ancestral estimate at a node;
-// only the OTUs below the node can have a weight there, and they are consecutive in tree order,
-// so each node's column is kept over its own tips only and dropped once its parent has used it.
+// it is 1 at OTU j's tip, and each contrast carries it one node up: to the node of a contrast
+// from its first child with the factor v2 / s, from its second child with v1 / s, and not at all
+// from a third child or through a node without a contrast. So the coefficients of OTU j follow
+// from the path of its tip to the root, and a row of the n x nHTUs matrix takes O(depth).
 #include "core/ElmkException.h"
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
 #include "tree/AdditiveFit.h"
 
+#include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace {
-struct TipRange {
-    int first = 0; // 0-based tip position
-    int count = 0;
-};
+int NodeIndex(const Tnode& node, int n) {
+    return node.ID > 0 ? node.ID : n + 1 - node.ID;
+}
 
 class TContrastWork {
 public:
-    TContrastWork(const Tnode* top, int n, int nHTUs, TContrasts& out, const AddProc& report)
-        : n_(n), out_(out), report_(report) {
-        out.ContrastCoeffs =
-            std::make_unique<Tmatrix>("Contrast coefficients", Tkind::Rectangular, n, nHTUs);
-        out.StemLengths.assign(size_t(n + nHTUs) + 1, 0.0);
-        findTips(top);
-    }
+    TContrastWork(int n, TContrasts& out, const AddProc& report)
+        : n_(n), out_(out), report_(report) {}
 
     void setStem(int node, double length) { stem(node) = length; }
+
+    // The place of a node below its parent, for the walk from a tip to the root.
+    void link(const Tnode& node) {
+        if (!node.descend && (node.ID < 1 || node.ID > n_))
+            ThrowSubscript("ContrastCoeffs", node.ID, 1);
+        const Tnode* parent = node.parent;
+        if (!parent || !parent->parent) return; // the top node and the root
+        const int i = index(node), p = index(*parent);
+        const int size = static_cast<int>(out_.ParentIndex.size());
+        if (i >= size || p >= size) ThrowSubscript("ContrastCoeffs", i, p);
+        out_.ParentIndex[size_t(i)] = p;
+        const Tnode* first = parent->descend.get();
+        out_.ChildRank[size_t(i)] = &node == first ? 1 : &node == first->sib.get() ? 2 : 3;
+    }
 
     // The contrast between the first two children a and b of node c.
     void ContrastAtNode(const Tnode& a, const Tnode& b, const Tnode& c) {
         int ia = index(a), ib = index(b), ic = index(c);
         int h = ic - n_;
-        if (h < 1 || h > out_.ContrastCoeffs->nCols()) ThrowSubscript("ContrastCoeffs", 1, h);
+        if (h < 1 || h > out_.nCols()) ThrowSubscript("ContrastCoeffs", 1, h);
         double v1 = stem(ia), v2 = stem(ib), s = v1 + v2;
         if (!(s > 0)) {
             if (report_)
@@ -39,26 +49,12 @@ public:
                                ib, ic, v1, v2));
             return;
         }
-        double f = 1 / std::sqrt(s);
-        TipRange rc = ranges_.at(&c);
-        std::vector<double> column(size_t(rc.count), 0.0);
-        Tmatrix& K = *out_.ContrastCoeffs;
-        for (const Tnode* child : {&a, &b}) {
-            TipRange r = ranges_.at(child);
-            for (int p = r.first; p < r.first + r.count; ++p) {
-                double xa = value(a, p), xb = value(b, p);
-                K.at(otuAt_[size_t(p)], h) = (xa - xb) * f;
-                column[size_t(p - rc.first)] = (v2 * xa + v1 * xb) / s;
-            }
-        }
+        out_.AtHTU[size_t(h)] = {true, v1, v2, s, 1 / std::sqrt(s)};
         stem(ic) += v1 * v2 / s;
-        for (const Tnode* child = c.descend.get(); child; child = child->sib.get())
-            columns_.erase(child);
-        columns_[&c] = std::move(column);
     }
 
 private:
-    int index(const Tnode& node) const { return node.ID > 0 ? node.ID : n_ + 1 - node.ID; }
+    int index(const Tnode& node) const { return NodeIndex(node, n_); }
 
     double& stem(int node) {
         if (node < 1 || node >= static_cast<int>(out_.StemLengths.size()))
@@ -66,50 +62,47 @@ private:
         return out_.StemLengths[size_t(node)];
     }
 
-    // X(OTU at tip position p, node).
-    double value(const Tnode& node, int p) const {
-        if (!node.descend) return ranges_.at(&node).first == p ? 1.0 : 0.0;
-        auto it = columns_.find(&node);
-        if (it == columns_.end()) return 0.0;
-        int offset = p - ranges_.at(&node).first;
-        return offset >= 0 && offset < static_cast<int>(it->second.size())
-                   ? it->second[size_t(offset)]
-                   : 0.0;
-    }
-
-    void findTips(const Tnode* top) {
-        std::vector<const Tnode*> order = PreorderFrom(top);
-        int tips = 0;
-        for (const Tnode* x : order) {
-            if (x->descend) continue;
-            if (x->ID < 1 || x->ID > n_) ThrowSubscript("ContrastCoeffs", x->ID, 1);
-            ranges_[x] = {tips++, 1};
-            otuAt_.push_back(x->ID);
-        }
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            const Tnode* x = *it;
-            if (!x->descend) continue;
-            TipRange r{ranges_.at(x->descend.get()).first, 0};
-            for (const Tnode* c = x->descend.get(); c; c = c->sib.get())
-                r.count += ranges_.at(c).count;
-            ranges_[x] = r;
-        }
-    }
-
     int n_;
     TContrasts& out_;
     const AddProc& report_;
-    std::unordered_map<const Tnode*, TipRange> ranges_;
-    std::vector<int> otuAt_; // OTU number at tip position p
-    std::unordered_map<const Tnode*, std::vector<double>> columns_;
 };
 } // namespace
 
+TContrasts::TContrasts(int n, int nHTUs)
+    : StemLengths(size_t(n + nHTUs) + 1, 0.0), ParentIndex(size_t(n + nHTUs) + 1, 0),
+      ChildRank(size_t(n + nHTUs) + 1, 0), AtHTU(size_t(nHTUs) + 1), n_(n), nHTUs_(nHTUs),
+      work_(size_t(std::max(nHTUs, 0))) {}
+
+void TContrasts::row(int i, int count, double* values) const {
+    if (i < 1 || i > n_ || count < 0 || count > nHTUs_) ThrowSubscript("ContrastCoeffs", i, count);
+    std::fill(work_.begin(), work_.end(), 0.0);
+    // The operations of the contrast on OTU i's unit vector, with the zeros it meets there.
+    double x = 1;
+    for (int node = i; const int parent = ParentIndex[size_t(node)]; node = parent) {
+        const int h = parent - n_;
+        const TNodeContrast& c = AtHTU[size_t(h)];
+        const int rank = ChildRank[size_t(node)];
+        if (!c.made || rank > 2) break; // the weight of OTU i stops here, and so do its contrasts
+        if (rank == 1) {
+            work_[size_t(h - 1)] = (x - 0.0) * c.f;
+            x = (c.v2 * x + c.v1 * 0.0) / c.s;
+        } else {
+            work_[size_t(h - 1)] = (0.0 - x) * c.f;
+            x = (c.v2 * 0.0 + c.v1 * x) / c.s;
+        }
+    }
+    std::copy_n(work_.begin(), count, values);
+}
+
 void ComputeContrasts(const Tnode* node, int n, int nHTUs, const TEdgeList& edges,
                       TContrasts& contrasts, const AddProc& report) {
-    TContrastWork work(node, n, nHTUs, contrasts, report);
+    if (contrasts.nRows() != n || contrasts.nCols() != nHTUs)
+        throw ElmkException("Contrasts of a tree of another size");
+    TContrastWork work(n, contrasts, report);
     for (int e = 0; e < edges.EdgeCount; ++e)
         work.setStem(edges.ConnectionGraph[size_t(e)].second, edges.EdgeLengths[size_t(e)]);
+    for (const Tnode* x : PreorderFrom(node))
+        work.link(*x);
     for (const Tnode* x : PostorderFrom(node)) {
         const Tnode* a = x->descend.get();
         if (!a || !a->sib) continue;

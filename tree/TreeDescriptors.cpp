@@ -15,9 +15,43 @@ void TAdditiveTree::Clear() {
     JoinLevels.clear();
     TipDepths.clear();
     JoinHTUs.clear();
-    CovOTU.reset();
-    CovHTUxOTU.reset();
-    CovHTUxHTU.reset();
+    ForgetCovariances();
+}
+
+void TAdditiveTree::ForgetCovariances() {
+    covOTU_.reset();
+    covHTUxOTU_.reset();
+    covHTUxHTU_.reset();
+}
+
+bool TAdditiveTree::hasCovariances() const {
+    const size_t n = TipOrder.size();
+    return n > 0 && n == size_t(nTreeOTUs) && JoinHTUs.size() == n && JoinLevels.size() == n &&
+           TipDepths.size() == n;
+}
+
+namespace {
+void RequireDescriptors(const TAdditiveTree& tree) {
+    if (!tree.hasCovariances()) throw ElmkException("No tree descriptors for the covariances");
+}
+} // namespace
+
+const Tmatrix& TAdditiveTree::CovOTU() const {
+    RequireDescriptors(*this);
+    if (!covOTU_) covOTU_ = ComputeCovOTU(TipOrder, JoinLevels, TipDepths);
+    return *covOTU_;
+}
+
+const Tmatrix& TAdditiveTree::CovHTUxOTU() const {
+    RequireDescriptors(*this);
+    if (!covHTUxOTU_) covHTUxOTU_ = ComputeCovHTUxOTU(TipOrder, JoinHTUs, JoinLevels);
+    return *covHTUxOTU_;
+}
+
+const Tmatrix& TAdditiveTree::CovHTUxHTU() const {
+    RequireDescriptors(*this);
+    if (!covHTUxHTU_) covHTUxHTU_ = ComputeCovHTUxHTU(JoinHTUs, JoinLevels);
+    return *covHTUxHTU_;
 }
 
 namespace {

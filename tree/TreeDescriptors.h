@@ -8,10 +8,10 @@
 
 class NexusReader;
 
-// An additive tree with everything computed from it when it is read: the node tree, its
-// descriptors (tips in tree order, the junction between consecutive tips, depths) and the
-// phylogenetic covariance matrices. HTU numbers: the root is HTU 1, the node with ID -k is HTU
-// k + 1.
+// An additive tree with what is computed from it when it is read: the node tree and its
+// descriptors (tips in tree order, the junction between consecutive tips, depths), all O(n).
+// The phylogenetic covariance matrices (n² values each) follow from the descriptors and are
+// computed only when asked for. HTU numbers: the root is HTU 1, the node with ID -k is HTU k + 1.
 struct TAdditiveTree {
     std::unique_ptr<Tnode> TreeRoot; // the top node "PointerToActualRoot"
     int nTreeOTUs = 0;
@@ -21,17 +21,30 @@ struct TAdditiveTree {
     std::vector<double> JoinLevels; // distance from the root of junction i; last entry 0
     std::vector<double> TipDepths;  // distance from the root of tip i
     std::vector<int> JoinHTUs;      // negated HTU number of junction i; last entry 0
-    std::unique_ptr<Tmatrix> CovOTU;
-    std::unique_ptr<Tmatrix> CovHTUxOTU;
-    std::unique_ptr<Tmatrix> CovHTUxHTU;
 
     int nHTUs() const { return NodeCounter - 1; }
     Tnode* Root() const { return TreeRoot ? TreeRoot->descend.get() : nullptr; }
     void Clear();
+
+    // The descriptors are complete, so the covariances can be had.
+    bool hasCovariances() const;
+    // The covariance matrices in memory, each computed on its first use and kept. A matrix
+    // holds n² values: the writers stream rows from the descriptors instead (CovarianceRows).
+    const Tmatrix& CovOTU() const;
+    const Tmatrix& CovHTUxOTU() const;
+    const Tmatrix& CovHTUxHTU() const;
+    // Drops the kept matrices: the descriptors are about to change.
+    void ForgetCovariances();
+
+private:
+    mutable std::unique_ptr<Tmatrix> covOTU_;
+    mutable std::unique_ptr<Tmatrix> covHTUxOTU_;
+    mutable std::unique_ptr<Tmatrix> covHTUxHTU_;
 };
 
 // Builds the tree of the description at the reader's "(" into `tree` (replacing what it held),
-// then its heights, layout, descriptors, the "Tree descriptors:" report and the covariances.
+// then its heights, layout, descriptors and the "Tree descriptors:" report; the detailed
+// listing adds the covariance matrices.
 // Every error, in the description ("Error in structure of NEXUS format tree") or in the finished
 // tree ("Error in tree", ...), travels out and leaves `tree` empty: no half-built tree is kept.
 void BuildNexusTree(NexusReader& reader, TAdditiveTree& tree, const AddProc& report,
@@ -53,7 +66,19 @@ void ComputeHeights(Tnode* node, double& TreeMaxDepth);
 int LayoutTree(Tnode* node, int nTreeOTUs, int& tipCounter, int& NodeCounter);
 // Fills TipOrder, JoinLevels, TipDepths and JoinHTUs (sized nTreeOTUs) from the top node.
 void CollectDescriptors(Tnode* node, TAdditiveTree& tree);
-// The three phylogenetic covariance matrices from the descriptors, in O(n²).
+// Raises the error of a descriptor that cannot index the covariance matrices (an OTU number
+// outside 1 .. n, an HTU number outside 1 .. n-1) and "OTU %d appears more than once in the tree".
+void CheckDescriptors(const std::vector<int>& TipOrder, const std::vector<int>& JoinHTUs);
+// The phylogenetic covariance matrices from the descriptors, in O(n²) time and memory each.
+std::unique_ptr<Tmatrix> ComputeCovOTU(const std::vector<int>& TipOrder,
+                                       const std::vector<double>& JoinLevels,
+                                       const std::vector<double>& TipDepths);
+std::unique_ptr<Tmatrix> ComputeCovHTUxOTU(const std::vector<int>& TipOrder,
+                                           const std::vector<int>& JoinHTUs,
+                                           const std::vector<double>& JoinLevels);
+std::unique_ptr<Tmatrix> ComputeCovHTUxHTU(const std::vector<int>& JoinHTUs,
+                                           const std::vector<double>& JoinLevels);
+// All three.
 void ComputeCovariances(const std::vector<int>& TipOrder, const std::vector<int>& JoinHTUs,
                         const std::vector<double>& JoinLevels, const std::vector<double>& TipDepths,
                         std::unique_ptr<Tmatrix>& CovOTU, std::unique_ptr<Tmatrix>& CovHTUxOTU,

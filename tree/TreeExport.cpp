@@ -4,9 +4,12 @@
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
+#include "core/TextWriter.h"
 #include "core/VnxLabel.h"
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 std::string OTULabel(int i, const TOTULabels& labels) {
     std::string label = Format("OTU%d", i);
@@ -52,43 +55,57 @@ void SaveConnectionGraph(const std::string& fileName, const TAdditiveFit& fit,
     out << Format("7 %dL %d 0", nOTUs + fit.nHTUs, edges.EdgeCount) << '\n';
     WriteOTULabels(out, nOTUs, labels);
     WriteLabelLines(out, fit.nHTUs, [](int h) { return Format("h%d", h); });
-    for (int e = 0; e < edges.EdgeCount; ++e)
-        out << Format("%d %d %0.5f", edges.ConnectionGraph[size_t(e)].first,
-                      edges.ConnectionGraph[size_t(e)].second, edges.EdgeLengths[size_t(e)])
-            << '\n';
+    TTextWriter w(out);
+    for (int e = 0; e < edges.EdgeCount; ++e) {
+        w.integer(edges.ConnectionGraph[size_t(e)].first);
+        w.put(' ');
+        w.integer(edges.ConnectionGraph[size_t(e)].second);
+        w.put(' ');
+        w.fixed(edges.EdgeLengths[size_t(e)], 5);
+        w.put('\n');
+    }
+    w.flush();
     file.commit();
 }
 
 void SaveContrasts(const std::string& fileName, const TAdditiveFit& fit, const TOTULabels& labels,
                    const AddProc& report) {
-    if (fit.edges.EdgeCount == 0 || !fit.ContrastCoeffs) return;
+    if (fit.edges.EdgeCount == 0 || !fit.Contrasts) return;
     if (report) report("Saving coefficients for standardized contrasts to file: " + fileName);
+    WriteContrasts(fileName, *fit.Contrasts, labels);
+}
+
+void WriteContrasts(const std::string& fileName, const TMatrixRows& K, const TOTULabels& labels) {
     std::string ext = UpperExt(fileName);
     CheckExtension(ext, true);
-    const Tmatrix& K = *fit.ContrastCoeffs;
-    int nOTUs = K.nRows(), nHTUs = K.nCols();
+    const int nOTUs = K.nRows(), nHTUs = K.nCols();
     BusyCursor busy;
+    // Every value takes at least 10 characters (" 0.0000000").
+    CheckFreeSpace(fileName, double(nOTUs) * double(nHTUs) * 10);
     SafeFile file(fileName);
     std::ostream& out = file.out();
-    if (ext == ".M") {
+    const bool matlab = ext == ".M";
+    if (matlab) {
         out << "contrasts=[";
-        for (int i = 1; i <= nOTUs; ++i) {
-            for (int h = 1; h <= nHTUs; ++h)
-                out << Format(" %0.7f", K.Getij(i, h));
-            if (i < nOTUs) out << '\n';
-        }
-        out << "];\n";
     } else {
         out << "\"Contrast coefficients from Arbolin, ver. 1.24\n";
         out << Format("1 %dL %d 0", nOTUs, nHTUs) << '\n';
         WriteOTULabels(out, nOTUs, labels);
+    }
+    {
+        TTextWriter w(out);
+        std::vector<double> row(size_t(std::max(nHTUs, 0)));
         for (int i = 1; i <= nOTUs; ++i) {
+            K.row(i, nHTUs, row.data());
             for (int h = 1; h <= nHTUs; ++h) {
-                out << Format(" %0.7f", K.Getij(i, h));
-                if (h % 10 == 0 && h != nHTUs) out << '\n';
+                w.put(' ');
+                w.fixed(row[size_t(h - 1)], 7);
+                if (!matlab && h % 10 == 0 && h != nHTUs) w.put('\n');
             }
-            out << '\n';
+            if (!matlab || i < nOTUs) w.put('\n');
         }
+        if (matlab) w.put("];\n");
+        w.flush();
     }
     file.commit();
 }
@@ -103,7 +120,15 @@ void SaveVarnexTree(const std::string& fileName, const TAdditiveTree& tree,
     out << Format("6 %dL %dL 0", tree.nTreeOTUs, 3) << '\n';
     WriteOTULabels(out, tree.nTreeOTUs, labels);
     out << "Index Level Height\n";
-    for (size_t i = 0; i < size_t(tree.nTreeOTUs); ++i)
-        out << Format("%d %e %e", tree.TipOrder[i], tree.JoinLevels[i], tree.TipDepths[i]) << '\n';
+    TTextWriter w(out);
+    for (size_t i = 0; i < size_t(tree.nTreeOTUs); ++i) {
+        w.integer(tree.TipOrder[i]);
+        w.put(' ');
+        w.scientific(tree.JoinLevels[i]);
+        w.put(' ');
+        w.scientific(tree.TipDepths[i]);
+        w.put('\n');
+    }
+    w.flush();
     file.commit();
 }

@@ -20,10 +20,14 @@ std::string OTULabel(int i, const TOTULabels& labels);
 void SaveConnectionGraph(const std::string& fileName, const TAdditiveFit& fit,
                          const TOTULabels& labels, const AddProc& report);
 
-// The coefficients of the standardized contrasts as a VNX matrix or a MATLAB script (.M).
-// Writes nothing when the fit built no edges; other extensions raise "Invalide file type: %s)".
+// The coefficients of the standardized contrasts as a VNX matrix or a MATLAB script (.M),
+// written row by row. Writes nothing when the fit built no edges; other extensions raise
+// "Invalide file type: %s)".
 void SaveContrasts(const std::string& fileName, const TAdditiveFit& fit, const TOTULabels& labels,
                    const AddProc& report);
+// The file of SaveContrasts for any n x nHTUs matrix of coefficients. A file that cannot fit in
+// the free space of its disk is refused before anything is written.
+void WriteContrasts(const std::string& fileName, const TMatrixRows& K, const TOTULabels& labels);
 
 // The additive tree's descriptors as a type-6 tree matrix. Writes nothing before a tree has
 // been read.

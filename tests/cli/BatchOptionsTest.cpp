@@ -13,7 +13,8 @@ TEST(BatchOptions, ParsesEveryOption) {
                                         "cosrho",      "--projection", "stereographic",
                                         "--pca-align", "--flip180",    "--unweighted",
                                         "--detailed",  "--decimal",    ",",
-                                        "--out",       "out",          "--quiet"});
+                                        "--out",       "out",          "--quiet",
+                                        "--matrices"});
     EXPECT_EQ(o.data, "d.lmk");
     EXPECT_EQ(o.reference, "r.lmk");
     EXPECT_EQ(o.links, "l.vnx");
@@ -22,7 +23,8 @@ TEST(BatchOptions, ParsesEveryOption) {
     EXPECT_EQ(o.uniform, 2);
     EXPECT_EQ(o.scale, 0);
     EXPECT_EQ(o.projection, 1);
-    EXPECT_TRUE(o.pcaAlign && o.flip180 && o.unweighted && o.detailed && o.quiet);
+    EXPECT_TRUE(o.pcaAlign && o.flip180 && o.unweighted && o.detailed && o.quiet && o.matrices);
+    EXPECT_FALSE(ParseBatchOptions({"--data", "d", "--out", "o"}).matrices);
     EXPECT_EQ(o.decimal, ',');
     EXPECT_EQ(o.outDir, "out");
 }

@@ -171,27 +171,37 @@ TEST_F(BatchRunTest, ApesMeansOnTheUltrametricTree) {
 TEST_F(BatchRunTest, AdditiveTrees) {
     if (!fs::exists(kData + "/apes/apes-means.lmk"))
         GTEST_SKIP() << "shared data sets not found in " << kData;
-    const std::set<std::string> expected{
-        "report.txt",      "consensus.lmk",   "aligned.lmk",   "weights.vnx", "uniform.vnx",
-        "weights-all.vnx", "htu-weights.vnx", "htus.lmk",      "coeffs.vnx",  "cov-otu.vnx",
-        "cov-htu-otu.vnx", "cov-htu-htu.vnx", "contrasts.vnx", "graph.vnx",   "tree.vnx"};
+    const std::set<std::string> linear{
+        "report.txt",      "consensus.lmk",   "aligned.lmk", "weights.vnx", "uniform.vnx",
+        "weights-all.vnx", "htu-weights.vnx", "htus.lmk",    "graph.vnx",   "tree.vnx"};
+    std::set<std::string> all = linear;
+    all.insert(
+        {"coeffs.vnx", "cov-otu.vnx", "cov-htu-otu.vnx", "cov-htu-htu.vnx", "contrasts.vnx"});
     ASSERT_EQ(run({"--data", kData + "/birds/birds-sim.lmk", "--additive",
-                   kData + "/birds/birds.nex", "--quiet"}),
+                   kData + "/birds/birds.nex", "--matrices", "--quiet"}),
               0)
         << err_.str();
-    EXPECT_EQ(files(), expected);
+    EXPECT_EQ(files(), all);
     // The bird tree is ultrametric with every tip 28 units from the root.
     EXPECT_EQ(firstLines("cov-otu.vnx", 4),
               "\" Phylogenetic OTU cov. matrix\n3 23 23 0\n2.80000000000000E+001 \n"
               "6.20000000000000E+000 2.80000000000000E+001 \n");
+    EXPECT_EQ(file("report.txt").find("Not written"), std::string::npos);
+    // Without --matrices only the files that grow in proportion to the tree are written, and
+    // the report says what was left out and how to get it.
     fs::remove_all(out_);
     ASSERT_EQ(run({"--data", kData + "/apes/apes-means.lmk", "--additive",
                    kData + "/apes/apes-nj.nex", "--quiet"}),
               0)
         << err_.str();
-    EXPECT_EQ(files(), expected);
-    EXPECT_NE(file("report.txt").find("Nexus tree is based on 6 specimens (OTUs)"),
-              std::string::npos);
+    EXPECT_EQ(files(), linear);
+    const std::string report = file("report.txt");
+    EXPECT_NE(report.find("Nexus tree is based on 6 specimens (OTUs)"), std::string::npos);
+    EXPECT_NE(report.find("\nNot written: coeffs.vnx, cov-otu.vnx, cov-htu-otu.vnx, "
+                          "cov-htu-htu.vnx, contrasts.vnx (n x n matrices).\n"
+                          "Run again with --matrices to write them.\n"),
+              std::string::npos)
+        << report;
 }
 
 TEST_F(BatchRunTest, ErrorsEndTheRunAndKeepTheReport) {
@@ -254,7 +264,7 @@ TEST_F(BatchRunTest, EveryVnxFileReadsBackWithItsLabels) {
                            "TREE t = ((1:0.3,2:0.4):0.2,3:0.5,(4:0.1,5:0.6):0.3);\nEND;\n";
     const fs::path results = out_ / "results";
     BatchOptions o = ParseBatchOptions({"--data", data.string(), "--additive", tree.string(),
-                                        "--out", results.string(), "--quiet"});
+                                        "--matrices", "--out", results.string(), "--quiet"});
     std::ostringstream out;
     ASSERT_EQ(RunBatch(o, out, err_), 0) << err_.str();
 
@@ -290,9 +300,10 @@ TEST_F(BatchRunTest, EveryVnxFileReadsBackWithItsLabels) {
     ExpectMatrixReadsBack(results / "weights-all.vnx", combined, &all, 1e-14);
     ExpectMatrixReadsBack(results / "uniform.vnx", uniform, nullptr, 1e-14);
     ExpectMatrixReadsBack(results / "htu-weights.vnx", *ws.HTUWeightMatrix, nullptr, 1e-14);
-    ExpectMatrixReadsBack(results / "coeffs.vnx", *ws.CoeffMatrix, nullptr, 1e-14);
-    ExpectMatrixReadsBack(results / "cov-htu-otu.vnx", *ws.AdditiveTree.CovHTUxOTU, nullptr, 1e-14);
-    ExpectMatrixReadsBack(results / "contrasts.vnx", *ws.AdditiveFit->ContrastCoeffs, &treeNames,
+    ExpectMatrixReadsBack(results / "coeffs.vnx", ws.AdditiveFit->CoeffMatrix(), nullptr, 1e-14);
+    ExpectMatrixReadsBack(results / "cov-htu-otu.vnx", ws.AdditiveTree.CovHTUxOTU(), nullptr,
+                          1e-14);
+    ExpectMatrixReadsBack(results / "contrasts.vnx", ws.AdditiveFit->ContrastCoeffs(), &treeNames,
                           1e-7);
     for (const char* name : {"cov-otu.vnx", "cov-htu-htu.vnx"}) {
         ReadBack r = ReadAnyVnx(results / name); // lower triangles

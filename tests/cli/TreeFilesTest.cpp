@@ -49,6 +49,7 @@ Outcome RunArgs(std::vector<std::string> args, const std::string& out) {
     args.push_back("--out");
     args.push_back(out);
     args.push_back("--quiet");
+    args.push_back("--matrices"); // the n x n results are compared too
     std::ostringstream o, e;
     Outcome r;
     r.status = RunBatch(ParseBatchOptions(args), o, e);

@@ -109,7 +109,7 @@ TEST_F(TreeOpeningTest, TipsWithoutDataAreDroppedWhenTheAnswerIsYes) {
         EXPECT_EQ(ws.nTreeOTUs, 6);
         EXPECT_EQ(ws.nHTUs, 5);
         // gorm took the branch above it: 1 + 2.
-        const Tmatrix& cov = *ws.AdditiveTree.CovOTU;
+        const Tmatrix& cov = ws.AdditiveTree.CovOTU();
         EXPECT_DOUBLE_EQ(cov.Getij(2, 2), 1 + 1 + 3);
         EXPECT_DOUBLE_EQ(cov.Getij(1, 2), 2);
     }
@@ -164,7 +164,7 @@ TEST_F(TreeOpeningTest, ATreeMatchedByNameFollowsNewData) {
     openData(kData + "/apes/apes-means.lmk");
     ASSERT_EQ(openAdditive(write("names.nwk", kApesNames)), "");
     std::unique_ptr<Tmatrix> before;
-    ws.AdditiveTree.CovOTU->CopyTo(before);
+    ws.AdditiveTree.CovOTU().CopyTo(before);
     EXPECT_EQ(*ws.TranslateLabels,
               (TStringList{"gorf", "gorm", "panf", "panm", "pongof", "pongom"}));
 
@@ -172,7 +172,7 @@ TEST_F(TreeOpeningTest, ATreeMatchedByNameFollowsNewData) {
     openData(reversedApes());
     EXPECT_TRUE(reported("The additive tree is matched to the new data."));
     ASSERT_TRUE(ws.hasAdditiveTree());
-    const Tmatrix& after = *ws.AdditiveTree.CovOTU;
+    const Tmatrix& after = ws.AdditiveTree.CovOTU();
     for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 6; ++j)
             EXPECT_EQ(after.Getij(i, j), before->Getij(7 - i, 7 - j)) << i << " " << j;

@@ -177,7 +177,7 @@ TEST_F(WorkspaceTest, NewDataFreeTheResultsButKeepAnAdditiveTree) {
     EXPECT_FALSE(ws.WeightMatrix);
     // Nothing Consensus or Fit made outlives the data it was made from.
     EXPECT_FALSE(ws.UniformBasis || ws.LInverse || ws.PrincipalWarps || ws.BendingEnergies);
-    EXPECT_FALSE(ws.CoeffMatrix || ws.AdditiveFit || ws.HTUWeightMatrix);
+    EXPECT_FALSE(ws.AdditiveFit || ws.HTUWeightMatrix);
     EXPECT_EQ(ws.nWeightCols, 0);
     EXPECT_TRUE(ws.hasAdditiveTree());
     EXPECT_EQ(report[report.size() - 2], "@H......... New data .........");
@@ -294,7 +294,7 @@ Results ResultsOf(const Workspace& w) {
     r.nWeightCols = w.nWeightCols;
     r.uniformBasis = w.UniformBasis != nullptr;
     if (w.HTUWeightMatrix) r.htuWeights = Values(*w.HTUWeightMatrix);
-    if (w.CoeffMatrix) r.coeffs = Values(*w.CoeffMatrix);
+    if (w.AdditiveFit) r.coeffs = Values(w.AdditiveFit->CoeffMatrix());
     r.nHTUs = w.nHTUs;
     return r;
 }
@@ -429,7 +429,7 @@ TEST_F(WorkspaceTest, AFailedTreeReadLeavesNoTree) {
         EXPECT_FALSE(ws.hasAdditiveTree());
         EXPECT_FALSE(ws.TreeMx);
         EXPECT_FALSE(ws.TranslateLabels);
-        EXPECT_FALSE(ws.AdditiveTree.CovOTU);
+        EXPECT_FALSE(ws.AdditiveTree.hasCovariances());
         EXPECT_FALSE(ws.Commands.enabled(Command::FitMenu));
         EXPECT_FALSE(ws.Commands.enabled(Command::FitButton));
     }

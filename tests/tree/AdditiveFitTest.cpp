@@ -113,7 +113,7 @@ TEST(AdditiveFit, SmallTree) {
     EXPECT_EQ(e.ConnectionGraph,
               (std::vector<std::pair<int, int>>{{4, 5}, {5, 1}, {5, 2}, {4, 3}}));
     EXPECT_EQ(e.EdgeLengths, (std::vector<double>{2, 1, 1, 3}));
-    const Tmatrix& coeff = *f.fit.CoeffMatrix;
+    const Tmatrix& coeff = f.fit.CoeffMatrix();
     EXPECT_EQ(coeff.comment(), "OTU to HTU coeff. matrix (root inserted as row 1)");
     EXPECT_NEAR(coeff.Getij(2, 1), 1 / 2.2, 1e-12);
     EXPECT_NEAR(coeff.Getij(2, 2), 1 / 2.2, 1e-12);
@@ -121,7 +121,7 @@ TEST(AdditiveFit, SmallTree) {
     EXPECT_NEAR(coeff.Getij(1, 1), 1.5 / 5.5, 1e-12);
     EXPECT_NEAR(coeff.Getij(1, 2), 1.5 / 5.5, 1e-12);
     EXPECT_NEAR(coeff.Getij(1, 3), 2.5 / 5.5, 1e-12);
-    const Tmatrix& k = *f.fit.ContrastCoeffs;
+    const Tmatrix& k = f.fit.ContrastCoeffs();
     EXPECT_NEAR(k.Getij(1, 2), std::sqrt(0.5), 1e-12);
     EXPECT_NEAR(k.Getij(2, 2), -std::sqrt(0.5), 1e-12);
     EXPECT_EQ(k.Getij(3, 2), 0);
@@ -154,12 +154,12 @@ TEST(AdditiveFit, SmallTree) {
 TEST(AdditiveFit, ZeroLengthsWeigh999AndStopTheirContrast) {
     Tmatrix w = RandomScores(3, 1, 2);
     Fitted f = Fit("((1:0,2:0):1,3:1);", w);
-    const Tmatrix& coeff = *f.fit.CoeffMatrix;
+    const Tmatrix& coeff = f.fit.CoeffMatrix();
     EXPECT_NEAR(coeff.Getij(2, 1), 999 / 1998.5, 1e-12);
     EXPECT_NEAR(coeff.Getij(2, 3), 0.5 / 1998.5, 1e-12);
     ASSERT_EQ(f.lines.size(), 1u);
     EXPECT_EQ(f.lines[0], "    0     1     4 -     1     2     5 -    0.00000    0.00000");
-    EXPECT_EQ(f.fit.ContrastCoeffs->Getij(1, 2), 0);
+    EXPECT_EQ(f.fit.ContrastCoeffs().Getij(1, 2), 0);
     // The root is the mean of the inner node and OTU 3, the inner node (999 x1 + 999 x2 + root)
     // / 1999: solved by hand, the root's weight of OTU 3 is 1999 / 3997.
     EXPECT_NEAR(coeff.Getij(1, 3), 1999.0 / 3997, 1e-12);
@@ -226,8 +226,8 @@ TEST(AdditiveFit, BirdsHTUsAreWeightedMeansOfTheirNeighbours) {
                     w1 * Score(f, w, c1, c) + (1 - w1) * Score(f, w, c2, c), 1e-12);
     // Every contrast has unit variance under Brownian motion: sum of squared coefficients
     // weighted by the covariances.
-    const Tmatrix& k = *f.fit.ContrastCoeffs;
-    const Tmatrix& cov = *f.tree.CovOTU;
+    const Tmatrix& k = f.fit.ContrastCoeffs();
+    const Tmatrix& cov = f.tree.CovOTU();
     for (int h = 1; h <= 22; ++h) {
         double v = 0;
         for (int i = 1; i <= 23; ++i)
@@ -247,7 +247,7 @@ TEST(AdditiveFit, DeepCaterpillar) {
     Fitted f = Fit(s + ";", w);
     EXPECT_EQ(f.fit.nHTUs, n - 1);
     EXPECT_EQ(f.fit.edges.EdgeCount, 2 * n - 2);
-    const Tmatrix& coeff = *f.fit.CoeffMatrix;
+    const Tmatrix& coeff = f.fit.CoeffMatrix();
     for (int r : {1, 2, n / 2, n - 1}) {
         double estimate = 0, weights = 0;
         for (int j = 1; j <= n; ++j) {
@@ -288,7 +288,7 @@ TEST(AdditiveFit, AnyTreeGivesMaximumLikelihoodAncestors) {
             EXPECT_EQ(std::count(f.lines.begin(), f.lines.end(), warning), 1);
         const Tnode* root = f.tree.Root();
         const Tmatrix& h = *f.fit.HTUWeightMatrix;
-        const Tmatrix& coeff = *f.fit.CoeffMatrix;
+        const Tmatrix& coeff = f.fit.CoeffMatrix();
         ASSERT_EQ(h.nRows(), f.tree.nHTUs());
         ASSERT_EQ(coeff.nRows(), f.tree.nHTUs());
         for (int c = 1; c <= 3; ++c) {

@@ -1,6 +1,7 @@
 #include "TreeTestUtil.h"
 
 #include "core/ElmkException.h"
+#include "tree/CovarianceRows.h"
 #include "tree/NexusReader.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,19 @@ double CommonAncestorDistance(const Tnode* a, const Tnode* b) {
     return -1;
 }
 
-// Checks every covariance against the path lengths of the tree itself.
+// Every row of a streamed covariance matrix, all columns.
+std::vector<std::vector<double>> StreamedRows(const TAdditiveTree& tree, TCovariance which) {
+    TCovarianceRows rows(tree, which);
+    std::vector<std::vector<double>> all(size_t(rows.nRows()) + 1);
+    for (int i = 1; i <= rows.nRows(); ++i) {
+        all[size_t(i)].resize(size_t(rows.nCols()) + 1);
+        rows.row(i, rows.nCols(), all[size_t(i)].data() + 1);
+    }
+    return all;
+}
+
+// Checks every covariance, of the matrices in memory and of the streamed rows, against the
+// path lengths of the tree itself.
 void ExpectCovariancesMatchPaths(const TAdditiveTree& tree) {
     std::map<int, const Tnode*> tips, htus;
     for (const Tnode* x : PreorderFrom(static_cast<const Tnode*>(tree.Root()))) {
@@ -34,16 +47,38 @@ void ExpectCovariancesMatchPaths(const TAdditiveTree& tree) {
     }
     int n = tree.nTreeOTUs;
     ASSERT_EQ(static_cast<int>(tips.size()), n);
+    auto otu = StreamedRows(tree, TCovariance::OTU);
+    auto htuOtu = StreamedRows(tree, TCovariance::HTUxOTU);
+    auto htuHtu = StreamedRows(tree, TCovariance::HTUxHTU);
     for (auto& [i, a] : tips)
         for (auto& [j, b] : tips) {
-            EXPECT_NEAR(tree.CovOTU->Getij(i, j), CommonAncestorDistance(a, b), 1e-12);
-            EXPECT_EQ(tree.CovOTU->Getij(i, j), tree.CovOTU->Getij(j, i));
+            EXPECT_NEAR(tree.CovOTU().Getij(i, j), CommonAncestorDistance(a, b), 1e-12);
+            EXPECT_EQ(tree.CovOTU().Getij(i, j), tree.CovOTU().Getij(j, i));
+            EXPECT_EQ(otu[size_t(i)][size_t(j)], tree.CovOTU().Getij(i, j));
         }
     for (auto& [h, a] : htus) {
-        for (auto& [j, b] : tips)
-            EXPECT_NEAR(tree.CovHTUxOTU->Getij(h, j), CommonAncestorDistance(a, b), 1e-12);
-        for (auto& [g, b] : htus)
-            EXPECT_NEAR(tree.CovHTUxHTU->Getij(h, g), CommonAncestorDistance(a, b), 1e-12);
+        for (auto& [j, b] : tips) {
+            EXPECT_NEAR(tree.CovHTUxOTU().Getij(h, j), CommonAncestorDistance(a, b), 1e-12);
+            EXPECT_EQ(htuOtu[size_t(h)][size_t(j)], tree.CovHTUxOTU().Getij(h, j));
+        }
+        for (auto& [g, b] : htus) {
+            EXPECT_NEAR(tree.CovHTUxHTU().Getij(h, g), CommonAncestorDistance(a, b), 1e-12);
+            EXPECT_EQ(htuHtu[size_t(h)][size_t(g)], tree.CovHTUxHTU().Getij(h, g));
+        }
+    }
+    // HTU numbers that no node with two children has (single-child nodes, or numbers left
+    // over by multifurcations) have rows and columns of zeros in both forms.
+    for (int h = 1; h <= n - 1; ++h) {
+        if (htus.count(h)) continue;
+        for (int j = 1; j <= n; ++j) {
+            EXPECT_EQ(htuOtu[size_t(h)][size_t(j)], 0);
+            EXPECT_EQ(tree.CovHTUxOTU().Getij(h, j), 0);
+        }
+        for (int g = 1; g <= n - 1; ++g) {
+            EXPECT_EQ(htuHtu[size_t(h)][size_t(g)], 0);
+            EXPECT_EQ(htuHtu[size_t(g)][size_t(h)], 0);
+            EXPECT_EQ(tree.CovHTUxHTU().Getij(h, g), 0);
+        }
     }
 }
 
@@ -72,21 +107,21 @@ TEST(Descriptors, SmallTree) {
                          "", "Tree descriptors:", "  OTU      Level     Height   HTU",
                          "    1     2.0000     3.0000    -2", "    2     0.0000     3.0000    -1",
                          "    3     0.0000     3.0000     0"}));
-    const Tmatrix& c = *t.CovOTU;
+    const Tmatrix& c = t.CovOTU();
     EXPECT_EQ(c.comment(), "Phylogenetic OTU cov. matrix");
     EXPECT_EQ(c.kind(), Tkind::HalfsSymmetric);
     EXPECT_EQ(c.Getij(1, 1), 3);
     EXPECT_EQ(c.Getij(1, 2), 2);
     EXPECT_EQ(c.Getij(3, 1), 0);
     EXPECT_EQ(c.Getij(3, 2), 0);
-    const Tmatrix& ho = *t.CovHTUxOTU;
+    const Tmatrix& ho = t.CovHTUxOTU();
     EXPECT_EQ(ho.nRows(), 2);
     EXPECT_EQ(ho.Getij(2, 1), 2);
     EXPECT_EQ(ho.Getij(2, 2), 2);
     EXPECT_EQ(ho.Getij(2, 3), 0);
     for (int j = 1; j <= 3; ++j)
         EXPECT_EQ(ho.Getij(1, j), 0);
-    const Tmatrix& hh = *t.CovHTUxHTU;
+    const Tmatrix& hh = t.CovHTUxHTU();
     EXPECT_EQ(hh.Getij(1, 1), 0);
     EXPECT_EQ(hh.Getij(1, 2), 0);
     EXPECT_EQ(hh.Getij(2, 2), 2);
@@ -114,7 +149,7 @@ TEST(Descriptors, StarTree) {
     EXPECT_EQ(t.nHTUs(), 1);
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j)
-            EXPECT_EQ(t.CovOTU->Getij(i, j), i == j ? 1 : 0);
+            EXPECT_EQ(t.CovOTU().Getij(i, j), i == j ? 1 : 0);
     ExpectCovariancesMatchPaths(t);
 }
 
@@ -129,6 +164,9 @@ TEST(Descriptors, DetailedListingPrintsTheCovariances) {
 TEST(Descriptors, MultifurcationsAndUnevenTrees) {
     ExpectCovariancesMatchPaths(
         ReadNexusString(NexusWith("((1:1,2:2,(3:1,4:0.5):0.25):1,(5:3,6:1):0.5,7:2);")));
+    // A node with one child joins no tips: its HTU number has no junction.
+    ExpectCovariancesMatchPaths(
+        ReadNexusString(NexusWith("((1:1,2:2,((3:1,4:0.5):0.25):0.5):1,(5:3,6:1):0.5,7:2);")));
 }
 
 TEST(Descriptors, DeepCaterpillarIsSafe) {

@@ -5,6 +5,7 @@
 #include "TreeTestUtil.h"
 
 #include "core/ElmkException.h"
+#include "tree/CovarianceRows.h"
 #include "tree/NexusReader.h"
 #include "tree/TreeMatrix.h"
 
@@ -62,8 +63,6 @@ struct ResourceCase {
 TEST(FuzzRegression, AnnouncedSizesDeepTreesAndEndlessLinesAreBounded) {
     WarningCatcher warnings;
     TempFolder dir;
-    const std::string tooLarge = "Tree with 100000 tips is too large: covariance matrices are "
-                                 "computed for at most 16384 tips";
     const std::vector<ResourceCase> cases = {
         {"2,000,000,000 rows, order form", false, "6 2000000000 2 0\n1 0.5\n2\n",
          "Invalid number of rows (2000000000) in tree matrix"},
@@ -79,7 +78,8 @@ TEST(FuzzRegression, AnnouncedSizesDeepTreesAndEndlessLinesAreBounded) {
         {"one endless line", false, Endless("", "5 3 2 0 "), "'' is not a valid integer value"},
         {"endless tree line", false, Endless("5 3 2 0\n", "(1:"),
          "Unbalanced parentheses in NEXUS format tree"},
-        {"100,000 levels deep, valid", true, NexusWith(Caterpillar(100000)), tooLarge},
+        // Reading computes the descriptors only, so no size of tree is refused.
+        {"100,000 levels deep, valid", true, NexusWith(Caterpillar(100000)), "(no error)"},
         {"100,000 parentheses deep, unclosed", true, NexusWith(std::string(100000, '(')),
          "Error in tree"},
         {"one endless line", true, Endless("#NEXUS BEGIN TREES; TREE t = [", "x"), "(no error)"},
@@ -104,22 +104,27 @@ TEST(FuzzRegression, AnnouncedSizesDeepTreesAndEndlessLinesAreBounded) {
 }
 
 TEST(FuzzRegression, DeepValidNexusTreeReadsWithItsCovariances) {
-    // 10,000 nested levels read, laid out, described and turned into covariances without
+    // 10,000 nested levels read, laid out, described and turned into covariance rows without
     // recursion. Tip k (k >= 2) joins the path to tip 1 at depth n - k.
     const int n = 10001;
     TAdditiveTree t = ReadNexusString(NexusWith(Caterpillar(n)));
     ASSERT_EQ(t.nTreeOTUs, n);
     EXPECT_EQ(t.nHTUs(), n - 1);
     EXPECT_EQ(t.TreeMaxDepth, n - 1);
-    const Tmatrix& cov = *t.CovOTU;
-    EXPECT_EQ(cov.Getij(1, 1), n - 1);
-    EXPECT_EQ(cov.Getij(1, 2), n - 2);
-    EXPECT_EQ(cov.Getij(2, 5000), n - 5000);
-    EXPECT_EQ(cov.Getij(1, n), 0);
-    EXPECT_EQ(cov.Getij(n, n), 1);
+    std::vector<double> row(size_t(n) + 1);
+    auto rowOf = [&](TCovariance which, int i) {
+        TCovarianceRows rows(t, which);
+        rows.row(i, rows.nCols(), row.data() + 1);
+        return row;
+    };
+    EXPECT_EQ(rowOf(TCovariance::OTU, 1)[1], n - 1);
+    EXPECT_EQ(rowOf(TCovariance::OTU, 1)[2], n - 2);
+    EXPECT_EQ(rowOf(TCovariance::OTU, 2)[5000], n - 5000);
+    EXPECT_EQ(rowOf(TCovariance::OTU, 1)[size_t(n)], 0);
+    EXPECT_EQ(rowOf(TCovariance::OTU, n)[size_t(n)], 1);
     // The innermost group (HTU n - 1), the group below the root (HTU 2) and the root (HTU 1).
-    EXPECT_EQ(t.CovHTUxOTU->Getij(n - 1, 1), n - 2);
-    EXPECT_EQ(t.CovHTUxOTU->Getij(1, 1), 0);
-    EXPECT_EQ(t.CovHTUxHTU->Getij(n - 1, n - 1), n - 2);
-    EXPECT_EQ(t.CovHTUxHTU->Getij(n - 1, 2), 1);
+    EXPECT_EQ(rowOf(TCovariance::HTUxOTU, n - 1)[1], n - 2);
+    EXPECT_EQ(rowOf(TCovariance::HTUxOTU, 1)[1], 0);
+    EXPECT_EQ(rowOf(TCovariance::HTUxHTU, n - 1)[size_t(n - 1)], n - 2);
+    EXPECT_EQ(rowOf(TCovariance::HTUxHTU, n - 1)[2], 1);
 }

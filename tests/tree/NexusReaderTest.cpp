@@ -102,7 +102,7 @@ TEST(NexusReader, DescriptionErrorsLeaveNoTree) {
         EXPECT_TRUE(warnings.messages.empty()) << description;
         EXPECT_EQ(tree.TreeRoot, nullptr) << description;
         EXPECT_EQ(tree.nTreeOTUs, 0) << description;
-        EXPECT_EQ(tree.CovOTU, nullptr) << description;
+        EXPECT_FALSE(tree.hasCovariances()) << description;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/Hooks.h"
 #include "tree/NexusReader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -62,4 +63,38 @@ TAdditiveTree ReadNexusString(const std::string& text, std::vector<std::string>*
 
 std::string NexusWith(const std::string& description) {
     return "#NEXUS\nBEGIN TREES;\n  TREE t = " + description + "\nEND;\n";
+}
+
+std::string RandomTreeDescription(int n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> stretch(0.5, 1.5);
+    struct Lineage {
+        std::string text;
+        double height;
+    };
+    std::vector<Lineage> lineages;
+    for (int i = 1; i <= n; ++i)
+        lineages.push_back({std::to_string(i), 0.0});
+    std::shuffle(lineages.begin(), lineages.end(), gen);
+    auto branch = [&](const Lineage& l, double top) {
+        std::ostringstream s;
+        s.precision(6);
+        s << l.text << ':' << (top - l.height) * stretch(gen);
+        return s.str();
+    };
+    double t = 0;
+    while (lineages.size() > 2) {
+        const double k = double(lineages.size());
+        t += std::exponential_distribution<double>(k * (k - 1) / 2)(gen);
+        std::uniform_int_distribution<size_t> pick(0, lineages.size() - 1);
+        size_t a = pick(gen), b = pick(gen);
+        if (a == b) continue;
+        Lineage joined{"(" + branch(lineages[a], t) + "," + branch(lineages[b], t) + ")", t};
+        if (a < b) std::swap(a, b);
+        lineages[a] = std::move(lineages.back());
+        lineages.pop_back();
+        lineages[b] = std::move(joined);
+    }
+    t += 1;
+    return "(" + branch(lineages[0], t) + "," + branch(lineages[1], t) + ");";
 }

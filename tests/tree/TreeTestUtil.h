@@ -33,3 +33,8 @@ TAdditiveTree ReadNexusString(const std::string& text, std::vector<std::string>*
                               bool detailed = false);
 // A Nexus file holding one TREES block with the description.
 std::string NexusWith(const std::string& description);
+
+// A coalescent-like random tree of n tips (OTUs 1 .. n) as a Newick description: random pairs of
+// lineages join at exponential waiting times, and every branch length is then stretched by a
+// random factor so that the tree is additive rather than ultrametric.
+std::string RandomTreeDescription(int n, unsigned seed);

@@ -3,10 +3,16 @@
 #include "core/Specimen.h"
 #include "core/Vectors.h"
 #include "shape/ThinPlateSpline.h"
+#include "shape/WarpScores.h"
 #include "tree/HTUShapes.h"
 #include "tree/UltrametricFit.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <set>
 
 namespace {
 TTree_mx Tree(int type, std::vector<int> otus, std::vector<double> levels) {
@@ -79,6 +85,118 @@ TEST(UltrametricFit, ApesUpgmaClusters) {
     EXPECT_EQ(fit.HTUWeightMatrix->Getij(4, 1), (3.5 + 1.5) / 2);
 }
 
+namespace {
+// The fit as a plain algorithm: items in arrays, moved along as clusters form, and every
+// cluster's members as a std::set.
+struct PlainFit {
+    std::vector<std::set<int>> clusters;
+    std::vector<std::vector<double>> scores;
+};
+
+PlainFit FitPlainly(const TTree_mx& t, const Tmatrix& w, bool weighted) {
+    const int n = t.nOTUs();
+    const double sign = t.mx_type() == 5 ? -1 : 1;
+    std::vector<double> L(size_t(n) + 1);
+    std::vector<int> P(size_t(n) + 1), W(size_t(n) + 1, 1);
+    for (int k = 1; k <= n; ++k) {
+        L[size_t(k)] = k < n ? sign * t.getLi(k) : -999;
+        P[size_t(k)] = t.getIi(k);
+    }
+    PlainFit fit{
+        std::vector<std::set<int>>(size_t(n)),
+        std::vector<std::vector<double>>(size_t(n), std::vector<double>(size_t(w.nCols())))};
+    int start = 1, j = 0;
+    while (start <= n - 1) {
+        int first = start, last = n;
+        for (int k = start; k <= n - 1; ++k) {
+            if (L[size_t(k)] > L[size_t(k + 1)]) {
+                last = k + 1;
+                break;
+            }
+            if (k == n - 1) break;
+            if (L[size_t(k)] < L[size_t(k + 1)]) first = k + 1;
+        }
+        ++j;
+        int count = 0;
+        for (int l = first; l <= last; ++l) {
+            int p = P[size_t(l)];
+            if (p > 0)
+                fit.clusters[size_t(j)].insert(p);
+            else
+                fit.clusters[size_t(j)].insert(fit.clusters[size_t(-p)].begin(),
+                                               fit.clusters[size_t(-p)].end());
+            count += weighted ? 1 : W[size_t(l)];
+        }
+        for (int c = 1; c <= w.nCols(); ++c) {
+            double sum = 0;
+            for (int l = first; l <= last; ++l) {
+                int p = P[size_t(l)];
+                double v = p > 0 ? w.Getij(p, c) : fit.scores[size_t(-p)][size_t(c - 1)];
+                sum += (weighted ? 1 : W[size_t(l)]) * v;
+            }
+            fit.scores[size_t(j)][size_t(c - 1)] = sum / count;
+        }
+        W[size_t(last)] = count;
+        P[size_t(last)] = -j;
+        int d = last - first;
+        for (int k = first - 1; k >= start; --k) {
+            L[size_t(k + d)] = L[size_t(k)];
+            P[size_t(k + d)] = P[size_t(k)];
+            W[size_t(k + d)] = W[size_t(k)];
+        }
+        start += d;
+    }
+    return fit;
+}
+} // namespace
+
+TEST(UltrametricFit, RandomTreesMatchThePlainAlgorithm) {
+    std::mt19937 gen(17);
+    for (int round = 0; round < 12; ++round) {
+        const int n = 2 + int(gen() % 400);
+        // Few distinct levels make plateaus of equal levels (multifurcations); some rounds
+        // repeat an OTU, which the reader allows.
+        const int levels = round % 3 == 0 ? 4 : 1000;
+        std::vector<int> otus(static_cast<size_t>(n));
+        std::iota(otus.begin(), otus.end(), 1);
+        std::shuffle(otus.begin(), otus.end(), gen);
+        if (round % 4 == 1) otus[size_t(n / 2)] = otus[0];
+        std::vector<double> L(static_cast<size_t>(n));
+        for (auto& l : L)
+            l = double(gen() % levels) / 7;
+        TTree_mx t = Tree(round % 2 ? 5 : 6, otus, L);
+        Tmatrix w("w", Tkind::Rectangular, n, 3);
+        for (int i = 1; i <= n; ++i)
+            for (int c = 1; c <= 3; ++c)
+                w.Putij(i, c, double(gen() % 10000) / 97);
+        for (bool weighted : {true, false}) {
+            SCOPED_TRACE("round " + std::to_string(round) + (weighted ? " weighted" : ""));
+            TUltrametricFit fit = FitUltrametricTree(t, w, weighted, nullptr, {});
+            PlainFit want = FitPlainly(t, w, weighted);
+            for (int j = 1; j <= n - 1; ++j) {
+                std::string text;
+                for (int m : want.clusters[size_t(j)])
+                    text += " " + std::to_string(m);
+                ASSERT_EQ(fit.Clusters->Geti(j).MembersText(), text) << "cluster " << j;
+                for (int i = 1; i <= n; ++i)
+                    ASSERT_EQ(fit.Clusters->Geti(j).geti(i),
+                              want.clusters[size_t(j)].count(i) == 1);
+                for (int c = 1; c <= 3; ++c)
+                    ASSERT_EQ(fit.HTUWeightMatrix->Getij(j, c),
+                              want.scores[size_t(j)][size_t(c - 1)]);
+            }
+            // Subsets between clusters follow the members.
+            for (int a = 1; a <= std::min(n - 1, 40); ++a)
+                for (int b = 1; b <= std::min(n - 1, 40); ++b) {
+                    const auto& A = want.clusters[size_t(a)];
+                    const auto& B = want.clusters[size_t(b)];
+                    ASSERT_EQ(fit.Clusters->within(b, fit.Clusters->Geti(a)),
+                              std::includes(B.begin(), B.end(), A.begin(), A.end()));
+                }
+        }
+    }
+}
+
 TEST(HTUShapes, MapToReferenceFrame) {
     Tcoords p = MapToReferenceFrame(1, 2, nullptr, nullptr);
     EXPECT_EQ(p.x, 1);
@@ -149,4 +267,51 @@ TEST(HTUShapes, FitBuildsTheHTUConfigurationsFromTheirScores) {
     EXPECT_NEAR(h1.GetXY(2).y, -0.05, 1e-9);
     EXPECT_NEAR(h1.GetXY(5).x, 0.3, 1e-9);
     EXPECT_NEAR(h1.GetXY(5).y, 0.6, 1e-9);
+}
+
+TEST(HTUShapes, HTUListIsTheWarpOfEveryRowToTheLastBit) {
+    const int nLM = 12;
+    std::mt19937 gen(4);
+    std::uniform_real_distribution<double> u(-1, 1);
+    TSpecimen c(nLM, 2);
+    for (int i = 1; i <= nLM; ++i)
+        c.PutXY(i, {u(gen), u(gen)});
+    c.Centroids();
+    std::unique_ptr<Tmatrix> L, LInverse;
+    std::unique_ptr<TiVect> index;
+    BuildLMatrix(c, L, index);
+    InvertFromLU(nLM, *L, LInverse, *index);
+    Tmatrix E("Principal warps", Tkind::Rectangular, nLM, nLM - 3);
+    for (int i = 1; i <= nLM; ++i)
+        for (int k = 1; k <= nLM - 3; ++k)
+            E.Putij(i, k, u(gen));
+    TVect energies(nLM - 3);
+    Tmatrix h("Weight mx. for HTUs - Arbolin", Tkind::Rectangular, 5, 2 * (nLM - 3));
+    for (int m = 1; m <= 5; ++m)
+        for (int k = 1; k <= h.nCols(); ++k)
+            h.Putij(m, k, 0.05 * u(gen));
+    TSpecimen original(nLM, 2);
+    original.Copy(c);
+    original.Centroids();
+    Tmatrix rotation("rotation", Tkind::Rectangular, 2, 2);
+    rotation.Putij(1, 1, 0.6);
+    rotation.Putij(1, 2, -0.8);
+    rotation.Putij(2, 1, 0.8);
+    rotation.Putij(2, 2, 0.6);
+    TShapeInputs shapes{&c, &E, nullptr, LInverse.get(), &energies, &original, &rotation};
+    std::unique_ptr<TdataList> list;
+    BuildHTUList(h, 5, shapes, list);
+    TVect scores(h.nCols());
+    Txy W(nLM + 3);
+    for (int m = 1; m <= 5; ++m) {
+        for (int k = 1; k <= h.nCols(); ++k)
+            scores.Puti(k, h.Getij(m, k));
+        SplineFromScores(c, scores, E, nullptr, *LInverse, W);
+        TSpecimen expected(nLM, 2);
+        WarpConsensus(c, W, &original, &rotation, expected);
+        for (int i = 1; i <= nLM; ++i) {
+            EXPECT_EQ((*list)[size_t(m - 1)].GetXY(i).x, expected.GetXY(i).x);
+            EXPECT_EQ((*list)[size_t(m - 1)].GetXY(i).y, expected.GetXY(i).y);
+        }
+    }
 }
