@@ -173,7 +173,7 @@ std::string WithThousands(double x, int decimals) {
     return s;
 }
 
-struct Spec {
+struct FieldFormat {
     bool left = false;
     int width = -1;
     int precision = -1;
@@ -202,7 +202,7 @@ private:
     size_t pos_ = 0;
 };
 
-std::string Convert(const Spec& sp, const FormatArg& arg) {
+std::string Convert(const FieldFormat& sp, const FormatArg& arg) {
     const auto& v = arg.value();
     switch (sp.type) {
     case 'd':
@@ -301,7 +301,7 @@ std::string FormatV(std::string_view fmt, std::initializer_list<FormatArg> args)
             ++i;
             continue;
         }
-        Spec sp;
+        FieldFormat sp;
         // Optional argument index "n:".
         size_t j = i;
         while (j < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[j])))

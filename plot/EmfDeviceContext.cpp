@@ -22,20 +22,20 @@ void EmfDeviceContext::release(uint32_t slot) {
 }
 
 template <class T, class Create>
-void EmfDeviceContext::select(Selected<T>& sel, const std::optional<T>& spec, uint32_t stock,
+void EmfDeviceContext::select(Selected<T>& sel, const std::optional<T>& wanted, uint32_t stock,
                               Create create) {
-    if (sel.known && sel.spec == spec) return;
+    if (sel.known && sel.wanted == wanted) return;
     const uint32_t old = sel.slot;
-    if (spec) {
+    if (wanted) {
         sel.slot = allocate();
-        create(sel.slot, *spec);
+        create(sel.slot, *wanted);
         AppendSelectObject(s_, sel.slot);
     } else {
         sel.slot = 0;
         AppendSelectObject(s_, stock);
     }
     release(old);
-    sel.spec = spec;
+    sel.wanted = wanted;
     sel.known = true;
 }
 

@@ -34,7 +34,7 @@ public:
 private:
     // A created object: its slot, or 0 when a stock object is selected.
     template <class T> struct Selected {
-        std::optional<T> spec;
+        std::optional<T> wanted;
         uint32_t slot = 0;
         bool known = false;
     };
@@ -42,7 +42,7 @@ private:
     uint32_t allocate();
     void release(uint32_t slot);
     template <class T, class Create>
-    void select(Selected<T>& sel, const std::optional<T>& spec, uint32_t stock, Create create);
+    void select(Selected<T>& sel, const std::optional<T>& wanted, uint32_t stock, Create create);
     void setValue(std::optional<uint32_t>& current, EmfRecordType type, uint32_t value);
 
     EmfRecordStream& s_;
