@@ -9,6 +9,7 @@
 #include "plot/GraphStart.h"
 #include "plot/SeqPlayer.h"
 #include "plot/TreePoints.h"
+#include "plot/WorkspaceShapes.h"
 
 #include <filesystem>
 
@@ -58,13 +59,6 @@ ShapeTree AdditiveTree(const Workspace& ws) {
         return GraphPathBetween(from, to, d.HorizLines, d.VertLines, ws.nLM);
     };
     return t;
-}
-
-TTreeShapeInputs ShapeInputs(const Workspace& ws) {
-    return {ws.WeightMatrix.get(), ws.HTUWeightMatrix.get(),
-            TShapeInputs{ws.RefSpecimen.get(), ws.PrincipalWarps.get(), ws.UniformBasis.get(),
-                         ws.LInverse.get(), ws.BendingEnergies.get(), ws.RefOriginal.get(),
-                         ws.RefRotation.get()}};
 }
 
 std::unique_ptr<TSpecimen> ShapeAt(const Workspace& ws, const TTreeShapeInputs& in,
@@ -146,7 +140,7 @@ void WriteTreeShapes(const Workspace& ws, const TreeShapeRequests& requests,
         throw ElmkException("--start " + requests.start +
                             ": a starting form needs an additive tree");
     const ShapeTree t = ultrametric ? UltrametricTree(ws) : AdditiveTree(ws);
-    TTreeShapeInputs in = ShapeInputs(ws);
+    TTreeShapeInputs in = WorkspaceShapeInputs(ws);
 
     std::vector<std::pair<std::string, std::unique_ptr<TdataList>>> files;
     for (const std::string& where : requests.shapeAt) {

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+
+struct TTreeSelection;
+struct TGraphStart;
+
+// What a visualization window reads and changes on the tree plot that created it: the picked
+// shape (CurrentCoeffs, which playback overwrites frame by frame), the sequence, the pending
+// flags, and for the additive-tree plot its starting form.
+struct TVisHost {
+    TTreeSelection* selection = nullptr;
+    TGraphStart* start = nullptr; // null on the tree plot
+    // The plot's "Starting form" item is checked (always false on the tree plot).
+    std::function<bool()> startingFormChecked = [] { return false; };
+    // Clears the down state of the plot's two speed buttons without running their handlers.
+    std::function<void()> releaseButtons = [] {};
+};
+
+// What a tree plot asks of its visualization window after a shape computation.
+class TVisViewer {
+public:
+    virtual ~TVisViewer() = default;
+    virtual void showPoint() = 0;    // VisTree / VisGraph: shown without the playback buttons
+    virtual void showSequence() = 0; // VisSeqTree / VisSeqGraph: with Play, Loop, Stop
+    virtual void clearSeqLabel() = 0;
+    // Additive tree only: the node whose picture may lie behind the starting form (0: none),
+    // and the plot's "Starting form" checked or unchecked (runs the "Relative to" handlers).
+    virtual void setCurrentHTU(int) {}
+    virtual void startingFormChanged(bool) {}
+};
