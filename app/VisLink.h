@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+class QWidget;
+
 struct TTreeSelection;
 struct TGraphStart;
 
@@ -27,4 +29,10 @@ public:
     // and the plot's "Starting form" checked or unchecked (runs the "Relative to" handlers).
     virtual void setCurrentHTU(int) {}
     virtual void startingFormChanged(bool) {}
+    // The window itself (deleted when closed), so that the plot can close it and notice it gone.
+    virtual QWidget* widget() = 0;
 };
+
+// Makes a plot's visualization window, hidden, owned by `owner`. The main window hands each tree
+// plot the factory of its kind of visualization window.
+using TVisFactory = std::function<TVisViewer*(const TVisHost& host, QWidget* owner)>;
