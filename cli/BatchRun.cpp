@@ -68,6 +68,7 @@ public:
             ApplyOptions(o_, ws_.Options);
             openInputs();
             analyse();
+            if (refused_) status = 1;
         } catch (const UnmetPrecondition& e) {
             err_ << "arbolin: " << e.what() << '\n'; // the workspace reported it already
             status = 1;
@@ -189,6 +190,8 @@ private:
             figures_->writeConsensus(ws_, o_.outDir,
                                      [this](const std::string& p) { note("Wrote " + p); });
         if (o_.ultrametric.empty() && o_.additive.empty()) return;
+        // The tree is drawn as read, so a tree that cannot be fitted is drawn all the same.
+        if (figures_->wanted()) writeTreeFigure();
         if (!ws_.Commands.enabled(Command::FitMenu))
             throw ElmkException("Fit is not possible: the tree or the consensus is not ready");
         note("Fit");
@@ -206,9 +209,29 @@ private:
         writeShapes();
     }
 
+    void writeTreeFigure() {
+        figures_->writeTree(
+            ws_, o_.outDir, [this](const std::string& p) { note("Wrote " + p); },
+            [this](const std::string& line) {
+                ws_.Report(line);
+                note(line);
+            },
+            [this](const std::string& why) {
+                // one figure is missing; the run goes on and fails at its end
+                ws_.reportError(why);
+                err_ << "arbolin: " << why << '\n';
+                refused_ = true;
+            });
+    }
+
+    // Every point, path and starting form is checked before any of their files is written.
     void writeShapes() {
-        WriteTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start}, o_.outDir,
-                        [this](const std::string& s) { note(s); });
+        const TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
+        const auto wrote = [this](const std::string& s) { note(s); };
+        WriteTreeShapes(ws_, plan, o_.outDir, wrote);
+        if (figures_->wanted())
+            figures_->writeShapes(ws_, plan, o_.outDir,
+                                  [this](const std::string& p) { note("Wrote " + p); });
     }
 
     const BatchOptions& o_;
@@ -218,6 +241,7 @@ private:
     Workspace ws_;
     std::unique_ptr<BatchFigures> figures_;
     std::string precondition_;
+    bool refused_ = false; // a figure was not written
 };
 
 } // namespace
