@@ -190,23 +190,43 @@ private:
             figures_->writeConsensus(ws_, o_.outDir,
                                      [this](const std::string& p) { note("Wrote " + p); });
         if (o_.ultrametric.empty() && o_.additive.empty()) return;
-        // The tree is drawn as read, so a tree that cannot be fitted is drawn all the same.
-        if (figures_->wanted()) writeTreeFigure();
-        if (!ws_.Commands.enabled(Command::FitMenu))
-            throw ElmkException("Fit is not possible: the tree or the consensus is not ready");
-        note("Fit");
-        ws_.fit();
+        fit();
         saveMatrix("weights-all", &Workspace::saveWeightMatrix);
         saveMatrix("htu-weights", &Workspace::saveHtuWeightMatrix);
         save("htus.lmk", &Workspace::saveHtuEstimates);
-        if (o_.additive.empty()) {
-            writeShapes();
-            return;
+        if (!o_.additive.empty()) {
+            saveMatrices();
+            save("graph.vnx", &Workspace::saveConnectionGraph);
+            save("tree.vnx", &Workspace::saveTreeMatrix);
         }
-        saveMatrices();
-        save("graph.vnx", &Workspace::saveConnectionGraph);
-        save("tree.vnx", &Workspace::saveTreeMatrix);
-        writeShapes();
+        // Every point, path and starting form is checked before any figure of the tree or file
+        // of shapes is written.
+        const TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
+        if (figures_->wanted()) writeTreeFigure();
+        writeShapes(plan);
+    }
+
+    void fit() {
+        try {
+            if (!ws_.Commands.enabled(Command::FitMenu))
+                throw ElmkException("Fit is not possible: the tree or the consensus is not ready");
+            note("Fit");
+            ws_.fit();
+        } catch (...) {
+            // The tree is drawn as read, so a tree that cannot be fitted (all its lengths 0, say)
+            // is drawn all the same; the fit's error ends the run.
+            if (figures_->wanted()) writeTreeFigureAfterAFailure();
+            throw;
+        }
+    }
+
+    void writeTreeFigureAfterAFailure() {
+        try {
+            writeTreeFigure();
+        } catch (const std::exception& e) {
+            ws_.reportError(e.what());
+            err_ << "arbolin: " << e.what() << '\n';
+        }
     }
 
     void writeTreeFigure() {
@@ -224,11 +244,8 @@ private:
             });
     }
 
-    // Every point, path and starting form is checked before any of their files is written.
-    void writeShapes() {
-        const TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
-        const auto wrote = [this](const std::string& s) { note(s); };
-        WriteTreeShapes(ws_, plan, o_.outDir, wrote);
+    void writeShapes(const TreeShapePlan& plan) {
+        WriteTreeShapes(ws_, plan, o_.outDir, [this](const std::string& s) { note(s); });
         if (figures_->wanted())
             figures_->writeShapes(ws_, plan, o_.outDir,
                                   [this](const std::string& p) { note("Wrote " + p); });
