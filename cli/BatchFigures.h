@@ -41,9 +41,10 @@ public:
 
     // Writes shape-<name>.<ext> for every point of the plan and, for its sequence,
     // sequence.gif (whatever the formats) with a frame for every shape that playback shows,
-    // the figure size and the visualization's delay between frames.
+    // the figure size and the visualization's delay between frames. A picture that cannot be
+    // read is left out of the figures, which `report` hears of.
     void writeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::string& folder,
-                     const Note& wrote);
+                     const Note& wrote, const Note& report);
 
     static constexpr int kTallestRaster = 32000;
 

@@ -229,13 +229,16 @@ private:
         }
     }
 
+    // A line for the report that the terminal shows too.
+    void reportLine(const std::string& line) {
+        ws_.Report(line);
+        note(line);
+    }
+
     void writeTreeFigure() {
         figures_->writeTree(
             ws_, o_.outDir, [this](const std::string& p) { note("Wrote " + p); },
-            [this](const std::string& line) {
-                ws_.Report(line);
-                note(line);
-            },
+            [this](const std::string& line) { reportLine(line); },
             [this](const std::string& why) {
                 // one figure is missing; the run goes on and fails at its end
                 ws_.reportError(why);
@@ -247,8 +250,9 @@ private:
     void writeShapes(const TreeShapePlan& plan) {
         WriteTreeShapes(ws_, plan, o_.outDir, [this](const std::string& s) { note(s); });
         if (figures_->wanted())
-            figures_->writeShapes(ws_, plan, o_.outDir,
-                                  [this](const std::string& p) { note("Wrote " + p); });
+            figures_->writeShapes(
+                ws_, plan, o_.outDir, [this](const std::string& p) { note("Wrote " + p); },
+                [this](const std::string& line) { reportLine(line); });
     }
 
     const BatchOptions& o_;

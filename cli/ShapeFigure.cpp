@@ -9,10 +9,6 @@
 #include <QString>
 
 namespace {
-QImage PictureFile(const std::string& path) {
-    return path.empty() ? QImage() : QImage(QString::fromStdString(path));
-}
-
 const QImage* Loaded(const QImage& picture) {
     return picture.isNull() ? nullptr : &picture;
 }
@@ -23,8 +19,8 @@ ShapeFigure::ShapeFigure(const Workspace& ws, const TreeShapePlan& plan,
     : additive_(plan.additive), style_(VisStyleOf(options)),
       view_(VisViewOf(options, ws.LinkMatrix && ws.nLinks > 0)),
       // as on paper: the whole figure in the plot's background colour
-      background_(ToQColor(options.BackgroundColor)),
-      referencePicture_(ws.RefHasImage ? PictureFile(ws.RefImagePath) : QImage()) {
+      background_(ToQColor(options.BackgroundColor)) {
+    if (ws.RefHasImage) referencePicture_ = read(ws.RefImagePath);
     in_.vis.RefSpecimen = ws.RefSpecimen.get();
     in_.vis.RefOriginal = ws.RefOriginal.get();
     in_.vis.RefRotation = ws.RefRotation.get();
@@ -37,8 +33,14 @@ ShapeFigure::ShapeFigure(const Workspace& ws, const TreeShapePlan& plan,
     if (!ws.HTUImagesLoaded) return;
     THTUImage entry = HTUImageEntry(ws.HTUImages.get(), ws.HTUImageFolder, plan.startNode);
     in_.StartImage = entry.Shape;
-    startPicture_ = PictureFile(entry.PicturePath);
+    if (!entry.PicturePath.empty()) startPicture_ = read(entry.PicturePath);
     in_.StartPicture = Loaded(startPicture_);
+}
+
+QImage ShapeFigure::read(const std::string& path) {
+    QImage picture(QString::fromStdString(path));
+    if (picture.isNull()) unread_.push_back(path);
+    return picture;
 }
 
 TVisDrawn ShapeFigure::draw(QPainter& canvas, int width, int height, const Txy& coeffs) const {

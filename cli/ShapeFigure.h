@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QImage>
 
+#include <string>
+#include <vector>
+
 class QPainter;
 class TOptionsGrid;
 class Workspace;
@@ -26,6 +29,10 @@ public:
     // That area, found by drawing on a scratch image.
     TVisDrawn usedArea(int width, int height, const Txy& coeffs) const;
 
+    // The pictures named (the reference's, the starting node's) that could not be read: the
+    // figures are drawn without them.
+    const std::vector<std::string>& unreadPictures() const { return unread_; }
+
 private:
     bool additive_;
     TVisPlotStyle style_;
@@ -33,4 +40,7 @@ private:
     QColor background_;
     QImage referencePicture_, startPicture_;
     TGraphVisInputs in_;
+    std::vector<std::string> unread_;
+
+    QImage read(const std::string& path);
 };

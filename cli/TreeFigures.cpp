@@ -86,10 +86,12 @@ TPicture ShapePicture(const ShapeFigure& figure, int width, int height, const Tx
 } // namespace
 
 void BatchFigures::writeShapes(const Workspace& ws, const TreeShapePlan& plan,
-                               const std::string& folder, const Note& wrote) {
+                               const std::string& folder, const Note& wrote, const Note& report) {
     if (plan.points.empty() && !plan.sequence) return;
     const TOptionsGrid& options = plan.additive ? *graphVisOptions_ : *treeVisOptions_;
     const ShapeFigure figure(ws, plan, options);
+    for (const std::string& path : figure.unreadPictures())
+        report("Picture not read: " + path + " (the shape figures are drawn without it)");
     const int width = options_.width, height = options_.height;
     const char* title = plan.additive ? "Graph visualization" : "Tree visualization";
     for (const TreeShapePlan::Point& p : plan.points) {

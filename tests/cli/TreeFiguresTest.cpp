@@ -177,6 +177,21 @@ TEST_F(TreeFigures, StartingFormOnTheNodesPicture) {
         for (int x = 0; x < png.width(); ++x)
             magenta += png.pixelColor(x, y) == QColor(Qt::magenta) ? 1 : 0;
     EXPECT_GT(magenta, png.width() * png.height() / 2);
+
+    // Without the picture the figure is drawn on the configuration's box, and the report says so.
+    fs::remove(out_ / "node3.png");
+    ASSERT_EQ(run({"--data", kApes + "apes-means.lmk", "--additive", kApes + "apes-nj.nex",
+                   "--htu-images", (out_ / "htus-in.lmk").string(), "--figures", "png",
+                   "--shape-at", "htu:5", "--start", "htu:3"}),
+              0)
+        << err_.str();
+    EXPECT_NE(FileText(out_ / "report.txt")
+                  .find("Picture not read: " + (out_ / "node3.png").string() +
+                        " (the shape figures are drawn without it)\n"),
+              std::string::npos);
+    const QImage bare = Png(out_ / "shape-htu-5.png");
+    EXPECT_NE(bare.size(), png.size());
+    EXPECT_NE(bare.pixelColor(bare.width() / 2, bare.height() / 2), QColor(Qt::magenta));
 }
 
 TEST_F(TreeFigures, RasterTreesTallerThan32000PixelsAreRefused) {
