@@ -2,7 +2,6 @@
 
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
-#include "plot/VisGeometry.h"
 #include "shape/ThinPlateSpline.h"
 
 #include <QFont>
@@ -55,7 +54,7 @@ void drawPolyline(QPainter& canvas, const std::vector<Ticoords>& points) {
     canvas.drawPolyline(polygon);
 }
 
-void drawLinks(QPainter& canvas, const TVisPlotStyle& style, const TVisInputs& in,
+void drawLinks(QPainter& canvas, const TVisPlotStyle& style, const TVisLayers& in,
                const TVisScale& scale, const TSpecimen& T) {
     canvas.setPen(QPen(colorOf(style.LinksColor), style.LinksWidth, penStyle(style.LinksStyle)));
     for (int k = 1; k <= in.nLinks; ++k) {
@@ -67,7 +66,8 @@ void drawLinks(QPainter& canvas, const TVisPlotStyle& style, const TVisInputs& i
 }
 
 void drawLandmarks(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,
-                   const TVisScale& scale, const TSpecimen& base, const TSpecimen& T, int width) {
+                   const TVisScale& scale, const TSpecimen& base, const TSpecimen& T, int width,
+                   int arrowWidth) {
     QFontMetrics metrics(canvas.font(), canvas.device());
     for (int i = 1; i <= base.nLM(); ++i) {
         Tcoords b = base.GetXY(i), m = T.GetXY(i);
@@ -86,7 +86,8 @@ void drawLandmarks(QPainter& canvas, const TVisPlotStyle& style, const TVisView&
             circle(canvas, t, style.radius);
         }
         if (view.ReferenceArrow) {
-            canvas.setPen(QPen(colorOf(style.ReferenceColor), canvas.pen().width()));
+            int w = arrowWidth < 0 ? canvas.pen().width() : arrowWidth;
+            canvas.setPen(QPen(colorOf(style.ReferenceColor), w));
             arrow(canvas, r, t, style.MaxArrowProp * width);
         }
         if (style.LabelPoints) {
@@ -98,15 +99,11 @@ void drawLandmarks(QPainter& canvas, const TVisPlotStyle& style, const TVisView&
     }
 }
 
-// The curves are kept as the reference was read, so they are drawn only over a reference read
-// from a file, carried by the spline like the landmarks.
-void drawCurves(QPainter& canvas, const TVisPlotStyle& style, const TVisInputs& in,
+void drawCurves(QPainter& canvas, const TVisPlotStyle& style, const TxyList& curves,
                 const TVisScale& scale, const TSpecimen& base, const Txy& spline) {
-    const TxyList* curves = in.RefSpecimen->Curves();
-    if (!in.RefOriginal || !curves) return;
     canvas.setBrush(Qt::NoBrush);
     canvas.setPen(QPen(colorOf(style.CurveColor), style.CurveWidth, penStyle(style.CurveStyle)));
-    for (const auto& curve : *curves) {
+    for (const auto& curve : curves) {
         std::vector<Ticoords> points;
         for (int j = 1; j <= curve->n(); ++j) {
             Tcoords p = curve->GetXY(j);
@@ -117,14 +114,20 @@ void drawCurves(QPainter& canvas, const TVisPlotStyle& style, const TVisInputs& 
         drawPolyline(canvas, points);
     }
 }
+
+void drawGrid(QPainter& canvas, const TVisPlotStyle& style, const TVisShape& v,
+              const TVisScale& scale) {
+    canvas.setPen(QPen(colorOf(style.GridColor), style.GridWidth, penStyle(style.GridStyle)));
+    TGridCounts g =
+        GridCounts(v.xmax - v.xmin, v.ymax - v.ymin, style.nX, style.nY, style.SquareGrid);
+    for (const auto& line : GridPolylines(scale, *v.base, *v.spline, v.xmin, v.ymin, g))
+        drawPolyline(canvas, line);
+}
 } // namespace
 
-TVisDrawn DrawVisualization(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,
-                            const TVisInputs& in, QColor printBackground, int width, int height) {
-    if (!in.RefSpecimen || !in.Coeffs) throw ElmkException("No shape to draw");
-    const QImage* picture = in.Picture && !in.Picture->isNull() ? in.Picture : nullptr;
-    TVisShape v = BuildVisShape(*in.RefSpecimen, in.RefOriginal, in.RefRotation, *in.Coeffs,
-                                picture ? picture->width() : 0, picture ? picture->height() : 0);
+TVisDrawn DrawVisShape(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,
+                       const TVisShape& v, const TVisLayers& layers, QColor printBackground,
+                       int width, int height) {
     TVisScale scale = SetIsotropicScale(v.xmin, v.ymin, v.xmax, v.ymax, width, height,
                                         style.xMargin, style.yMargin);
     canvas.save();
@@ -137,27 +140,34 @@ TVisDrawn DrawVisualization(QPainter& canvas, const TVisPlotStyle& style, const 
     Ticoords corner = scale.MapDataPoint(v.xmax, v.ymin);
     TVisDrawn drawn{corner.x + style.xMargin, corner.y + style.yMargin};
     canvas.fillRect(0, 0, drawn.UsedWidth, drawn.UsedHeight, colorOf(style.BackgroundColor));
-    if (picture && view.BackgroundImage)
+    if (layers.Picture && !layers.Picture->isNull() && view.BackgroundImage)
         canvas.drawImage(QRect(QPoint(style.xMargin, style.yMargin),
                                QPoint(drawn.UsedWidth - style.xMargin - 1,
                                       drawn.UsedHeight - style.yMargin - 1)),
-                         *picture);
-    if (view.Grid) {
-        canvas.setPen(QPen(colorOf(style.GridColor), style.GridWidth, penStyle(style.GridStyle)));
-        TGridCounts g =
-            GridCounts(v.xmax - v.xmin, v.ymax - v.ymin, style.nX, style.nY, style.SquareGrid);
-        for (const auto& line : GridPolylines(scale, *v.base, *v.spline, v.xmin, v.ymin, g))
-            drawPolyline(canvas, line);
-    }
-    if (view.ShowLinks && view.TransformedShow && in.LinkMatrix)
-        drawLinks(canvas, style, in, scale, *v.T);
+                         *layers.Picture);
+    if (view.Grid) drawGrid(canvas, style, v, scale);
+    if (view.ShowLinks && view.TransformedShow && layers.LinkMatrix)
+        drawLinks(canvas, style, layers, scale, *v.T);
     canvas.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     if (style.LabelPoints) {
         QFont font("Arial");
         font.setPointSize(style.LabelSize);
         canvas.setFont(font);
     }
-    drawLandmarks(canvas, style, view, scale, *v.base, *v.T, width);
-    drawCurves(canvas, style, in, scale, *v.base, *v.spline);
+    drawLandmarks(canvas, style, view, scale, *v.base, *v.T, width, layers.ArrowWidth);
+    if (layers.Curves) drawCurves(canvas, style, *layers.Curves, scale, *v.base, *v.spline);
     return drawn;
+}
+
+TVisDrawn DrawVisualization(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,
+                            const TVisInputs& in, QColor printBackground, int width, int height) {
+    if (!in.RefSpecimen || !in.Coeffs) throw ElmkException("No shape to draw");
+    const QImage* picture = in.Picture && !in.Picture->isNull() ? in.Picture : nullptr;
+    TVisShape v = BuildVisShape(*in.RefSpecimen, in.RefOriginal, in.RefRotation, *in.Coeffs,
+                                picture ? picture->width() : 0, picture ? picture->height() : 0);
+    // The curves are kept as the reference was read, so they are drawn only over a reference
+    // read from a file, carried by the spline like the landmarks.
+    TVisLayers layers{picture, in.LinkMatrix, in.nLinks,
+                      in.RefOriginal ? in.RefSpecimen->Curves() : nullptr};
+    return DrawVisShape(canvas, style, view, v, layers, printBackground, width, height);
 }

@@ -2,6 +2,7 @@
 #include "core/PointArrays.h"
 #include "core/Specimen.h"
 #include "core/Tmatrix.h"
+#include "plot/VisGeometry.h"
 
 #include <QColor>
 
@@ -68,6 +69,20 @@ struct TVisDrawn {
     int UsedWidth = 0;
     int UsedHeight = 0;
 };
+
+// What is drawn over and under a visualization's shape besides its grid and landmarks.
+struct TVisLayers {
+    const QImage* Picture = nullptr; // behind the drawing when "Background image" is checked
+    const Tmatrix* LinkMatrix = nullptr;
+    int nLinks = 0;
+    const TxyList* Curves = nullptr; // in base's frame, carried by the spline from base onto T
+    int ArrowWidth = -1;             // the arrows' pen width; -1: the width the pen has then
+};
+
+// Draws a built shape (base, T, the spline between them and the box) on any device, as below.
+TVisDrawn DrawVisShape(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,
+                       const TVisShape& v, const TVisLayers& layers, QColor printBackground,
+                       int width, int height);
 
 // Draws the picked shape as a deformation of the base configuration on any device: the canvas
 // filled with printBackground, the box with BackgroundColor, the picture, the deformed grid,

@@ -123,22 +123,21 @@ TArrowHead ArrowHead(int x1, int y1, int x2, int y2, double maxHead) {
     return a;
 }
 
-TVisShape BuildVisShape(const TSpecimen& RefSpecimen, const TSpecimen* RefOriginal,
-                        const Tmatrix* RefRotation, const Txy& coeffs, int pictureWidth,
-                        int pictureHeight) {
-    const int n = RefSpecimen.nLM();
-    TVisShape v;
-    v.base = std::make_unique<TSpecimen>(n, 2);
-    v.base->Copy(RefOriginal ? *RefOriginal : RefSpecimen);
-    v.base->Centroids();
-    v.base->MinMax();
-    v.T = std::make_unique<TSpecimen>(n, 2);
-    WarpConsensus(RefSpecimen, coeffs, RefOriginal, RefRotation, *v.T);
-    for (int i = 1; i <= n; ++i) {
-        Tcoords t = v.T->GetXY(i);
-        if (!std::isfinite(t.x) || !std::isfinite(t.y))
+namespace {
+void RequireFinite(const TSpecimen& s) {
+    for (int i = 1; i <= s.nLM(); ++i) {
+        Tcoords p = s.GetXY(i);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
             throw ElmkException("Invalid floating point operation");
     }
+}
+} // namespace
+
+void FinishVisShape(TVisShape& v, int pictureWidth, int pictureHeight) {
+    RequireFinite(*v.base);
+    RequireFinite(*v.T);
+    v.base->Centroids();
+    v.base->MinMax();
     v.T->Centroids();
     v.T->MinMax();
     SplineCoefficients(*v.base, *v.T, v.spline);
@@ -152,5 +151,17 @@ TVisShape BuildVisShape(const TSpecimen& RefSpecimen, const TSpecimen* RefOrigin
         v.xmax = v.base->xMax();
         v.ymax = v.base->yMax();
     }
+}
+
+TVisShape BuildVisShape(const TSpecimen& RefSpecimen, const TSpecimen* RefOriginal,
+                        const Tmatrix* RefRotation, const Txy& coeffs, int pictureWidth,
+                        int pictureHeight) {
+    const int n = RefSpecimen.nLM();
+    TVisShape v;
+    v.base = std::make_unique<TSpecimen>(n, 2);
+    v.base->Copy(RefOriginal ? *RefOriginal : RefSpecimen);
+    v.T = std::make_unique<TSpecimen>(n, 2);
+    WarpConsensus(RefSpecimen, coeffs, RefOriginal, RefRotation, *v.T);
+    FinishVisShape(v, pictureWidth, pictureHeight);
     return v;
 }

@@ -69,3 +69,8 @@ struct TVisShape {
 TVisShape BuildVisShape(const TSpecimen& RefSpecimen, const TSpecimen* RefOriginal,
                         const Tmatrix* RefRotation, const Txy& coeffs, int pictureWidth,
                         int pictureHeight);
+
+// Completes a shape whose base and T are set: both checked to be finite numbers (ElmkException
+// "Invalid floating point operation" otherwise), their centroids and boxes, the spline from base
+// onto T and the box drawn (the picture's when there is one, base's landmarks otherwise).
+void FinishVisShape(TVisShape& v, int pictureWidth, int pictureHeight);
