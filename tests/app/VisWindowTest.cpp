@@ -112,7 +112,9 @@ private:
     // or the test's folder).
     QImage grab(const QString& name) {
         const QImage im = window()->paintBox()->pixels();
-        im.save(qEnvironmentVariable("ARBOLIN_GRAB_DIR", dir->path()) + "/vis-" + name + ".png");
+        const QString to = qEnvironmentVariable("ARBOLIN_GRAB_DIR", dir->path()) + "/vis-" + name;
+        im.save(to + ".png");
+        window()->grab().save(to + "-window.png");
         return im;
     }
 
@@ -403,6 +405,48 @@ private slots:
         control<QPushButton>("OKButton")->click();
         QCOMPARE(options.GraphVisOptions->LinksWidth, 3);
         QCOMPARE(options.GraphVisOptions->LinksStyle, TPenStyle::Solid);
+    }
+
+    void startingFormOnItsNodesPicture() {
+        fit("apes-means.lmk", true, "apes-nj.nex");
+        const TGraphLayout g = LayoutGraph(
+            ws->AdditiveTree, GraphScale(ws->AdditiveTree.nTreeOTUs, 500, 16, 10, 10, false), {});
+        ToggleStartingForm(*start, g.d.VertLines);
+        ComputeStart(*start, WorkspaceShapeInputs(*ws));
+        sel->CurrentCoeffs = start->StartCoeffs;
+        // HTU images: node 1 (the root) stored in pixels of a 300 x 400 magenta picture
+        QImage picture(300, 400, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        QVERIFY(picture.save(file("root.png")));
+        ws->HTUImages = std::make_unique<TdataList>();
+        for (int k = 1; k <= ws->HTUList->Count(); ++k) {
+            const TSpecimen& e = (*ws->HTUList)[k - 1];
+            auto stored = std::make_unique<TSpecimen>(ws->nLM, 2);
+            for (int i = 1; i <= ws->nLM; ++i)
+                stored->PutXY(i, {150 + 300 * e.GetXY(i).x, 200 + 300 * e.GetXY(i).y});
+            if (k == 1) stored->setImageFn("root.png");
+            ws->HTUImages->Add(std::move(stored));
+        }
+        ws->HTUImagesLoaded = true;
+        ws->HTUImageFolder = dir->path().toStdString();
+        open(GraphVisFactory(context(), *ws, options));
+        startShown = true;
+        window()->startingFormChanged(true);
+        window()->setCurrentHTU(1);
+        const QImage plain = grab("htu-picture-off");
+        QVERIFY(item("ShowimageMenu")->isEnabled());
+        // the box is the picture, scaled to the canvas: 300 x 400 inside the margins
+        const double f = std::min((plain.width() - 10) / 300.0, (plain.height() - 10) / 400.0);
+        QCOMPARE(window()->UsedWidth(), int(std::lround(f * 300)) + 10);
+        QCOMPARE(window()->UsedHeight(), int(std::lround(f * 400)) + 10);
+        QCOMPARE(plain.pixelColor(20, 20), QColor(Qt::white));
+        item("ShowimageMenu")->trigger();
+        QCOMPARE(grab("htu-picture-on").pixelColor(20, 20), QColor(Qt::magenta));
+        // without the starting form the drawing is relative to the reference, which has none
+        startShown = false;
+        window()->startingFormChanged(false);
+        grab("htu-picture-reference");
+        QVERIFY(!item("ShowimageMenu")->isEnabled());
     }
 
     void savesTheAnimationAsGifAndLmk() {
