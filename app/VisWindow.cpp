@@ -20,7 +20,7 @@
 
 namespace {
 TPlotOutputRules VisOutput(const QString& title) {
-    return {{title, 14, false}, {"Arbolin", title}};
+    return {{title, 14, false}, {"Pintaro", "Scatter plot"}};
 }
 
 QToolButton* SpeedButton(const char* name, const QString& text, const QString& hint) {

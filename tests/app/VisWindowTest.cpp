@@ -305,6 +305,10 @@ private slots:
         window()->Saveplot1Click();
         const QImage saved(file("plot.bmp"));
         QCOMPARE(saved.size(), QSize(window()->UsedWidth(), window()->UsedHeight()));
+        window()->Copy1Click();
+        QCOMPARE(QGuiApplication::clipboard()->image().size(), saved.size());
+        window()->Printplot1Click();
+        QVERIFY(QFileInfo(file("plot.pdf")).size() > 0);
         QCoreApplication::sendEvent(window()->paintBox(), &right);
         QVERIFY(window()->optionsDialog());
     }
