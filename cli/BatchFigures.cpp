@@ -17,8 +17,11 @@
 #include <filesystem>
 
 namespace {
-// The plot options of the settings file, read with the file's decimal character.
-std::unique_ptr<TOptionsConsen> SettingsOptions(const std::string& path) {
+// The plot options of one section of the settings file, read with the file's decimal
+// character; the defaults without a settings file.
+template <class Options>
+std::unique_ptr<Options> SettingsOptions(const std::string& path, const char* section) {
+    if (path.empty()) return std::make_unique<Options>(section);
     const QString name = QString::fromStdString(path);
     if (!QFileInfo(name).isFile()) throw ElmkException("Settings file not found: " + path);
     const TIniFile ini(name);
@@ -27,22 +30,25 @@ std::unique_ptr<TOptionsConsen> SettingsOptions(const std::string& path) {
     const char runDecimal = DecimalChar();
     SetDecimalChar(fileDecimal);
     try {
-        auto options = std::make_unique<TOptionsConsen>(ini, TPlotOptionSet::ConsensusSection);
+        auto options = std::make_unique<Options>(ini, section);
         SetDecimalChar(runDecimal);
         return options;
     } catch (const ElmkException& e) {
         SetDecimalChar(runDecimal);
-        throw ElmkException(path + ", section [" + TPlotOptionSet::ConsensusSection +
-                            "]: " + e.what());
+        throw ElmkException(path + ", section [" + section + "]: " + e.what());
     }
 }
 } // namespace
 
 BatchFigures::BatchFigures(const FigureOptions& options)
-    : options_(options),
-      consensusOptions_(options.settings.empty()
-                            ? std::make_unique<TOptionsConsen>(TPlotOptionSet::ConsensusSection)
-                            : SettingsOptions(options.settings)) {}
+    : options_(options), consensusOptions_(SettingsOptions<TOptionsConsen>(
+                             options.settings, TPlotOptionSet::ConsensusSection)),
+      treeOptions_(SettingsOptions<TOptionsOrd>(options.settings, TPlotOptionSet::TreeSection)),
+      graphOptions_(SettingsOptions<TOptionsOrd>(options.settings, TPlotOptionSet::GraphSection)),
+      treeVisOptions_(
+          SettingsOptions<TOptionsGrid>(options.settings, TPlotOptionSet::TreeVisSection)),
+      graphVisOptions_(
+          SettingsOptions<TOptionsGrid>(options.settings, TPlotOptionSet::GraphVisSection)) {}
 
 BatchFigures::~BatchFigures() = default;
 
@@ -63,7 +69,7 @@ void BatchFigures::writeConsensus(const Workspace& ws, const std::string& folder
                            },
                            {}, // raster figures are drawn afresh
                            {"Pintaro", "Scatter plot"}};
-    for (const std::string& ext : options_.formats) {
+    for (const std::string& ext : options_.pictureFormats()) {
         const std::string path = (std::filesystem::path(folder) / ("consensus." + ext)).string();
         WritePicture(path, picture);
         wrote(path);

@@ -9,12 +9,17 @@
 
 class QGuiApplication;
 class TOptionsConsen;
+class TOptionsGrid;
+class TOptionsOrd;
 class Workspace;
+struct TreeShapePlan;
 
 // The figures of a batch run, drawn by the same routines as the desktop program's plot
 // windows, on picture devices chosen by the format.
 class BatchFigures {
 public:
+    using Note = std::function<void(const std::string&)>;
+
     // Takes the plot options from the settings file when one is given (its reals read with its
     // own decimal character, as the desktop program reads them), otherwise the defaults. Raises
     // ElmkException when the file is missing or one of its plot options is not a number.
@@ -27,9 +32,26 @@ public:
     void writeConsensus(const Workspace& ws, const std::string& folder,
                         const std::function<void(const std::string&)>& wrote);
 
+    // Writes tree.<ext>: the whole tree as read (ultrametric or additive), unscrolled, as wide
+    // as the figures. A tree of depth 0 is drawn as a cladogram, which `report` hears of. A
+    // raster figure taller than kTallestRaster pixels is not written: `refused` hears why, and
+    // the other formats are written all the same.
+    void writeTree(const Workspace& ws, const std::string& folder, const Note& wrote,
+                   const Note& report, const Note& refused);
+
+    // Writes shape-<name>.<ext> for every point of the plan and, for its sequence,
+    // sequence.gif (whatever the formats) with a frame for every shape that playback shows,
+    // the figure size and the visualization's delay between frames.
+    void writeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::string& folder,
+                     const Note& wrote);
+
+    static constexpr int kTallestRaster = 32000;
+
 private:
     FigureOptions options_;
     std::unique_ptr<TOptionsConsen> consensusOptions_;
+    std::unique_ptr<TOptionsOrd> treeOptions_, graphOptions_;
+    std::unique_ptr<TOptionsGrid> treeVisOptions_, graphVisOptions_;
 };
 
 // A Qt Gui application for the length of a run that draws figures: fonts need one, a display

@@ -52,15 +52,17 @@ Options:
                         as for --shape-at): on an ultrametric tree down the tree (TO below
                         FROM), on an additive tree up to the nearest node the two share and
                         down again
-  --start htu:K         on an additive tree, the starting form: node K (its shape is checked;
-                        figures drawn from it come with the additive-tree plot windows)
+  --start htu:K         on an additive tree, the starting form: node K; with --figures every
+                        shape figure and the animation are drawn from its shape (on its
+                        picture when --htu-images holds one for node K)
   --format vnx,csv      formats of the matrix results: vnx, csv or both (default vnx); CSV
                         files are read by spreadsheets and by R's read.csv
   --out DIR             folder for the results (created when missing), required
 
 Figures (drawn as the desktop program's plot windows draw them; no display needed):
   --figures LIST        picture formats to write, separated by commas: any of png, svg,
-                        pdf, emf, bmp (e.g. --figures png,svg)
+                        pdf, emf, bmp, and gif for the animation of --sequence alone
+                        (e.g. --figures png,svg)
   --figure-size WxH     size of the figures in pixels (default 800x600)
   --consensus-plot points|vectors|both|none
                         how the consensus plot shows the aligned specimens: their
@@ -88,12 +90,15 @@ Files written into DIR:
                         being the point with every ':' turned into '-' (shape-htu-1.lmk)
   sequence.lmk          the shapes of the --sequence path, one per frame that playback shows
                         ("Seq. 1", "Seq. 2", ...)
-  with --figures:       consensus.png, consensus.svg, ... (one per format)
+  with --figures:       consensus.png, consensus.svg, ... (one per format); with a tree
+                        tree.png, ... (a raster tree over 32000 pixels tall is refused);
+                        shape-NAME.png, ... for each --shape-at point; sequence.gif, the
+                        animation of --sequence (one frame per shape shown, looping)
   The matrix results (all .vnx files but graph.vnx and tree.vnx) are written in each format
   of --format, as name.vnx and name.csv.
 
-Exit status: 0 on success, 1 when a step fails (its message goes to standard error; the files
-written before stay in DIR), 2 for a bad command line.
+Exit status: 0 on success, 1 when a step fails or a figure is refused (its message goes to
+standard error; the files written before stay in DIR), 2 for a bad command line.
 )";
 
 namespace {

@@ -68,6 +68,7 @@ public:
             ApplyOptions(o_, ws_.Options);
             openInputs();
             analyse();
+            if (refused_) status = 1;
         } catch (const UnmetPrecondition& e) {
             err_ << "arbolin: " << e.what() << '\n'; // the workspace reported it already
             status = 1;
@@ -189,26 +190,65 @@ private:
             figures_->writeConsensus(ws_, o_.outDir,
                                      [this](const std::string& p) { note("Wrote " + p); });
         if (o_.ultrametric.empty() && o_.additive.empty()) return;
-        if (!ws_.Commands.enabled(Command::FitMenu))
-            throw ElmkException("Fit is not possible: the tree or the consensus is not ready");
-        note("Fit");
-        ws_.fit();
+        fit();
         saveMatrix("weights-all", &Workspace::saveWeightMatrix);
         saveMatrix("htu-weights", &Workspace::saveHtuWeightMatrix);
         save("htus.lmk", &Workspace::saveHtuEstimates);
-        if (o_.additive.empty()) {
-            writeShapes();
-            return;
+        if (!o_.additive.empty()) {
+            saveMatrices();
+            save("graph.vnx", &Workspace::saveConnectionGraph);
+            save("tree.vnx", &Workspace::saveTreeMatrix);
         }
-        saveMatrices();
-        save("graph.vnx", &Workspace::saveConnectionGraph);
-        save("tree.vnx", &Workspace::saveTreeMatrix);
-        writeShapes();
+        // Every point, path and starting form is checked before any figure of the tree or file
+        // of shapes is written.
+        const TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
+        if (figures_->wanted()) writeTreeFigure();
+        writeShapes(plan);
     }
 
-    void writeShapes() {
-        WriteTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start}, o_.outDir,
-                        [this](const std::string& s) { note(s); });
+    void fit() {
+        try {
+            if (!ws_.Commands.enabled(Command::FitMenu))
+                throw ElmkException("Fit is not possible: the tree or the consensus is not ready");
+            note("Fit");
+            ws_.fit();
+        } catch (...) {
+            // The tree is drawn as read, so a tree that cannot be fitted (all its lengths 0, say)
+            // is drawn all the same; the fit's error ends the run.
+            if (figures_->wanted()) writeTreeFigureAfterAFailure();
+            throw;
+        }
+    }
+
+    void writeTreeFigureAfterAFailure() {
+        try {
+            writeTreeFigure();
+        } catch (const std::exception& e) {
+            ws_.reportError(e.what());
+            err_ << "arbolin: " << e.what() << '\n';
+        }
+    }
+
+    void writeTreeFigure() {
+        figures_->writeTree(
+            ws_, o_.outDir, [this](const std::string& p) { note("Wrote " + p); },
+            [this](const std::string& line) {
+                ws_.Report(line);
+                note(line);
+            },
+            [this](const std::string& why) {
+                // one figure is missing; the run goes on and fails at its end
+                ws_.reportError(why);
+                err_ << "arbolin: " << why << '\n';
+                refused_ = true;
+            });
+    }
+
+    void writeShapes(const TreeShapePlan& plan) {
+        WriteTreeShapes(ws_, plan, o_.outDir, [this](const std::string& s) { note(s); });
+        if (figures_->wanted())
+            figures_->writeShapes(ws_, plan, o_.outDir,
+                                  [this](const std::string& p) { note("Wrote " + p); });
     }
 
     const BatchOptions& o_;
@@ -218,6 +258,7 @@ private:
     Workspace ws_;
     std::unique_ptr<BatchFigures> figures_;
     std::string precondition_;
+    bool refused_ = false; // a figure was not written
 };
 
 } // namespace

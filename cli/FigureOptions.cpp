@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 namespace {
-constexpr std::array<const char*, 5> kFormats = {"bmp", "emf", "pdf", "png", "svg"};
+constexpr std::array<const char*, 6> kFormats = {"bmp", "emf", "gif", "pdf", "png", "svg"};
 constexpr int kLargestSide = 10000;
 
 std::invalid_argument Invalid(const std::string& option, const std::string& value) {
@@ -37,6 +37,13 @@ int Side(const std::string& text, const std::string& value) {
     return v;
 }
 } // namespace
+
+std::vector<std::string> FigureOptions::pictureFormats() const {
+    std::vector<std::string> out;
+    for (const std::string& f : formats)
+        if (f != "gif") out.push_back(f);
+    return out;
+}
 
 bool IsFigureOption(const std::string& option) {
     return option == "--figures" || option == "--figure-size" || option == "--consensus-plot" ||

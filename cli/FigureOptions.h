@@ -7,7 +7,10 @@
 struct FigureOptions {
     enum class ConsensusMode { Points, Vectors, Both, None };
 
-    std::vector<std::string> formats; // "png", "svg", ... each once, in the order given
+    std::vector<std::string> formats; // "png", "svg", "gif", ... each once, in the order given
+    // The picture formats asked for: every format but "gif", which asks for the animation of a
+    // sequence only.
+    std::vector<std::string> pictureFormats() const;
     int width = 800;
     int height = 600;
     ConsensusMode consensus = ConsensusMode::Points;

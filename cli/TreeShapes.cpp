@@ -7,8 +7,9 @@
 #include "plot/GraphLayout.h"
 #include "plot/GraphPath.h"
 #include "plot/GraphStart.h"
-#include "plot/SeqPlayer.h"
+#include "plot/SequenceAnimation.h"
 #include "plot/TreePoints.h"
+#include "plot/TreeSelection.h"
 #include "plot/WorkspaceShapes.h"
 
 #include <filesystem>
@@ -61,18 +62,14 @@ ShapeTree AdditiveTree(const Workspace& ws) {
     return t;
 }
 
-std::unique_ptr<TSpecimen> ShapeAt(const Workspace& ws, const TTreeShapeInputs& in,
-                                   const ShapeTree& t, bool vertical, int number, double p,
-                                   const std::string& id) {
+// The spline from the consensus onto the shape at a point.
+Txy CoefficientsAt(const Workspace& ws, const TTreeShapeInputs& in, const ShapeTree& t,
+                   const TTreePoint& p) {
     TVect scores;
-    PointWeights(vertical, number, p, t.d.HorizLines, in, scores, t.htuOffset);
+    PointWeights(p.vertical, p.number, p.proportion, t.d.HorizLines, in, scores, t.htuOffset);
     Txy W(ws.nLM + 3);
     ScoresToCoefficients(in, scores, W);
-    auto T = std::make_unique<TSpecimen>(ws.nLM, 2);
-    MappedShape(in, W, *T);
-    T->setID(id);
-    T->setComment("computed by Arbolin");
-    return T;
+    return W;
 }
 
 // The point's name as a file-name part: ':' and path separators become '-'.
@@ -91,7 +88,8 @@ TTreePoint Point(const std::string& option, const std::string& argument, const s
     }
 }
 
-std::unique_ptr<TdataList> SequenceShapes(const Workspace& ws, const TTreeShapeInputs& in,
+// The path of "FROM,TO" with the shape of every frame computed.
+std::unique_ptr<TVisSeqList> SequencePath(const Workspace& ws, const TTreeShapeInputs& in,
                                           const ShapeTree& t, const std::string& sequence) {
     const std::string option = "--sequence";
     size_t comma = sequence.find(',');
@@ -100,18 +98,14 @@ std::unique_ptr<TdataList> SequenceShapes(const Workspace& ws, const TTreeShapeI
     std::string from = sequence.substr(0, comma), to = sequence.substr(comma + 1);
     TTreePoint a = Point(option, sequence, from, t);
     TTreePoint b = Point(option, sequence, to, t);
-    std::unique_ptr<TVisSeqList> path = t.path(a, b, t.d);
-    if (!path)
+    TTreeSelection sel(ws.nLM);
+    sel.SequenceMode = true;
+    sel.SeqList = t.path(a, b, t.d);
+    if (!sel.SeqList)
         throw ElmkException(option + " " + sequence + ": '" + to + "' does not lie below '" + from +
                             "'");
-    auto shapes = std::make_unique<TdataList>();
-    int k = 0;
-    for (int f : PlayedFrames(*path)) {
-        const TVisFrame& frame = (*path)[f - 1];
-        shapes->Add(
-            ShapeAt(ws, in, t, frame.Vert, frame.Num, frame.Prop, "Seq. " + std::to_string(++k)));
-    }
-    return shapes;
+    ComputeShapes(sel, t.d.HorizLines, in, t.htuOffset);
+    return std::move(sel.SeqList);
 }
 
 // The starting form at the node `where` names: its spline, which the figures are drawn from.
@@ -127,12 +121,16 @@ TGraphStart StartingForm(const Workspace& ws, const TTreeShapeInputs& in, const 
     ComputeStart(start, in);
     return start;
 }
+
+std::string ShapeFileName(const std::string& fileName) {
+    return "shape-" + fileName + ".lmk";
+}
 } // namespace
 
-void WriteTreeShapes(const Workspace& ws, const TreeShapeRequests& requests,
-                     const std::string& outDir,
-                     const std::function<void(const std::string&)>& note) {
-    if (requests.shapeAt.empty() && requests.sequence.empty() && requests.start.empty()) return;
+TreeShapePlan PlanTreeShapes(const Workspace& ws, const TreeShapeRequests& requests) {
+    TreeShapePlan plan;
+    if (requests.shapeAt.empty() && requests.sequence.empty() && requests.start.empty())
+        return plan;
     const bool ultrametric = ws.TreeMx && ws.Clusters;
     if (!ws.HTUWeightMatrix || !(ultrametric || ws.hasAdditiveTree()))
         throw ElmkException("--shape-at, --sequence and --start need a fitted tree");
@@ -140,25 +138,41 @@ void WriteTreeShapes(const Workspace& ws, const TreeShapeRequests& requests,
         throw ElmkException("--start " + requests.start +
                             ": a starting form needs an additive tree");
     const ShapeTree t = ultrametric ? UltrametricTree(ws) : AdditiveTree(ws);
-    TTreeShapeInputs in = WorkspaceShapeInputs(ws);
-
-    std::vector<std::pair<std::string, std::unique_ptr<TdataList>>> files;
+    const TTreeShapeInputs in = WorkspaceShapeInputs(ws);
+    plan.additive = !ultrametric;
     for (const std::string& where : requests.shapeAt) {
         TTreePoint p = Point("--shape-at", where, where, t);
-        auto list = std::make_unique<TdataList>();
-        list->Add(ShapeAt(ws, in, t, p.vertical, p.number, p.proportion, where));
-        files.emplace_back("shape-" + FileNamePart(where) + ".lmk", std::move(list));
+        plan.points.push_back({where, FileNamePart(where), CoefficientsAt(ws, in, t, p)});
     }
-    if (!requests.sequence.empty())
-        files.emplace_back("sequence.lmk", SequenceShapes(ws, in, t, requests.sequence));
+    if (!requests.sequence.empty()) plan.sequence = SequencePath(ws, in, t, requests.sequence);
     if (!requests.start.empty()) {
         TGraphStart start = StartingForm(ws, in, t, requests.start);
-        note("Starting form at node " + std::to_string(start.StartPoint.number));
+        plan.startNode = start.StartPoint.number;
+        plan.StartCoeffs = start.StartCoeffs;
     }
+    return plan;
+}
 
-    for (auto& [name, list] : files) {
-        std::string path = (std::filesystem::path(outDir) / name).string();
-        SaveSpecimens(path, *list);
-        note("Wrote " + path);
+void WriteTreeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::string& outDir,
+                     const std::function<void(const std::string&)>& note) {
+    if (plan.empty()) return;
+    const TTreeShapeInputs in = WorkspaceShapeInputs(ws);
+    if (plan.startNode > 0) note("Starting form at node " + std::to_string(plan.startNode));
+    const auto path = [&outDir](const std::string& name) {
+        return (std::filesystem::path(outDir) / name).string();
+    };
+    for (const TreeShapePlan::Point& p : plan.points) {
+        TdataList list;
+        auto T = std::make_unique<TSpecimen>(ws.nLM, 2);
+        MappedShape(in, p.W, *T);
+        T->setID(p.where);
+        T->setComment("computed by Arbolin");
+        list.Add(std::move(T));
+        SaveSpecimens(path(ShapeFileName(p.fileName)), list);
+        note("Wrote " + path(ShapeFileName(p.fileName)));
+    }
+    if (plan.sequence) {
+        WriteSequenceShapes(path("sequence.lmk"), *plan.sequence, in);
+        note("Wrote " + path("sequence.lmk"));
     }
 }

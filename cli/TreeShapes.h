@@ -1,7 +1,10 @@
 #pragma once
+#include "core/PointArrays.h"
+#include "plot/VisFrames.h"
 #include "session/Workspace.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,13 +15,30 @@ struct TreeShapeRequests {
     std::string start;                // the starting form on an additive tree: htu:K, or empty
 };
 
-// Writes shape-<name>.lmk for every point (the name with ':' turned into '-') and, for a
-// sequence, sequence.lmk with the shape of every frame that playback shows ("Seq. 1", ...),
-// all in the reference's frame. On an ultrametric tree a sequence runs down the tree; on an
-// additive tree between any two points, through their nearest common node. A starting form
-// changes the frame shapes are drawn from, never the shapes written. Every point, the path and
-// the starting form are checked before any file is written; a bad one raises ElmkException
-// naming its argument. `note` gets one line per file.
-void WriteTreeShapes(const Workspace& ws, const TreeShapeRequests& requests,
-                     const std::string& outDir,
+// The requested shapes, checked and computed, before anything is written.
+struct TreeShapePlan {
+    struct Point {
+        std::string where;    // as given
+        std::string fileName; // where with ':' and path separators turned into '-'
+        Txy W;                // the spline from the consensus onto the point's shape
+    };
+    bool additive = false;
+    std::vector<Point> points;
+    std::unique_ptr<TVisSeqList> sequence; // every frame's Coeff computed; null when not asked
+    int startNode = 0;                     // the starting form's node (HTU number); 0: none
+    Txy StartCoeffs;                       // the spline onto the starting form's shape
+
+    bool empty() const { return points.empty() && !sequence && startNode == 0; }
+};
+
+// Every point, the path and the starting form, checked and computed. On an ultrametric tree a
+// sequence runs down the tree; on an additive tree between any two points, through their
+// nearest common node. A bad one raises ElmkException naming its argument.
+TreeShapePlan PlanTreeShapes(const Workspace& ws, const TreeShapeRequests& requests);
+
+// Writes shape-<name>.lmk for every point and, for a sequence, sequence.lmk with the shape of
+// every frame that playback shows ("Seq. 1", ...), all in the reference's frame: a starting form
+// changes the frame shapes are drawn from, never the shapes written. `note` gets one line per
+// file and one for the starting form.
+void WriteTreeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::string& outDir,
                      const std::function<void(const std::string&)>& note);

@@ -23,6 +23,13 @@ std::vector<const TVisFrame*> PlayedShapes(const TVisSeqList& seq) {
     return frames;
 }
 
+bool SameShape(const Txy& a, const Txy& b) {
+    if (a.n() != b.n()) return false;
+    for (int i = 1; i <= a.n(); ++i)
+        if (a.GetXY(i).x != b.GetXY(i).x || a.GetXY(i).y != b.GetXY(i).y) return false;
+    return true;
+}
+
 // Gives the coefficients back their value when it goes.
 class KeptCoefficients {
 public:
@@ -43,7 +50,10 @@ std::vector<QImage> SequencePictures(const TVisSeqList& seq, Txy& current,
     const std::vector<const TVisFrame*> frames = PlayedShapes(seq);
     KeptCoefficients kept(current);
     std::vector<QImage> pictures;
+    const TVisFrame* previous = nullptr;
     for (const TVisFrame* frame : frames) {
+        if (previous && SameShape(previous->Coeff, frame->Coeff)) continue;
+        previous = frame;
         current = frame->Coeff;
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::white);

@@ -16,7 +16,9 @@ class QPainter;
 // or the batch's visualization drawing.
 using TFrameDrawing = std::function<void(QPainter& canvas, int width, int height)>;
 
-// The pictures of the frames that playback shows (PlayedFrames), in order: before each is drawn,
+// The pictures of the frames that playback shows (PlayedFrames), in order, one per shape: a
+// frame with the shape of the frame before it (a path over the top reaches the node they share
+// more than once) is not drawn again. Before each is drawn,
 // `current` (the coefficients the drawing reads) becomes that frame's Coeff; afterwards it is
 // given back its own value, also when a drawing fails. Every frame's Coeff must be computed
 // (ElmkException otherwise).

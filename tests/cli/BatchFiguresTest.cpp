@@ -33,8 +33,8 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 // A fresh folder for one test, removed afterwards.
 struct Folder {
-    fs::path path = fs::temp_directory_path() /
-                    ("arbolin-figures-" + std::to_string(std::random_device{}()));
+    fs::path path =
+        fs::temp_directory_path() / ("arbolin-figures-" + std::to_string(std::random_device{}()));
     Folder() { fs::create_directories(path); }
     ~Folder() { fs::remove_all(path); }
     std::string file(const std::string& name) const { return (path / name).string(); }
@@ -70,6 +70,11 @@ TEST(FigureOptions, ParsesTheFigureOptions) {
     EXPECT_EQ(o.figures.height, 480);
     EXPECT_EQ(o.figures.consensus, FigureOptions::ConsensusMode::Both);
     EXPECT_EQ(o.figures.settings, "a.ini");
+    EXPECT_EQ(o.figures.pictureFormats(), o.figures.formats);
+    const BatchOptions g =
+        ParseBatchOptions({"--data", "d.lmk", "--out", "o", "--figures", "gif,png"});
+    EXPECT_EQ(g.figures.formats, (std::vector<std::string>{"gif", "png"}));
+    EXPECT_EQ(g.figures.pictureFormats(), (std::vector<std::string>{"png"}));
     const BatchOptions d = ParseBatchOptions({"--data", "d.lmk", "--out", "o"});
     EXPECT_TRUE(d.figures.formats.empty());
     EXPECT_EQ(d.figures.width, 800);
@@ -79,7 +84,7 @@ TEST(FigureOptions, ParsesTheFigureOptions) {
 
 TEST(FigureOptions, RefusesBadValues) {
     const std::vector<std::pair<std::string, std::string>> bad = {
-        {"--figures", "gif"},        {"--figures", "png,"},
+        {"--figures", "jpg"},        {"--figures", "png,"},
         {"--figures", "PNG"},        {"--figures", ""},
         {"--figure-size", "800"},    {"--figure-size", "0x600"},
         {"--figure-size", "800x-6"}, {"--figure-size", "10001x5"},
@@ -126,7 +131,7 @@ TEST_F(BatchFiguresTest, VectorsNoneAndTheFigureSize) {
 TEST_F(BatchFiguresTest, TheLookComesFromTheDesktopSettingsFile) {
     const std::string ini = dir.file("Arbolin.ini");
     WriteFile(ini, "[Config]\nDecimalChar=,\n[PlotConsensusOp]\nBackgroundColor=255\n"
-                        "Radius=0\nMaxArrowProp=12,5\nArrowStyle=0\n");
+                   "Radius=0\nMaxArrowProp=12,5\nArrowStyle=0\n");
     ASSERT_EQ(run({"--data", kFixtures + "/three.lmk", "--figures", "png,svg", "--settings", ini,
                    "--consensus-plot", "both"}),
               0)

@@ -29,15 +29,16 @@ Txy Shift(double dx) {
     return W;
 }
 
-// Frames at x 10, 50, 50, 90 moving the kite by 1, 2, 3, 4: the third shares the place of the
-// second, so playback shows frames 1, 2 and 4.
+// Frames at x 10, 50, 50, 90, 130 moving the kite by 1, 2, 3, 4, 4: the third shares the place
+// of the second, so playback shows frames 1, 2, 4 and 5, the last two with one shape.
 TVisSeqList Path() {
     TVisSeqList seq;
-    const int xs[] = {10, 50, 50, 90};
-    for (int k = 1; k <= 4; ++k) {
+    const int xs[] = {10, 50, 50, 90, 130};
+    const double shifts[] = {1, 2, 3, 4, 4};
+    for (int k = 1; k <= 5; ++k) {
         auto f = std::make_unique<TVisFrame>(4);
         f->X = xs[k - 1];
-        f->Coeff = Shift(k);
+        f->Coeff = Shift(shifts[k - 1]);
         f->ok = true;
         seq.Add(std::move(f));
     }
@@ -64,7 +65,7 @@ QRgb FirstPixel(const GifFileType* gif, int frame) {
 }
 } // namespace
 
-TEST(SequenceAnimation, OneGifFramePerPlayedShape) {
+TEST(SequenceAnimation, OneGifFramePerShapePlayed) {
     TVisSeqList seq = Path();
     Txy current = Shift(6);
     TempDir dir;
@@ -112,9 +113,9 @@ TEST(SequenceAnimation, LmkHoldsTheMappedShapeOfEveryPlayedFrame) {
 
     TLoadedSpecimens read = LoadSpecimenFile(path);
     ASSERT_TRUE(read.ok) << read.message;
-    ASSERT_EQ(read.list->Count(), 3);
-    const double shifts[] = {1, 2, 4};
-    for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(read.list->Count(), 4);
+    const double shifts[] = {1, 2, 4, 4};
+    for (int k = 0; k < 4; ++k) {
         const TSpecimen& s = (*read.list)[k];
         EXPECT_EQ(s.ID(), "Seq. " + std::to_string(k + 1));
         for (int i = 1; i <= 4; ++i) {

@@ -1,0 +1,56 @@
+#include "cli/ShapeFigure.h"
+
+#include "cli/FigureStyles.h"
+#include "plot/PlotOptions.h"
+#include "plot/PlotPens.h"
+#include "session/Workspace.h"
+
+#include <QPainter>
+#include <QString>
+
+namespace {
+QImage PictureFile(const std::string& path) {
+    return path.empty() ? QImage() : QImage(QString::fromStdString(path));
+}
+
+const QImage* Loaded(const QImage& picture) {
+    return picture.isNull() ? nullptr : &picture;
+}
+} // namespace
+
+ShapeFigure::ShapeFigure(const Workspace& ws, const TreeShapePlan& plan,
+                         const TOptionsGrid& options)
+    : additive_(plan.additive), style_(VisStyleOf(options)),
+      view_(VisViewOf(options, ws.LinkMatrix && ws.nLinks > 0)),
+      // as on paper: the whole figure in the plot's background colour
+      background_(ToQColor(options.BackgroundColor)),
+      referencePicture_(ws.RefHasImage ? PictureFile(ws.RefImagePath) : QImage()) {
+    in_.vis.RefSpecimen = ws.RefSpecimen.get();
+    in_.vis.RefOriginal = ws.RefOriginal.get();
+    in_.vis.RefRotation = ws.RefRotation.get();
+    in_.vis.LinkMatrix = ws.LinkMatrix.get();
+    in_.vis.nLinks = ws.nLinks;
+    in_.vis.Picture = Loaded(referencePicture_);
+    if (plan.startNode == 0) return;
+    in_.StartCoeffs = &plan.StartCoeffs;
+    in_.HTUImagesLoaded = ws.HTUImagesLoaded;
+    if (!ws.HTUImagesLoaded) return;
+    THTUImage entry = HTUImageEntry(ws.HTUImages.get(), ws.HTUImageFolder, plan.startNode);
+    in_.StartImage = entry.Shape;
+    startPicture_ = PictureFile(entry.PicturePath);
+    in_.StartPicture = Loaded(startPicture_);
+}
+
+TVisDrawn ShapeFigure::draw(QPainter& canvas, int width, int height, const Txy& coeffs) const {
+    TGraphVisInputs in = in_;
+    in.vis.Coeffs = &coeffs;
+    if (additive_)
+        return DrawGraphVisualization(canvas, style_, view_, in, background_, width, height);
+    return DrawVisualization(canvas, style_, view_, in.vis, background_, width, height);
+}
+
+TVisDrawn ShapeFigure::usedArea(int width, int height, const Txy& coeffs) const {
+    QImage scratch(width, height, QImage::Format_RGB32);
+    QPainter canvas(&scratch);
+    return draw(canvas, width, height, coeffs);
+}

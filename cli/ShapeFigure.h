@@ -1,0 +1,36 @@
+#pragma once
+#include "cli/TreeShapes.h"
+#include "plot/GraphVisDrawing.h"
+#include "plot/VisDrawing.h"
+
+#include <QColor>
+#include <QImage>
+
+class QPainter;
+class TOptionsGrid;
+class Workspace;
+
+// The batch's drawing of a shape on the fitted tree, as the visualization windows draw it: on
+// an ultrametric tree from the reference, on an additive tree from the starting form of the plan
+// when it has one (on the node's picture when the HTU images hold one), otherwise from the
+// reference (on its picture when it has one).
+class ShapeFigure {
+public:
+    ShapeFigure(const Workspace& ws, const TreeShapePlan& plan, const TOptionsGrid& options);
+    ShapeFigure(const ShapeFigure&) = delete;
+    ShapeFigure& operator=(const ShapeFigure&) = delete;
+
+    // The shape of the spline `coeffs` (from the consensus) drawn for a canvas of width x
+    // height; returns the area used, the plotted box with its margins.
+    TVisDrawn draw(QPainter& canvas, int width, int height, const Txy& coeffs) const;
+    // That area, found by drawing on a scratch image.
+    TVisDrawn usedArea(int width, int height, const Txy& coeffs) const;
+
+private:
+    bool additive_;
+    TVisPlotStyle style_;
+    TVisView view_;
+    QColor background_;
+    QImage referencePicture_, startPicture_;
+    TGraphVisInputs in_;
+};

@@ -1,0 +1,113 @@
+// The figures of the fitted tree: the tree itself and the shapes at its points.
+#include "cli/BatchFigures.h"
+#include "cli/FigureStyles.h"
+#include "cli/ShapeFigure.h"
+#include "cli/TreeShapes.h"
+#include "core/ElmkException.h"
+#include "plot/GraphDrawing.h"
+#include "plot/PictureFile.h"
+#include "plot/PlotOptions.h"
+#include "plot/SequenceAnimation.h"
+#include "plot/TreeDrawing.h"
+#include "session/Workspace.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+std::string PathIn(const std::string& folder, const std::string& name) {
+    return (std::filesystem::path(folder) / name).string();
+}
+
+// The row pitch of the figures' devices: rasters and vector pictures alike are drawn at the
+// screen's resolution.
+int FigureRowPitch(const TTreePlotStyle& style) {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter canvas(&probe);
+    return DeviceRowPitch(canvas, style);
+}
+
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+    return s;
+}
+} // namespace
+
+void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, const Note& wrote,
+                             const Note& report, const Note& refused) {
+    const bool ultrametric = ws.TreeMx != nullptr;
+    if (!ultrametric && !ws.hasAdditiveTree()) return;
+    const TTreePlotStyle style = TreeStyleOf(ultrametric ? *treeOptions_ : *graphOptions_);
+    const int nOTUs = ultrametric ? ws.TreeMx->nOTUs() : ws.AdditiveTree.nTreeOTUs;
+    const int width = options_.width;
+    const int height = TreeDrawingHeight(nOTUs, FigureRowPitch(style), style);
+    const TGraphTexts texts{false, false, ws.OTULabels.get(), ws.TranslateLabels.get()};
+    bool cladogram = false;
+    const TDrawRoutine draw = [&](QPainter& canvas, int w, int h) {
+        if (ultrametric)
+            DrawTree(canvas, style, *ws.TreeMx, w, h, 0, false);
+        else
+            cladogram = DrawGraph(canvas, style, ws.AdditiveTree, texts, w, h, 0, false).cladogram;
+    };
+    const TPicture picture{
+        width, height, draw, {}, {"Pintaro", ultrametric ? "Tree" : "additive tree"}};
+    for (const std::string& ext : options_.pictureFormats()) {
+        const std::string path = PathIn(folder, "tree." + ext);
+        if (height > kTallestRaster && IsRaster(PictureFormatOf(path))) {
+            refused("tree." + ext + " was not written: the whole tree is " +
+                    std::to_string(height) + " pixels tall, and " + Upper(ext) +
+                    " figures are limited to " + std::to_string(kTallestRaster) +
+                    " pixels (SVG, PDF and EMF figures are not)");
+            continue;
+        }
+        WritePicture(path, picture);
+        wrote(path);
+    }
+    if (cladogram) report("All branch lengths are 0: the tree is drawn as a cladogram");
+}
+
+namespace {
+// A picture of the shape drawn for the figure size, holding the area the drawing used (as the
+// visualization windows save their plots).
+TPicture ShapePicture(const ShapeFigure& figure, int width, int height, const Txy& coeffs,
+                      const char* title) {
+    const TVisDrawn used = figure.usedArea(width, height, coeffs);
+    return {used.UsedWidth,
+            used.UsedHeight,
+            [&figure, &coeffs, width, height](QPainter& canvas, int, int) {
+                figure.draw(canvas, width, height, coeffs);
+            },
+            {},
+            {"Pintaro", title}};
+}
+} // namespace
+
+void BatchFigures::writeShapes(const Workspace& ws, const TreeShapePlan& plan,
+                               const std::string& folder, const Note& wrote) {
+    if (plan.points.empty() && !plan.sequence) return;
+    const TOptionsGrid& options = plan.additive ? *graphVisOptions_ : *treeVisOptions_;
+    const ShapeFigure figure(ws, plan, options);
+    const int width = options_.width, height = options_.height;
+    const char* title = plan.additive ? "Graph visualization" : "Tree visualization";
+    for (const TreeShapePlan::Point& p : plan.points) {
+        const TPicture picture = ShapePicture(figure, width, height, p.W, title);
+        for (const std::string& ext : options_.pictureFormats()) {
+            const std::string path = PathIn(folder, "shape-" + p.fileName + "." + ext);
+            WritePicture(path, picture);
+            wrote(path);
+        }
+    }
+    if (!plan.sequence) return;
+    // Every frame is drawn from the same base, so all use the area of the first.
+    Txy current = (*plan.sequence)[0].Coeff;
+    const TVisDrawn used = figure.usedArea(width, height, current);
+    const std::string path = PathIn(folder, "sequence.gif");
+    WriteSequenceAnimation(
+        path, *plan.sequence, current,
+        [&](QPainter& canvas, int, int) { figure.draw(canvas, width, height, current); },
+        used.UsedWidth, used.UsedHeight, options.SeqDelay);
+    wrote(path);
+}

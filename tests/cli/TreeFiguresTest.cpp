@@ -1,0 +1,242 @@
+#include "SvgShapes.h"
+#include "cli/BatchRun.h"
+#include "core/TextReader.h"
+#include "io/LmkReader.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kApes = std::string(ARBOLIN_SHARED_DIR) + "/data/apes/";
+const std::string kBirds = std::string(ARBOLIN_SHARED_DIR) + "/data/birds/";
+
+std::string FileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QImage Png(const fs::path& p) {
+    return QImage(QString::fromStdString(p.string()));
+}
+
+int ImagesInGif(const fs::path& p) {
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(p.string().c_str(), &error);
+    if (!gif) return -1;
+    int count = DGifSlurp(gif) == GIF_OK ? gif->ImageCount : -1;
+    DGifCloseFile(gif, nullptr);
+    return count;
+}
+
+// Shapes that differ from the one before them.
+int DistinctShapes(const TdataList& list) {
+    int distinct = 0;
+    for (int k = 0; k < list.Count(); ++k) {
+        bool same = k > 0;
+        for (int i = 1; same && i <= list[k].nLM(); ++i)
+            same = list[k].GetXY(i).x == list[k - 1].GetXY(i).x &&
+                   list[k].GetXY(i).y == list[k - 1].GetXY(i).y;
+        distinct += same ? 0 : 1;
+    }
+    return distinct;
+}
+
+std::unique_ptr<TdataList> ReadLmk(const fs::path& p) {
+    TextReader f(p.string());
+    std::unique_ptr<TdataList> list;
+    EXPECT_TRUE(ReadLmkFile(f, list));
+    return list;
+}
+
+class TreeFigures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kApes + "apes-means.lmk")) GTEST_SKIP() << "shared apes data not found";
+        out_ = fs::temp_directory_path() /
+               ("arbolin-tree-figures-" + std::to_string(std::random_device{}()));
+        fs::create_directories(out_);
+    }
+    void TearDown() override { fs::remove_all(out_); }
+
+    int run(std::vector<std::string> args) {
+        args.insert(args.end(), {"--quiet", "--out", out_.string()});
+        std::ostringstream out;
+        err_.str("");
+        return RunBatch(ParseBatchOptions(args), out, err_);
+    }
+
+    void expectFiles(const std::vector<std::string>& names) const {
+        for (const std::string& name : names)
+            EXPECT_TRUE(fs::exists(out_ / name) && fs::file_size(out_ / name) > 100) << name;
+    }
+
+    std::vector<std::string> filesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(out_)) {
+            std::string name = e.path().filename().string();
+            if (name.rfind(prefix, 0) == 0) names.push_back(name);
+        }
+        return names;
+    }
+
+    fs::path out_;
+    std::ostringstream err_;
+};
+
+// The label row pitch of the default look at 96 dots per inch: 1.5 x (10 points = 13 pixels).
+constexpr int kPitch = 20;
+} // namespace
+
+TEST_F(TreeFigures, UltrametricTreeShapesAndTheAnimation) {
+    ASSERT_EQ(run({"--data", kApes + "apes-means.lmk", "--ultrametric", kApes + "apes-upgma.vnx",
+                   "--figures", "png,svg,gif", "--shape-at", "htu:1", "--shape-at",
+                   "branch:otu:3:0.5", "--sequence", "htu:1,otu:5"}),
+              0)
+        << err_.str();
+    expectFiles({"tree.png", "tree.svg", "shape-htu-1.png", "shape-htu-1.svg",
+                 "shape-branch-otu-3-0.5.png", "shape-branch-otu-3-0.5.svg", "sequence.gif",
+                 "sequence.lmk", "shape-htu-1.lmk", "consensus.png"});
+    // gif asks for the animation only
+    EXPECT_FALSE(fs::exists(out_ / "tree.gif"));
+    EXPECT_FALSE(fs::exists(out_ / "consensus.gif"));
+    EXPECT_FALSE(fs::exists(out_ / "shape-htu-1.gif"));
+    // the whole tree: the axis row and six OTU rows between two 5-pixel margins
+    EXPECT_EQ(Png(out_ / "tree.png").size(), QSize(800, 7 * kPitch + 10));
+    const auto tree = SvgShapes(QByteArray::fromStdString(FileText(out_ / "tree.svg")));
+    EXPECT_EQ(CountShapes(tree, "text"), 6); // the six OTU labels
+    // The shape: the reference's eight landmarks and the mapped ones; the skulls are taller
+    // than wide, so the picture is the full height and the box's width with its margins.
+    const auto shape = SvgShapes(QByteArray::fromStdString(FileText(out_ / "shape-htu-1.svg")));
+    EXPECT_EQ(CountShapes(shape, "circle") + CountShapes(shape, "ellipse"), 16);
+    const QImage png = Png(out_ / "shape-htu-1.png");
+    EXPECT_EQ(png.height(), 600);
+    EXPECT_LT(png.width(), 600);
+    // One frame per shape that differs from the one before: node 1, then pongof.
+    auto sequence = ReadLmk(out_ / "sequence.lmk");
+    ASSERT_TRUE(sequence);
+    EXPECT_EQ(DistinctShapes(*sequence), 2);
+    EXPECT_EQ(ImagesInGif(out_ / "sequence.gif"), DistinctShapes(*sequence));
+}
+
+TEST_F(TreeFigures, AdditiveTreeFromAStartingForm) {
+    if (!fs::exists(kBirds + "birds.nex")) GTEST_SKIP() << "shared birds data not found";
+    ASSERT_EQ(
+        run({"--data", kBirds + "birds-sim.lmk", "--additive", kBirds + "birds.nex", "--figures",
+             "png,svg", "--shape-at", "htu:2", "--sequence", "otu:1,otu:20", "--start", "htu:1"}),
+        0)
+        << err_.str();
+    expectFiles({"tree.png", "tree.svg", "shape-htu-2.png", "shape-htu-2.svg", "shape-htu-2.lmk",
+                 "sequence.gif", "sequence.lmk"});
+    EXPECT_EQ(Png(out_ / "tree.png").size(), QSize(800, 24 * kPitch + 10));
+    auto sequence = ReadLmk(out_ / "sequence.lmk");
+    ASSERT_TRUE(sequence);
+    EXPECT_EQ(ImagesInGif(out_ / "sequence.gif"), DistinctShapes(*sequence));
+}
+
+TEST_F(TreeFigures, StartingFormOnTheNodesPicture) {
+    // The apes' NJ tree has five internal nodes; node 3's configuration lies on a 300 x 400
+    // magenta picture beside the file.
+    QImage picture(300, 400, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    ASSERT_TRUE(picture.save(QString::fromStdString((out_ / "node3.png").string())));
+    std::ostringstream htus;
+    for (int node = 1; node <= 5; ++node) {
+        htus << "LM=8\n";
+        for (int i = 0; i < 8; ++i)
+            htus << 100 + 100 * std::cos(i * 0.785) << ' ' << 200 + 150 * std::sin(i * 0.785)
+                 << '\n';
+        htus << "ID=node " << node << '\n';
+        if (node == 3) htus << "IMAGE=node3.png\n";
+    }
+    std::ofstream(out_ / "htus-in.lmk") << htus.str();
+    ASSERT_EQ(run({"--data", kApes + "apes-means.lmk", "--additive", kApes + "apes-nj.nex",
+                   "--htu-images", (out_ / "htus-in.lmk").string(), "--figures", "png",
+                   "--shape-at", "htu:5", "--start", "htu:3"}),
+              0)
+        << err_.str();
+    // The box is the picture: 400 data units in 590 pixels, so 300 take 442.5.
+    const QImage png = Png(out_ / "shape-htu-5.png");
+    EXPECT_EQ(png.height(), 600);
+    EXPECT_NEAR(png.width(), 5 + 300 * 590.0 / 400 + 5, 1);
+    int magenta = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x)
+            magenta += png.pixelColor(x, y) == QColor(Qt::magenta) ? 1 : 0;
+    EXPECT_GT(magenta, png.width() * png.height() / 2);
+}
+
+TEST_F(TreeFigures, RasterTreesTallerThan32000PixelsAreRefused) {
+    // 3000-point labels: rows 1.5 x 4000 pixels apart, 7 rows and the margins
+    const std::string ini = (out_ / "Arbolin.ini").string();
+    std::ofstream(ini) << "[PlotTreeOp]\nLabelHeight=3000\n";
+    EXPECT_EQ(run({"--data", kApes + "apes-means.lmk", "--ultrametric", kApes + "apes-upgma.vnx",
+                   "--figures", "png,svg", "--settings", ini}),
+              1);
+    const std::string message = "tree.png was not written: the whole tree is 42010 pixels tall, "
+                                "and PNG figures are limited to 32000 pixels (SVG, PDF and EMF "
+                                "figures are not)";
+    EXPECT_EQ(err_.str(), "arbolin: " + message + "\n");
+    EXPECT_NE(FileText(out_ / "report.txt").find(message), std::string::npos);
+    EXPECT_FALSE(fs::exists(out_ / "tree.png"));
+    EXPECT_TRUE(fs::exists(out_ / "tree.svg"));
+    EXPECT_TRUE(fs::exists(out_ / "htus.lmk")); // the run went on
+}
+
+TEST_F(TreeFigures, TreeOfDepthZeroIsDrawnAsACladogram) {
+    std::string nexus = FileText(kApes + "apes-nj.nex");
+    std::string zero;
+    for (size_t i = 0; i < nexus.size(); ++i) {
+        zero += nexus[i];
+        if (nexus[i] == ':') {
+            zero += '0';
+            while (i + 1 < nexus.size() && (std::isdigit(nexus[i + 1]) || nexus[i + 1] == '.'))
+                ++i;
+        }
+    }
+    std::ofstream(out_ / "zero.nex") << zero;
+    // An additive fit needs a branch of some length below the root; the tree is drawn anyway.
+    EXPECT_EQ(run({"--data", kApes + "apes-means.lmk", "--additive", (out_ / "zero.nex").string(),
+                   "--figures", "png,svg"}),
+              1);
+    EXPECT_NE(FileText(out_ / "report.txt")
+                  .find("All branch lengths are 0: the tree is drawn as a cladogram\n"),
+              std::string::npos);
+    EXPECT_EQ(Png(out_ / "tree.png").size(), QSize(800, 7 * kPitch + 10));
+    EXPECT_TRUE(fs::exists(out_ / "tree.svg"));
+}
+
+TEST_F(TreeFigures, BadArgumentsWriteNoFigureOfTheTree) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--shape-at", "htu:9"},
+        {"--shape-at", "branch:htu:1:0.5"},
+        {"--shape-at", "htu:1", "--sequence", "otu:2,otu:7"},
+        {"--shape-at", "htu:1", "--sequence", "otu:2,otu:3", "--start", "otu:1"},
+    };
+    for (const auto& extra : cases) {
+        fs::remove_all(out_);
+        std::vector<std::string> args = {"--data",     kApes + "apes-means.lmk",
+                                         "--additive", kApes + "apes-nj.nex",
+                                         "--figures",  "png,svg"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(run(args), 1) << extra.back();
+        EXPECT_TRUE(fs::exists(out_ / "htus.lmk"));
+        EXPECT_FALSE(fs::exists(out_ / "tree.png")) << extra.back();
+        EXPECT_FALSE(fs::exists(out_ / "tree.svg")) << extra.back();
+        EXPECT_TRUE(filesStartingWith("shape-").empty()) << extra.back();
+        EXPECT_TRUE(filesStartingWith("sequence").empty()) << extra.back();
+    }
+}
