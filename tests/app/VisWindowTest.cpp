@@ -402,6 +402,21 @@ private slots:
         QCOMPARE(window()->UsedWidth(), int(std::lround(fr * (r.xmax - r.xmin))) + 10);
         QCOMPARE(window()->findChild<QMenu*>("ReferenceMenu")->title(), QString("Reference"));
         QVERIFY(!window()->findChild<QMenu*>("RelativeToMenu")->isEnabled());
+        // "Defaults" with "Grid" unchecked: the grid is drawn again, the mark stays off
+        item("GridMenu")->trigger();
+        QVERIFY(!options.GraphVisOptions->GridShow);
+        window()->DefaultsMenuClick();
+        QVERIFY(options.GraphVisOptions->GridShow && !item("GridMenu")->isChecked());
+        const QImage defaults = grab("defaults");
+        int green = 0;
+        for (int x = 0; x < defaults.width(); ++x)
+            green += int(
+                std::lround(GreenShare(defaults, x, 0, defaults.height() - 1) * defaults.height()));
+        QVERIFY(green > 500);
+        item("GridMenu")->trigger();
+        QVERIFY(options.GraphVisOptions->GridShow && item("GridMenu")->isChecked());
+        options.GraphVisOptions->LabelPoints = true;
+        grab("labels-and-links");
         // its dialog edits the links
         window()->OptionsMenuClick();
         QVERIFY(control<QGroupBox>("LinksBox")->isEnabled());
@@ -462,8 +477,19 @@ private slots:
         dialogs.answers << file("seq.gif") << file("seq.lmk");
         item("SaveAnimationMenu")->trigger();
         item("SaveAnimationMenu")->trigger();
+        // one GIF frame per distinct shape in the order played
+        int shapes = 0;
+        for (size_t k = 0; k < played.size(); ++k) {
+            const Txy& c = (*sel->SeqList)[played[k] - 1].Coeff;
+            bool same = k > 0;
+            for (int r = 1; same && r <= c.n(); ++r)
+                same = c.GetXY(r).x == (*sel->SeqList)[played[k - 1] - 1].Coeff.GetXY(r).x &&
+                       c.GetXY(r).y == (*sel->SeqList)[played[k - 1] - 1].Coeff.GetXY(r).y;
+            shapes += !same;
+        }
+        QVERIFY(shapes >= 3);
         QImageReader gif(file("seq.gif"));
-        QCOMPARE(gif.imageCount(), int(played.size()));
+        QCOMPARE(gif.imageCount(), shapes);
         QCOMPARE(gif.loopCount(), -1); // forever
         QCOMPARE(gif.read().size(), window()->paintBox()->size());
         QFile lmk(file("seq.lmk"));
