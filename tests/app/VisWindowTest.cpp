@@ -118,9 +118,13 @@ private:
         return im;
     }
 
-    void fit(const char* data, bool additive, const char* tree) {
+    void fit(const char* data, bool additive, const char* tree, const QString& reference = {}) {
         ws->beginOpenData();
         ws->openData(Apes(data).toStdString());
+        if (!reference.isEmpty()) {
+            ws->beginOpenReference();
+            ws->openReference(reference.toStdString());
+        }
         if (additive) {
             ws->beginOpenAdditiveTree();
             ws->openAdditiveTree(Apes(tree).toStdString());
@@ -134,8 +138,8 @@ private:
         start = std::make_unique<TGraphStart>(ws->nLM);
     }
     // The tree window on the apes' UPGMA tree.
-    void openTree(bool sequence) {
-        fit("apes-means.lmk", false, "apes-upgma.vnx");
+    void openTree(bool sequence, const QString& reference = {}) {
+        fit("apes-means.lmk", false, "apes-upgma.vnx", reference);
         QImage canvas(500, 300, QImage::Format_RGB32);
         QPainter p(&canvas);
         d = DrawTree(p, TTreePlotStyle{}, *ws->TreeMx, 500, 300, 0, false);
@@ -231,6 +235,27 @@ private slots:
         // the tree's check items are not written to its options
         QVERIFY(options.TreeVisOptions->GridShow);
         QVERIFY(!item("showlinksMenu")->isEnabled());
+    }
+
+    void referenceWithAPictureIsDrawnOnIt() {
+        // the first ape mean in pixels of a 200 x 300 cyan picture
+        QImage picture(200, 300, QImage::Format_RGB32);
+        picture.fill(Qt::cyan);
+        QVERIFY(picture.save(file("ref.png")));
+        QFile ref(file("ref.lmk"));
+        QVERIFY(ref.open(QIODevice::WriteOnly | QIODevice::Text));
+        ref.write("LM=8\n100 263\n105 47\n55 81\n59 114\n74 178\n107 244\n148 177\n"
+                  "151 96\nID=ref\nIMAGE=ref.png\n");
+        ref.close();
+        openTree(false, file("ref.lmk"));
+        QVERIFY(item("ShowimageMenu")->isEnabled() && !item("ShowimageMenu")->isChecked());
+        const QImage plain = grab("reference-picture-off");
+        const double f = std::min((plain.width() - 10) / 200.0, (plain.height() - 10) / 300.0);
+        QCOMPARE(window()->UsedWidth(), int(std::lround(f * 200)) + 10);
+        QCOMPARE(window()->UsedHeight(), int(std::lround(f * 300)) + 10);
+        QCOMPARE(plain.pixelColor(20, 20), QColor(Qt::white));
+        item("ShowimageMenu")->trigger();
+        QCOMPARE(grab("reference-picture-on").pixelColor(20, 20), QColor(Qt::cyan));
     }
 
     void playsTheSequenceAndEndsOnTheLastFrame() {
