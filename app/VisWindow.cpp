@@ -1,6 +1,5 @@
 #include "app/VisWindow.h"
 
-#include "app/FileDialogs.h"
 #include "app/PaintBox.h"
 #include "app/VisOptionsDialog.h"
 #include "plot/GraphStart.h"
@@ -9,26 +8,13 @@
 #include "session/Workspace.h"
 
 #include <QCloseEvent>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 TPlotOutputRules VisOutput(const QString& title) {
     return {{title, 14, false}, {"Pintaro", "Scatter plot"}};
-}
-
-QToolButton* SpeedButton(const char* name, const QString& text, const QString& hint) {
-    auto* b = new QToolButton;
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    return b;
 }
 } // namespace
 
@@ -47,122 +33,6 @@ TVisWindow::TVisWindow(const TPlotContext& context, Workspace& ws,
 }
 
 TVisWindow::~TVisWindow() = default;
-
-void TVisWindow::buildMenus() {
-    saveAnimation_ =
-        addFileItem("SaveAnimationMenu", "Save animation...", [this] { SaveAnimationMenuClick(); });
-    saveAnimation_->setEnabled(false);
-    QMenu* m = optionsMenu();
-    optionsItem_ = addItem(m, "OptionsMenu", "Plot options...", [this] { OptionsMenuClick(); });
-    defaultsItem_ = addItem(m, "DefaultsMenu", "Defaults", [this] { DefaultsMenuClick(); });
-    m->addSeparator();
-    buildCheckItems(m);
-}
-
-QAction* TVisWindow::checkItem(QMenu* m, const char* name, const QString& text, bool on,
-                               bool TOptionsGrid::*field) {
-    QAction* a = addItem(m, name, text, [] {});
-    a->setCheckable(true);
-    a->setChecked(on);
-    // The additive tree's items keep their state in the options, which its drawing reads; the
-    // tree's only in their marks, but for "Fill", whose option the drawing reads in both.
-    connect(a, &QAction::toggled, this, [this, field](bool checked) {
-        if (field && (kind_.graph || field == &TOptionsGrid::PointFill))
-            (*options_).*field = checked;
-        paintBox()->update();
-    });
-    return a;
-}
-
-void TVisWindow::buildCheckItems(QMenu* m) {
-    const TOptionsGrid& o = *options_;
-    grid_ = checkItem(m, "GridMenu", "Grid", o.GridShow, &TOptionsGrid::GridShow);
-    QMenu* trans = m->addMenu("Transformed points");
-    trans->setObjectName("TransformedMenu");
-    transShow_ = checkItem(trans, "TransShowMenu", "Show", o.TransformedPointsShow,
-                           &TOptionsGrid::TransformedPointsShow);
-    addItem(trans, "TransColorMenu", "Color...",
-            [this] { chooseColor(&TOptionsGrid::PointColor); });
-    transFill_ = checkItem(trans, "TransFillMenu", "Fill", true, &TOptionsGrid::PointFill);
-    const bool links = ws_.nLinks > 0 && ws_.LinkMatrix;
-    showLinks_ =
-        checkItem(m, "showlinksMenu", kind_.graph ? "show links" : "Show links", links, nullptr);
-    showLinks_->setEnabled(links);
-    // The tree's item only shows whether links are drawn.
-    if (!kind_.graph)
-        connect(showLinks_, &QAction::triggered, showLinks_,
-                [this, links] { showLinks_->setChecked(links); });
-    referenceMenu_ = m->addMenu("Reference");
-    referenceMenu_->setObjectName("ReferenceMenu");
-    refShow_ = checkItem(referenceMenu_, "RefShowMenu", "Show", o.ReferenceShow,
-                         &TOptionsGrid::ReferenceShow);
-    addItem(referenceMenu_, "RefColorMenu", "Color...",
-            [this] { chooseColor(&TOptionsGrid::ReferenceColor); });
-    refFill_ = checkItem(referenceMenu_, "RefFillMenu", "Fill", o.ReferenceFill,
-                         &TOptionsGrid::ReferenceFill);
-    refArrow_ = checkItem(referenceMenu_, "RefArrowMenu", "Arrow", o.ReferenceArrowShow,
-                          &TOptionsGrid::ReferenceArrowShow);
-    if (kind_.graph) {
-        relativeMenu_ = m->addMenu("Relative to");
-        relativeMenu_->setObjectName("RelativeToMenu");
-        relReference_ = addItem(relativeMenu_, "RelativeToReferenceMenu", "Reference", [] {});
-        relStart_ = addItem(relativeMenu_, "RelativeToStartingformMenu", "Starting form", [] {});
-        relReference_->setCheckable(true);
-        relStart_->setCheckable(true);
-        relReference_->setChecked(true);
-        relativeMenu_->setEnabled(false);
-    }
-    showImage_ = checkItem(m, "ShowimageMenu", "Background image", false, nullptr);
-    showImage_->setEnabled(ws_.RefHasImage);
-}
-
-void TVisWindow::buildButtonPanel() {
-    buttonPanel_ = new QFrame;
-    buttonPanel_->setObjectName("ButtonPanel");
-    buttonPanel_->setFixedHeight(kind_.graph ? 28 : 32);
-    play_ = SpeedButton("PlaySeqSB", "Play", "Show sequence of plots");
-    loop_ = SpeedButton("LoopSeqSB", "Loop", "Loop sequence continuously");
-    stop_ = SpeedButton("StopSeqSB", "Stop", "Stop sequence");
-    play_->setCheckable(true);
-    loop_->setCheckable(true);
-    stop_->setEnabled(false);
-    connect(play_, &QToolButton::clicked, this, [this] { PlaySeqSBClick(); });
-    connect(loop_, &QToolButton::clicked, this, [this] { LoopSeqSBClick(); });
-    connect(stop_, &QToolButton::clicked, this, [this] { StopSeqSBClick(); });
-    auto* seqPanel = new QFrame;
-    seqPanel->setObjectName("SeqPanel");
-    seqPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    seqPanel->setMinimumWidth(90);
-    seqLabel_ = new QLabel(seqPanel);
-    seqLabel_->setObjectName("SeqLabel");
-    (new QHBoxLayout(seqPanel))->addWidget(seqLabel_);
-    closeBtn_ = new QPushButton("Close");
-    closeBtn_->setObjectName("CloseBtn");
-    connect(closeBtn_, &QPushButton::clicked, this, &QWidget::close);
-    auto* row = new QHBoxLayout(buttonPanel_);
-    row->setContentsMargins(4, 2, 4, 2);
-    for (QWidget* w : {static_cast<QWidget*>(play_), static_cast<QWidget*>(loop_),
-                       static_cast<QWidget*>(stop_), static_cast<QWidget*>(seqPanel)})
-        row->addWidget(w);
-    row->addStretch();
-    row->addWidget(closeBtn_);
-    row->addSpacing(kind_.graph ? 0 : 76 - closeBtn_->sizeHint().width());
-
-    auto* central = new QWidget;
-    auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buttonPanel_);
-    column->addWidget(paintBox(), 1);
-    setCentralWidget(central);
-    buttonPanel_->setVisible(host_.selection && host_.selection->SeqList);
-}
-
-void TVisWindow::chooseColor(TColor TOptionsGrid::*field) {
-    const QColor c = context().dialogs->chooseColor(this, ToQColor((*options_).*field));
-    if (c.isValid()) (*options_).*field = ToTColor(c);
-    paintBox()->update();
-}
 
 void TVisWindow::showPoint() {
     if (kind_.graph)
