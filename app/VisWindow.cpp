@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QToolButton>
 
 namespace {
 TPlotOutputRules VisOutput(const QString& title) {
