@@ -44,14 +44,15 @@ void TVisWindow::buildButtonPanel() {
     closeBtn_ = new QPushButton("Close");
     closeBtn_->setObjectName("CloseBtn");
     connect(closeBtn_, &QPushButton::clicked, this, &QWidget::close);
+    closeBtn_->setFixedWidth(75);
     auto* row = new QHBoxLayout(buttonPanel_);
-    row->setContentsMargins(4, 2, 4, 2);
+    // The tree's Close button stands 76 pixels left of the panel's right end.
+    row->setContentsMargins(4, 2, kind_.graph ? 4 : 1, 2);
     for (QWidget* w : {static_cast<QWidget*>(play_), static_cast<QWidget*>(loop_),
                        static_cast<QWidget*>(stop_), static_cast<QWidget*>(seqPanel)})
         row->addWidget(w);
     row->addStretch();
     row->addWidget(closeBtn_);
-    row->addSpacing(kind_.graph ? 0 : 76 - closeBtn_->sizeHint().width());
 
     auto* central = new QWidget;
     auto* column = new QVBoxLayout(central);

@@ -262,6 +262,8 @@ private slots:
         openTree(true);
         markPath();
         grab("sequence-start");
+        const QWidget* panel = window()->findChild<QWidget*>("ButtonPanel");
+        QCOMPARE(window()->findChild<QPushButton*>("CloseBtn")->x(), panel->width() - 76);
         options.TreeVisOptions->SeqDelay = 60000; // the ticks below are the test's
         button("PlaySeqSB")->click();
         QVERIFY(window()->seqTimer().isActive());
