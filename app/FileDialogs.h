@@ -39,6 +39,9 @@ public:
     virtual bool print(QWidget* parent, QPrinter& printer) = 0;
     // The colour dialog: an invalid colour when cancelled.
     virtual QColor chooseColor(QWidget* parent, const QColor& initial) = 0;
+    // The font dialog of plot labels (face and style fixed): their size in points and their
+    // colour; false when cancelled.
+    virtual bool chooseLabelFont(QWidget* parent, int& pointSize, QColor& color);
 };
 
 // Qt's own dialogs and the desktop's default handlers.

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <tuple>
+
 // Answers the program's dialogs from a script and records what was asked.
 class ScriptedDialogs : public TUserDialogs {
 public:
@@ -23,6 +25,7 @@ public:
     bool urlsOpen = true;   // whether the desktop has a handler for the addresses
     QStringList printFiles; // PDF files the next print dialogs choose; an empty entry cancels
     QList<QColor> colors;   // the next colour dialogs' choices; an invalid colour cancels
+    QList<QPair<int, QColor>> fonts; // the next label fonts chosen; none left cancels
 
     QString openFile(QWidget*, const TFileRequest& r) override { return next(r); }
     QString saveFile(QWidget*, const TFileRequest& r) override { return next(r); }
@@ -52,6 +55,12 @@ public:
     }
     QColor chooseColor(QWidget*, const QColor&) override {
         return colors.isEmpty() ? QColor() : colors.takeFirst();
+    }
+
+    bool chooseLabelFont(QWidget*, int& pointSize, QColor& color) override {
+        if (fonts.isEmpty()) return false;
+        std::tie(pointSize, color) = fonts.takeFirst();
+        return true;
     }
 
 private:

@@ -1,0 +1,82 @@
+#include "app/VisGraphWindow.h"
+
+#include "app/PaintBox.h"
+#include "plot/GraphStart.h"
+#include "plot/GraphVisDrawing.h"
+#include "plot/PrintBackground.h"
+#include "session/Workspace.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalBlocker>
+
+TPlotGraphVisF::TPlotGraphVisF(const TPlotContext& context, Workspace& ws,
+                               std::unique_ptr<TOptionsGrid>& options, const TVisHost& host,
+                               QWidget* parent)
+    : TVisWindow(context, ws, options, host,
+                 {"PlotGraphVisF", "Additive tree visualization plot", "PlotGraphVisF",
+                  "Graph visualization", true},
+                 parent) {
+    connect(relReference_, &QAction::triggered, this, [this](bool on) {
+        relStart_->setChecked(!on);
+        paintBox()->update();
+    });
+    connect(relStart_, &QAction::triggered, this, [this](bool on) {
+        relReference_->setChecked(!on);
+        paintBox()->update();
+    });
+}
+
+void TPlotGraphVisF::setCurrentHTU(int htu) {
+    currentHTUnum_ = htu;
+    paintBox()->update();
+}
+
+void TPlotGraphVisF::startingFormChanged(bool checked) {
+    relStart_->setChecked(checked);
+    relReference_->setChecked(!checked);
+    paintBox()->update();
+}
+
+// While the plot shows a starting form every drawing is relative to it, whatever the menu says.
+void TPlotGraphVisF::followStartingForm() {
+    const bool shown = host_.startingFormChecked();
+    relativeMenu_->setEnabled(shown);
+    if (!shown) return;
+    const QSignalBlocker a(relStart_), b(relReference_);
+    relStart_->setChecked(true);
+    relReference_->setChecked(false);
+}
+
+void TPlotGraphVisF::beforePaint() {
+    followStartingForm();
+    const bool fromStart = relativeMenu_->isEnabled() && relStart_->isChecked();
+    referenceMenu_->setTitle(fromStart ? "Starting form" : "Reference");
+}
+
+TVisView TPlotGraphVisF::view() const {
+    const TOptionsGrid& o = *options_;
+    TVisView v;
+    v.Grid = o.GridShow;
+    v.TransformedShow = o.TransformedPointsShow;
+    v.ReferenceShow = o.ReferenceShow;
+    v.ReferenceFill = o.ReferenceFill;
+    v.ReferenceArrow = o.ReferenceArrowShow;
+    v.ShowLinks = showLinks_->isChecked();
+    v.BackgroundImage = showImage_->isChecked();
+    return v;
+}
+
+TVisDrawn TPlotGraphVisF::drawShape(QPainter& canvas, int width, int height, const Txy& coeffs) {
+    followStartingForm();
+    TGraphVisInputs in;
+    in.vis = inputs(coeffs);
+    if (host_.start && host_.startingFormChecked()) in.StartCoeffs = &host_.start->StartCoeffs;
+    in.HTUImagesLoaded = ws_.HTUImagesLoaded;
+    const THTUImage entry = HTUImageEntry(ws_.HTUImages.get(), ws_.HTUImageFolder, currentHTUnum_);
+    in.StartImage = entry.Shape;
+    if (!entry.PicturePath.empty()) in.StartPicture = readPicture(entry.PicturePath);
+    // The choices hold even when the drawing fails.
+    showImage_->setEnabled(GraphVisChoices(in).BackgroundImageEnabled);
+    return DrawGraphVisualization(canvas, style(), view(), in, PrintBackground(), width, height);
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "app/VisWindow.h"
+
+// "Additive tree visualization plot": the shape picked on the additive-tree plot as a
+// deformation of the reference or, while the plot shows a starting form, of the starting form
+// (on the picture of its node when HTU images are loaded). Its check items write their option
+// fields, which the drawing reads.
+class TPlotGraphVisF : public TVisWindow {
+    Q_OBJECT
+public:
+    TPlotGraphVisF(const TPlotContext& context, Workspace& ws,
+                   std::unique_ptr<TOptionsGrid>& options, const TVisHost& host,
+                   QWidget* parent = nullptr);
+
+    void setCurrentHTU(int htu) override;
+    void startingFormChanged(bool checked) override;
+    int currentHTUnum() const { return currentHTUnum_; }
+
+protected:
+    TVisDrawn drawShape(QPainter& canvas, int width, int height, const Txy& coeffs) override;
+    void beforePaint() override;
+    TVisView view() const override;
+
+private:
+    void followStartingForm();
+
+    int currentHTUnum_ = 0;
+};

@@ -1,0 +1,76 @@
+#include "app/PaintBox.h"
+#include "app/VisWindow.h"
+#include "core/NumberFormat.h"
+#include "plot/TreeSelection.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+
+#include <algorithm>
+
+// The playback of a sequence: Play runs the frames once, Loop over and over; the timer shows
+// one frame a tick (SeqDelay milliseconds apart), copying its spline into the plot's
+// CurrentCoeffs, so the last frame shown stays on screen when the run ends.
+
+void TVisWindow::PlaySeqSBClick() {
+    startRun(play_->isChecked(), true);
+}
+
+void TVisWindow::LoopSeqSBClick() {
+    startRun(loop_->isChecked(), false);
+}
+
+void TVisWindow::StopSeqSBClick() {
+    endRun();
+}
+
+void TVisWindow::startRun(bool down, bool blockMenus) {
+    const TTreeSelection* s = host_.selection;
+    if (!down || !s || !s->SeqList || s->SeqList->Count() == 0) {
+        endRun();
+        return;
+    }
+    player_.Start();
+    seqTimer_.setInterval(options_->SeqDelay);
+    seqTimer_.start();
+    stop_->setEnabled(true);
+    if (blockMenus) setOptionItemsEnabled(false);
+}
+
+// Every way a run ends (its last frame, Stop, Play or Loop released) leaves the window
+// unblocked: no timer, both buttons up, the option entries enabled and Playing cleared.
+void TVisWindow::endRun() {
+    seqTimer_.stop();
+    play_->setChecked(false);
+    loop_->setChecked(false);
+    stop_->setEnabled(false);
+    setOptionItemsEnabled(true);
+    player_.Playing = false;
+}
+
+void TVisWindow::setOptionItemsEnabled(bool on) {
+    optionsItem_->setEnabled(on);
+    defaultsItem_->setEnabled(on);
+}
+
+void TVisWindow::SeqTimerTimer() {
+    TTreeSelection* s = host_.selection;
+    if (!s || !s->SeqList) {
+        endRun();
+        return;
+    }
+    const int f = player_.Tick(*s->SeqList, loop_->isChecked());
+    if (!player_.Playing) {
+        endRun();
+        return;
+    }
+    if (f == 0) return;
+    seqLabel_->setText(QString::fromStdString(Format("Seq. #%d", f)));
+    seqLabel_->repaint();
+    const Txy& coeff = (*s->SeqList)[f - 1].Coeff;
+    const int rows = std::min(coeff.n(), s->CurrentCoeffs.n());
+    for (int i = 1; i <= rows; ++i)
+        s->CurrentCoeffs.PutXY(i, coeff.GetXY(i));
+    paintBox()->update();
+}

@@ -1,0 +1,188 @@
+#include "app/VisWindow.h"
+
+#include "app/PaintBox.h"
+#include "app/VisOptionsDialog.h"
+#include "plot/GraphStart.h"
+#include "plot/PrintBackground.h"
+#include "plot/TreeSelection.h"
+#include "session/Workspace.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace {
+TPlotOutputRules VisOutput(const QString& title) {
+    return {{title, 14, false}, {"Pintaro", "Scatter plot"}};
+}
+} // namespace
+
+TVisWindow::TVisWindow(const TPlotContext& context, Workspace& ws,
+                       std::unique_ptr<TOptionsGrid>& options, const TVisHost& host,
+                       TVisWindowKind kind, QWidget* parent)
+    : TPlotWindow(context, kind.objectName, kind.caption, kind.placementKey,
+                  VisOutput(kind.printTitle), parent),
+      ws_(ws), options_(options), host_(host), kind_(std::move(kind)) {
+    paintBox()->setToolTip("Right click for options");
+    buildMenus();
+    buildButtonPanel();
+    seqTimer_.setObjectName("SeqTimer");
+    connect(&seqTimer_, &QTimer::timeout, this, [this] { SeqTimerTimer(); });
+    if (host_.selection) host_.selection->ShapePending = true;
+}
+
+TVisWindow::~TVisWindow() = default;
+
+void TVisWindow::showPoint() {
+    if (kind_.graph)
+        buttonPanel_->hide();
+    else
+        for (QWidget* w : {play_, loop_, stop_})
+            w->hide();
+    updateAnimationItem();
+    show();
+    paintBox()->update();
+}
+
+void TVisWindow::showSequence() {
+    buttonPanel_->show();
+    for (QWidget* w : {play_, loop_, stop_})
+        w->show();
+    stop_->setEnabled(false);
+    updateAnimationItem();
+    show();
+    paintBox()->update();
+}
+
+void TVisWindow::clearSeqLabel() {
+    seqLabel_->clear();
+}
+
+QString TVisWindow::seqLabel() const {
+    return seqLabel_->text();
+}
+
+TVisOptionsDialog* TVisWindow::optionsDialog() const {
+    return dialog_;
+}
+
+void TVisWindow::updateAnimationItem() {
+    const TTreeSelection* s = host_.selection;
+    saveAnimation_->setEnabled(s && s->SequenceMode && s->SeqList && s->SeqList->Count() >= 2);
+}
+
+TVisView TVisWindow::view() const {
+    TVisView v;
+    v.Grid = grid_->isChecked();
+    v.TransformedShow = transShow_->isChecked();
+    v.ReferenceShow = refShow_->isChecked();
+    v.ReferenceFill = refFill_->isChecked();
+    v.ReferenceArrow = refArrow_->isChecked();
+    v.ShowLinks = showLinks_->isChecked();
+    v.BackgroundImage = showImage_->isChecked();
+    return v;
+}
+
+TVisPlotStyle TVisWindow::style() const {
+    const TOptionsGrid& o = *options_;
+    TVisPlotStyle s;
+    s.xMargin = o.xMargin;
+    s.yMargin = o.yMargin;
+    s.radius = o.radius;
+    s.PointWidth = o.PointWidth;
+    s.PointColor = o.PointColor;
+    s.PointFill = o.PointFill;
+    s.LabelPoints = o.LabelPoints;
+    s.LabelSize = o.LabelSize;
+    s.LabelColor = o.LabelColor;
+    s.BackgroundColor = o.BackgroundColor;
+    s.ReferenceColor = o.ReferenceColor;
+    s.CurveWidth = o.CurveWidth;
+    s.CurveStyle = PenStyleOrdinal(o.CurveStyle);
+    s.CurveColor = o.CurveColor;
+    s.LinksColor = o.LinksColor;
+    s.LinksWidth = o.LinksWidth;
+    s.LinksStyle = PenStyleOrdinal(o.LinksStyle);
+    s.GridWidth = o.GridWidth;
+    s.GridColor = o.GridColor;
+    s.GridStyle = PenStyleOrdinal(o.GridStyle);
+    s.SquareGrid = o.SquareGrid;
+    s.nX = o.nX;
+    s.nY = o.nY;
+    s.MaxArrowProp = o.MaxArrowProp;
+    return s;
+}
+
+const QImage* TVisWindow::readPicture(const std::string& path) {
+    auto it = pictures_.find(path);
+    if (it == pictures_.end())
+        it = pictures_.emplace(path, QImage(QString::fromStdString(path))).first;
+    return it->second.isNull() ? nullptr : &it->second;
+}
+
+const QImage* TVisWindow::referencePicture() {
+    return ws_.RefHasImage ? readPicture(ws_.RefImagePath) : nullptr;
+}
+
+TVisInputs TVisWindow::inputs(const Txy& coeffs) {
+    TVisInputs in;
+    in.RefSpecimen = ws_.RefSpecimen.get();
+    in.RefOriginal = ws_.RefOriginal.get();
+    in.RefRotation = ws_.RefRotation.get();
+    in.Coeffs = &coeffs;
+    in.LinkMatrix = ws_.LinkMatrix.get();
+    in.nLinks = ws_.LinkMatrix ? ws_.nLinks : 0;
+    in.Picture = referencePicture();
+    return in;
+}
+
+void TVisWindow::drawPlot(QPainter& canvas, int width, int height, int) {
+    if (!host_.selection) return;
+    drawn_ = drawShape(canvas, width, height, host_.selection->CurrentCoeffs);
+}
+
+QSize TVisWindow::outputSize() const {
+    return {drawn_.UsedWidth, drawn_.UsedHeight};
+}
+
+const TOptions& TVisWindow::plotOptions() const {
+    return *options_;
+}
+
+void TVisWindow::paintScreen(QPainter& canvas, int width, int height) {
+    beforePaint();
+    updateAnimationItem();
+    SetPrintBackground(palette().color(QPalette::Button));
+    drawPlot(canvas, width, height, 0);
+}
+
+void TVisWindow::plotMouseRelease(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton && !Playing()) OptionsMenuClick();
+}
+
+void TVisWindow::resizeEvent(QResizeEvent* e) {
+    TPlotWindow::resizeEvent(e);
+    paintBox()->update();
+}
+
+// Closing discards the plot's sequence and its pending computations and releases its speed
+// buttons, also while a sequence plays, so the plot never stays in a mode without its window.
+void TVisWindow::releasePlot() {
+    seqTimer_.stop();
+    player_.Playing = false;
+    host_.releaseButtons();
+    if (host_.selection) {
+        host_.selection->ShapePending = false;
+        host_.selection->SeqList.reset();
+    }
+    if (host_.start) host_.start->StartPending = false;
+}
+
+void TVisWindow::closeEvent(QCloseEvent* e) {
+    releasePlot();
+    if (dialog_) dialog_->close();
+    pictures_.clear();
+    TPlotWindow::closeEvent(e);
+}

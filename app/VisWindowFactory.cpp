@@ -1,0 +1,17 @@
+#include "app/VisWindowFactory.h"
+
+#include "app/VisGraphWindow.h"
+#include "app/VisTreeWindow.h"
+#include "plot/PlotOptionSet.h"
+
+TVisFactory TreeVisFactory(const TPlotContext& context, Workspace& ws, TPlotOptionSet& options) {
+    return [context, &ws, &options](const TVisHost& host, QWidget* owner) -> TVisViewer* {
+        return new TPlotTreeVisF(context, ws, options.TreeVisOptions, host, owner);
+    };
+}
+
+TVisFactory GraphVisFactory(const TPlotContext& context, Workspace& ws, TPlotOptionSet& options) {
+    return [context, &ws, &options](const TVisHost& host, QWidget* owner) -> TVisViewer* {
+        return new TPlotGraphVisF(context, ws, options.GraphVisOptions, host, owner);
+    };
+}

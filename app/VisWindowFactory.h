@@ -1,0 +1,11 @@
+#pragma once
+#include "app/VisLink.h"
+
+struct TPlotContext;
+struct TPlotOptionSet;
+class Workspace;
+
+// The makers of the two visualization windows that the main window hands to the tree plots:
+// each window draws with the workspace's shapes and its own options of the set.
+TVisFactory TreeVisFactory(const TPlotContext& context, Workspace& ws, TPlotOptionSet& options);
+TVisFactory GraphVisFactory(const TPlotContext& context, Workspace& ws, TPlotOptionSet& options);

@@ -1,0 +1,550 @@
+#include "AppTestMain.h"
+#include "ScriptedDialogs.h"
+
+#include "app/PaintBox.h"
+#include "app/PlotClipboard.h"
+#include "app/PlotWindow.h"
+#include "app/VisGraphWindow.h"
+#include "app/VisOptionsDialog.h"
+#include "app/VisTreeWindow.h"
+#include "app/VisWindowFactory.h"
+#include "plot/GraphLayout.h"
+#include "plot/GraphStart.h"
+#include "plot/IniFile.h"
+#include "plot/PlotOptionSet.h"
+#include "plot/SeqPlayer.h"
+#include "plot/TreeDrawing.h"
+#include "plot/TreePoints.h"
+#include "plot/TreeSelection.h"
+#include "plot/WorkspaceShapes.h"
+#include "session/Workspace.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+QString Apes(const char* name) {
+    return SharedDir() + "/data/apes/" + name;
+}
+
+const QColor Green(0, 128, 0);
+
+// The drawn box of a configuration: its landmarks' extent.
+struct Box {
+    double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+};
+Box BoxOf(const TSpecimen& s) {
+    Box b;
+    for (int i = 1; i <= s.nLM(); ++i) {
+        b.xmin = std::min(b.xmin, s.GetXY(i).x);
+        b.xmax = std::max(b.xmax, s.GetXY(i).x);
+        b.ymin = std::min(b.ymin, s.GetXY(i).y);
+        b.ymax = std::max(b.ymax, s.GetXY(i).y);
+    }
+    return b;
+}
+
+// The pixels per data unit that fit the box into a canvas inside its margins.
+double FactorFor(const Box& b, int width, int height, int margin) {
+    return std::min((width - 2.0 * margin) / (b.xmax - b.xmin),
+                    (height - 2.0 * margin) / (b.ymax - b.ymin));
+}
+
+// The share of green pixels on the column x between rows y1 and y2.
+double GreenShare(const QImage& im, int x, int y1, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        n += im.pixelColor(x, y) == Green;
+    return double(n) / (y2 - y1 + 1);
+}
+} // namespace
+
+class VisWindowTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TIniFile> ini;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Workspace> ws;
+    TPlotOptionSet options;
+    std::unique_ptr<TTreeSelection> sel;
+    std::unique_ptr<TGraphStart> start;
+    TDendrogram d;
+    bool released = false;
+    bool startShown = false;
+    QPointer<QWidget> shown;
+
+    QString file(const QString& name) const { return dir->filePath(name); }
+    TVisWindow* window() const { return qobject_cast<TVisWindow*>(shown.data()); }
+    QAction* item(const char* name) const { return window()->findChild<QAction*>(name); }
+    QToolButton* button(const char* name) const { return window()->findChild<QToolButton*>(name); }
+    template <class T> T* control(const char* name) const {
+        return window()->optionsDialog()->findChild<T*>(name);
+    }
+    TPlotContext context() {
+        TPlotContext c;
+        c.dialogs = &dialogs;
+        c.ini = ini.get();
+        return c;
+    }
+    TVisHost host() {
+        TVisHost h;
+        h.selection = sel.get();
+        h.start = start.get();
+        h.startingFormChecked = [this] { return startShown; };
+        h.releaseButtons = [this] { released = true; };
+        return h;
+    }
+    // The paint box as the screen shows it, kept as a PNG for a look at it (ARBOLIN_GRAB_DIR,
+    // or the test's folder).
+    QImage grab(const QString& name) {
+        const QImage im = window()->paintBox()->pixels();
+        const QString to = qEnvironmentVariable("ARBOLIN_GRAB_DIR", dir->path()) + "/vis-" + name;
+        im.save(to + ".png");
+        window()->grab().save(to + "-window.png");
+        return im;
+    }
+
+    void fit(const char* data, bool additive, const char* tree, const QString& reference = {}) {
+        ws->beginOpenData();
+        ws->openData(Apes(data).toStdString());
+        if (!reference.isEmpty()) {
+            ws->beginOpenReference();
+            ws->openReference(reference.toStdString());
+        }
+        if (additive) {
+            ws->beginOpenAdditiveTree();
+            ws->openAdditiveTree(Apes(tree).toStdString());
+        } else {
+            ws->beginOpenUltrametricTree();
+            ws->openUltrametricTree(Apes(tree).toStdString());
+        }
+        ws->consensus();
+        ws->fit();
+        sel = std::make_unique<TTreeSelection>(ws->nLM);
+        start = std::make_unique<TGraphStart>(ws->nLM);
+    }
+    // The tree window on the apes' UPGMA tree.
+    void openTree(bool sequence, const QString& reference = {}) {
+        fit("apes-means.lmk", false, "apes-upgma.vnx", reference);
+        QImage canvas(500, 300, QImage::Format_RGB32);
+        QPainter p(&canvas);
+        d = DrawTree(p, TTreePlotStyle{}, *ws->TreeMx, 500, 300, 0, false);
+        if (sequence) StartSequenceMode(*sel);
+        open(TreeVisFactory(context(), *ws, options));
+    }
+    void open(const TVisFactory& factory) {
+        options.TreeVisOptions->GridStyle = TPenStyle::Solid;
+        options.GraphVisOptions->GridStyle = TPenStyle::Solid;
+        TVisViewer* v = factory(host(), nullptr);
+        shown = v->widget();
+        if (sel->SequenceMode)
+            v->showSequence();
+        else
+            v->showPoint();
+        window()->resize(520, 480);
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+    // The path from the root (the last node) down to OTU 5, its shapes computed.
+    void markPath() {
+        const TTreePoint from = NamedTreePoint("htu:5", d, *ws->TreeMx, nullptr);
+        const TTreePoint to = NamedTreePoint("otu:5", d, *ws->TreeMx, nullptr);
+        sel->SeqList = PathBetween(from, to, d, *ws->Clusters, ws->nLM);
+        QVERIFY(sel->SeqList);
+        ComputeShapes(*sel, d.HorizLines, WorkspaceShapeInputs(*ws));
+        QVERIFY(sel->SeqList->Count() >= 4);
+        window()->showSequence();
+    }
+    // Only the grid is drawn.
+    void gridOnly() {
+        for (const char* name : {"RefShowMenu", "TransShowMenu", "RefArrowMenu"})
+            if (item(name)->isChecked()) item(name)->trigger();
+    }
+    // With the identity spline every line of constant x is a straight green column.
+    void expectStraightColumns(const QImage& im, const Box& b, double f, int m) {
+        const double W = b.xmax - b.xmin, H = b.ymax - b.ymin;
+        const double step = W > H ? W / 9 : H / 9;
+        const int columns = W > H ? 10 : std::max(2, int(std::lround(W / step)) + 1);
+        for (int i = 0; i < columns; ++i) {
+            const int x = m + int(std::lround(f * i * step));
+            QVERIFY2(GreenShare(im, x, m + 1, m + int(std::lround(f * H)) - 1) > 0.97,
+                     qPrintable(QString("column %1 at x = %2").arg(i).arg(x)));
+        }
+    }
+    QStringList playRun() {
+        QStringList labels;
+        for (int tick = 0; tick <= sel->SeqList->Count() && labels.size() < 100; ++tick) {
+            window()->SeqTimerTimer();
+            if (!labels.isEmpty() && labels.last() == window()->seqLabel()) continue;
+            labels << window()->seqLabel();
+        }
+        return labels;
+    }
+    QStringList expectedLabels() const {
+        QStringList labels;
+        for (int f : PlayedFrames(*sel->SeqList))
+            labels << QString("Seq. #%1").arg(f);
+        return labels;
+    }
+
+private slots:
+    void init() {
+        if (!QFile::exists(Apes("apes-means.lmk"))) QSKIP("../shared/data/apes is not available");
+        dir = std::make_unique<QTemporaryDir>();
+        ini = std::make_unique<TIniFile>(file("Arbolin.ini"));
+        dialogs = ScriptedDialogs();
+        ws = std::make_unique<Workspace>([](const std::string&) {});
+        options = TPlotOptionSet();
+        released = startShown = false;
+    }
+    void cleanup() {
+        delete shown.data();
+        sel.reset();
+        start.reset();
+        ws.reset();
+    }
+
+    void identityDrawsTheUndeformedGrid() {
+        openTree(false);
+        QCOMPARE(window()->windowTitle(), QString("ultrametric visualization plot"));
+        QVERIFY(!button("PlaySeqSB")->isVisible());
+        gridOnly();
+        const QImage im = grab("identity");
+        const Box b = BoxOf(*ws->RefSpecimen);
+        const int m = options.TreeVisOptions->xMargin;
+        const double f = FactorFor(b, im.width(), im.height(), m);
+        QCOMPARE(window()->UsedWidth(), int(std::lround(f * (b.xmax - b.xmin))) + 2 * m);
+        QCOMPARE(window()->UsedHeight(), int(std::lround(f * (b.ymax - b.ymin))) + 2 * m);
+        expectStraightColumns(im, b, f, m);
+        // "Grid" off: no green at all
+        item("GridMenu")->trigger();
+        QCOMPARE(GreenShare(grab("nogrid"), im.width() / 2, 0, im.height() - 1), 0.0);
+        // the tree's check items are not written to its options
+        QVERIFY(options.TreeVisOptions->GridShow);
+        QVERIFY(!item("showlinksMenu")->isEnabled());
+    }
+
+    void referenceWithAPictureIsDrawnOnIt() {
+        // the first ape mean in pixels of a 200 x 300 cyan picture
+        QImage picture(200, 300, QImage::Format_RGB32);
+        picture.fill(Qt::cyan);
+        QVERIFY(picture.save(file("ref.png")));
+        QFile ref(file("ref.lmk"));
+        QVERIFY(ref.open(QIODevice::WriteOnly | QIODevice::Text));
+        ref.write("LM=8\n100 263\n105 47\n55 81\n59 114\n74 178\n107 244\n148 177\n"
+                  "151 96\nID=ref\nIMAGE=ref.png\n");
+        ref.close();
+        openTree(false, file("ref.lmk"));
+        QVERIFY(item("ShowimageMenu")->isEnabled() && !item("ShowimageMenu")->isChecked());
+        const QImage plain = grab("reference-picture-off");
+        const double f = std::min((plain.width() - 10) / 200.0, (plain.height() - 10) / 300.0);
+        QCOMPARE(window()->UsedWidth(), int(std::lround(f * 200)) + 10);
+        QCOMPARE(window()->UsedHeight(), int(std::lround(f * 300)) + 10);
+        QCOMPARE(plain.pixelColor(20, 20), QColor(Qt::white));
+        item("ShowimageMenu")->trigger();
+        QCOMPARE(grab("reference-picture-on").pixelColor(20, 20), QColor(Qt::cyan));
+    }
+
+    void playsTheSequenceAndEndsOnTheLastFrame() {
+        openTree(true);
+        markPath();
+        grab("sequence-start");
+        const QWidget* panel = window()->findChild<QWidget*>("ButtonPanel");
+        QCOMPARE(window()->findChild<QPushButton*>("CloseBtn")->x(), panel->width() - 76);
+        options.TreeVisOptions->SeqDelay = 60000; // the ticks below are the test's
+        button("PlaySeqSB")->click();
+        QVERIFY(window()->seqTimer().isActive());
+        QVERIFY(button("StopSeqSB")->isEnabled());
+        QVERIFY(!item("OptionsMenu")->isEnabled() && !item("DefaultsMenu")->isEnabled());
+        const QStringList labels = playRun();
+        QCOMPARE(labels, expectedLabels());
+        QVERIFY(!window()->Playing());
+        QVERIFY(!window()->seqTimer().isActive());
+        QVERIFY(!button("PlaySeqSB")->isChecked());
+        QVERIFY(item("OptionsMenu")->isEnabled());
+        const TVisFrame& last = (*sel->SeqList)[sel->SeqList->Count() - 1];
+        for (int r = 1; r <= ws->nLM + 3; ++r)
+            QCOMPARE(sel->CurrentCoeffs.GetXY(r).x, last.Coeff.GetXY(r).x);
+        grab("sequence-end");
+
+        // Loop: after the last frame the run starts again at frame 1.
+        button("LoopSeqSB")->click();
+        const int shown = int(PlayedFrames(*sel->SeqList).size());
+        for (int i = 0; i < shown; ++i)
+            window()->SeqTimerTimer();
+        QCOMPARE(window()->seqLabel(), expectedLabels().last());
+        window()->SeqTimerTimer();
+        QCOMPARE(window()->seqLabel(), QString("Seq. #1"));
+        QVERIFY(window()->Playing());
+        button("StopSeqSB")->click();
+        QVERIFY(!window()->Playing() && !window()->seqTimer().isActive());
+        QVERIFY(!button("LoopSeqSB")->isChecked() && !button("StopSeqSB")->isEnabled());
+
+        // the real timer plays the run to its end
+        options.TreeVisOptions->SeqDelay = 2;
+        button("PlaySeqSB")->click();
+        QTRY_VERIFY(!window()->seqTimer().isActive());
+        QCOMPARE(window()->seqLabel(), expectedLabels().last());
+    }
+
+    void whilePlayingOnlyCopyMetafileWorks() {
+        openTree(true);
+        markPath();
+        grab("before-play");
+        options.TreeVisOptions->SeqDelay = 60000;
+        button("PlaySeqSB")->click();
+        window()->SeqTimerTimer();
+        QVERIFY(window()->Playing());
+        dialogs.answers << file("plot.bmp");
+        dialogs.printFiles << file("plot.pdf");
+        QGuiApplication::clipboard()->clear();
+        window()->Saveplot1Click();
+        window()->Printplot1Click();
+        window()->Copy1Click();
+        QVERIFY(dialogs.requests.isEmpty());
+        QVERIFY(!QFile::exists(file("plot.pdf")));
+        QVERIFY(QGuiApplication::clipboard()->image().isNull());
+        QMouseEvent right(QEvent::MouseButtonRelease, QPointF(50, 50), QPointF(50, 50),
+                          Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window()->paintBox(), &right);
+        window()->OptionsMenuClick();
+        window()->DefaultsMenuClick();
+        QVERIFY(!window()->optionsDialog());
+        window()->CopymetafileMenuClick();
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(EmfMimeType));
+
+        // stopped: the same commands work, the bitmap is the used area
+        button("StopSeqSB")->click();
+        grab("stopped");
+        window()->Saveplot1Click();
+        const QImage saved(file("plot.bmp"));
+        QCOMPARE(saved.size(), QSize(window()->UsedWidth(), window()->UsedHeight()));
+        window()->Copy1Click();
+        QCOMPARE(QGuiApplication::clipboard()->image().size(), saved.size());
+        window()->Printplot1Click();
+        QVERIFY(QFileInfo(file("plot.pdf")).size() > 0);
+        QCoreApplication::sendEvent(window()->paintBox(), &right);
+        QVERIFY(window()->optionsDialog());
+    }
+
+    void optionsDialogRules() {
+        openTree(false);
+        window()->OptionsMenuClick();
+        QCOMPARE(window()->optionsDialog()->windowTitle(),
+                 QString("Tree visualization plot options"));
+        QVERIFY(!control<QGroupBox>("LinksBox")->isEnabled());
+        // a wider curve pen is solid
+        control<QComboBox>("CurveStyleCombo")->setCurrentText("Dash");
+        control<QSpinBox>("WidthSpin")->setValue(2);
+        QCOMPARE(control<QComboBox>("CurveStyleCombo")->currentText(), QString("Solid"));
+        // the delay takes digits only
+        QLineEdit* delay = control<QLineEdit>("SeqDelayEdit");
+        delay->clear();
+        QTest::keyClicks(delay, "1x2-5");
+        QCOMPARE(delay->text(), QString("125"));
+        // an empty delay refuses the whole Apply: nothing changes, nothing is saved
+        control<QSpinBox>("XMargSpin")->setValue(30);
+        delay->clear();
+        control<QPushButton>("OKButton")->click();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.first().contains("delay"));
+        QCOMPARE(options.TreeVisOptions->xMargin, 5);
+        QVERIFY(!ini->ValueExists("PlotTreeVisualizationOp", "xMargin"));
+        QVERIFY(window()->optionsDialog()->isVisible());
+        // held colour and font reach the options on Apply
+        dialogs.colors << QColor(255, 0, 0);
+        control<QPushButton>("Button4")->click();
+        dialogs.fonts << qMakePair(14, QColor(0, 0, 255));
+        control<QPushButton>("FontBtn")->click();
+        QCOMPARE(options.TreeVisOptions->GridColor, 32768);
+        QTest::keyClicks(delay, "40");
+        control<QPushButton>("Apply")->click();
+        const TOptionsGrid& o = *options.TreeVisOptions;
+        QCOMPARE(o.xMargin, 30);
+        QCOMPARE(int(o.SeqDelay), 40);
+        QCOMPARE(o.CurveWidth, 2);
+        QCOMPARE(o.CurveStyle, TPenStyle::Solid);
+        QCOMPARE(o.GridColor, 255);
+        QCOMPARE(o.LabelSize, 14);
+        QCOMPARE(o.LabelColor, 16711680);
+        QCOMPARE(ini->ReadString("PlotTreeVisualizationOp", "SeqDelay", ""), QString("40"));
+        grab("options-applied");
+        // Defaults restore every option and open the dialog afresh
+        window()->DefaultsMenuClick();
+        QCOMPARE(options.TreeVisOptions->xMargin, 5);
+        QCOMPARE(control<QSpinBox>("XMargSpin")->value(), 5);
+    }
+
+    void graphWindowRelativeToTheStartingForm() {
+        fit("apes-means.lmk", true, "apes-nj.nex");
+        ws->openLinks((FixturesDir() + "/apes-links.vnx").toStdString());
+        const TGraphLayout g = LayoutGraph(
+            ws->AdditiveTree, GraphScale(ws->AdditiveTree.nTreeOTUs, 500, 16, 10, 10, false), {});
+        ToggleStartingForm(*start, g.d.VertLines);
+        const TTreePoint node = NamedGraphPoint("htu:4", g.d, ws->AdditiveTree.nTreeOTUs, {});
+        QVERIFY(PressOnStart(*start, start->StartPoint.x, start->StartPoint.y));
+        QVERIFY(ReleaseStart(*start, node.x, node.y, g.d.VertLines));
+        QCOMPARE(ComputeStart(*start, WorkspaceShapeInputs(*ws)), 4);
+        sel->CurrentCoeffs = start->StartCoeffs; // the picked shape is the starting form
+        open(GraphVisFactory(context(), *ws, options));
+        QCOMPARE(window()->windowTitle(), QString("Additive tree visualization plot"));
+        QVERIFY(item("showlinksMenu")->isChecked());
+        gridOnly();
+        QVERIFY(!options.GraphVisOptions->ReferenceShow); // the graph's items write the options
+        startShown = true;
+        window()->startingFormChanged(true);
+        const QImage im = grab("relative-to-start");
+        QVERIFY(window()->findChild<QMenu*>("RelativeToMenu")->isEnabled());
+        QVERIFY(item("RelativeToStartingformMenu")->isChecked());
+        QCOMPARE(window()->findChild<QMenu*>("ReferenceMenu")->title(), QString("Starting form"));
+        // The base is node 4's configuration: its box fills the canvas and, the picked shape
+        // being that same shape, the grid over it is undeformed.
+        TSpecimen node4(ws->nLM, 2);
+        MappedShape(WorkspaceShapeInputs(*ws), start->StartCoeffs, node4);
+        const Box b = BoxOf(node4);
+        const double f = FactorFor(b, im.width(), im.height(), 5);
+        QCOMPARE(window()->UsedWidth(), int(std::lround(f * (b.xmax - b.xmin))) + 10);
+        QCOMPARE(window()->UsedHeight(), int(std::lround(f * (b.ymax - b.ymin))) + 10);
+        expectStraightColumns(im, b, f, 5);
+
+        // Relative to the reference the base is the consensus.
+        startShown = false;
+        window()->startingFormChanged(false);
+        grab("relative-to-reference");
+        const Box r = BoxOf(*ws->RefSpecimen);
+        const double fr = FactorFor(r, im.width(), im.height(), 5);
+        QCOMPARE(window()->UsedWidth(), int(std::lround(fr * (r.xmax - r.xmin))) + 10);
+        QCOMPARE(window()->findChild<QMenu*>("ReferenceMenu")->title(), QString("Reference"));
+        QVERIFY(!window()->findChild<QMenu*>("RelativeToMenu")->isEnabled());
+        // "Defaults" with "Grid" unchecked: the grid is drawn again, the mark stays off
+        item("GridMenu")->trigger();
+        QVERIFY(!options.GraphVisOptions->GridShow);
+        window()->DefaultsMenuClick();
+        QVERIFY(options.GraphVisOptions->GridShow && !item("GridMenu")->isChecked());
+        const QImage defaults = grab("defaults");
+        int green = 0;
+        for (int x = 0; x < defaults.width(); ++x)
+            green += int(
+                std::lround(GreenShare(defaults, x, 0, defaults.height() - 1) * defaults.height()));
+        QVERIFY(green > 500);
+        item("GridMenu")->trigger();
+        QVERIFY(options.GraphVisOptions->GridShow && item("GridMenu")->isChecked());
+        options.GraphVisOptions->LabelPoints = true;
+        grab("labels-and-links");
+        // its dialog edits the links
+        window()->OptionsMenuClick();
+        QVERIFY(control<QGroupBox>("LinksBox")->isEnabled());
+        control<QSpinBox>("LinksWidthSpin")->setValue(3);
+        control<QPushButton>("OKButton")->click();
+        QCOMPARE(options.GraphVisOptions->LinksWidth, 3);
+        QCOMPARE(options.GraphVisOptions->LinksStyle, TPenStyle::Solid);
+    }
+
+    void startingFormOnItsNodesPicture() {
+        fit("apes-means.lmk", true, "apes-nj.nex");
+        const TGraphLayout g = LayoutGraph(
+            ws->AdditiveTree, GraphScale(ws->AdditiveTree.nTreeOTUs, 500, 16, 10, 10, false), {});
+        ToggleStartingForm(*start, g.d.VertLines);
+        ComputeStart(*start, WorkspaceShapeInputs(*ws));
+        sel->CurrentCoeffs = start->StartCoeffs;
+        // HTU images: node 1 (the root) stored in pixels of a 300 x 400 magenta picture
+        QImage picture(300, 400, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        QVERIFY(picture.save(file("root.png")));
+        ws->HTUImages = std::make_unique<TdataList>();
+        for (int k = 1; k <= ws->HTUList->Count(); ++k) {
+            const TSpecimen& e = (*ws->HTUList)[k - 1];
+            auto stored = std::make_unique<TSpecimen>(ws->nLM, 2);
+            for (int i = 1; i <= ws->nLM; ++i)
+                stored->PutXY(i, {150 + 300 * e.GetXY(i).x, 200 + 300 * e.GetXY(i).y});
+            if (k == 1) stored->setImageFn("root.png");
+            ws->HTUImages->Add(std::move(stored));
+        }
+        ws->HTUImagesLoaded = true;
+        ws->HTUImageFolder = dir->path().toStdString();
+        open(GraphVisFactory(context(), *ws, options));
+        startShown = true;
+        window()->startingFormChanged(true);
+        window()->setCurrentHTU(1);
+        const QImage plain = grab("htu-picture-off");
+        QVERIFY(item("ShowimageMenu")->isEnabled());
+        // the box is the picture, scaled to the canvas: 300 x 400 inside the margins
+        const double f = std::min((plain.width() - 10) / 300.0, (plain.height() - 10) / 400.0);
+        QCOMPARE(window()->UsedWidth(), int(std::lround(f * 300)) + 10);
+        QCOMPARE(window()->UsedHeight(), int(std::lround(f * 400)) + 10);
+        QCOMPARE(plain.pixelColor(20, 20), QColor(Qt::white));
+        item("ShowimageMenu")->trigger();
+        QCOMPARE(grab("htu-picture-on").pixelColor(20, 20), QColor(Qt::magenta));
+        // without the starting form the drawing is relative to the reference, which has none
+        startShown = false;
+        window()->startingFormChanged(false);
+        grab("htu-picture-reference");
+        QVERIFY(!item("ShowimageMenu")->isEnabled());
+    }
+
+    void savesTheAnimationAsGifAndLmk() {
+        openTree(true);
+        QVERIFY(!item("SaveAnimationMenu")->isEnabled());
+        markPath();
+        QVERIFY(item("SaveAnimationMenu")->isEnabled());
+        const std::vector<int> played = PlayedFrames(*sel->SeqList);
+        dialogs.answers << file("seq.gif") << file("seq.lmk");
+        item("SaveAnimationMenu")->trigger();
+        item("SaveAnimationMenu")->trigger();
+        // one GIF frame per distinct shape in the order played
+        int shapes = 0;
+        for (size_t k = 0; k < played.size(); ++k) {
+            const Txy& c = (*sel->SeqList)[played[k] - 1].Coeff;
+            bool same = k > 0;
+            for (int r = 1; same && r <= c.n(); ++r)
+                same = c.GetXY(r).x == (*sel->SeqList)[played[k - 1] - 1].Coeff.GetXY(r).x &&
+                       c.GetXY(r).y == (*sel->SeqList)[played[k - 1] - 1].Coeff.GetXY(r).y;
+            shapes += !same;
+        }
+        QVERIFY(shapes >= 3);
+        QImageReader gif(file("seq.gif"));
+        QCOMPARE(gif.imageCount(), shapes);
+        QCOMPARE(gif.loopCount(), -1); // forever
+        QCOMPARE(gif.read().size(), window()->paintBox()->size());
+        QFile lmk(file("seq.lmk"));
+        QVERIFY(lmk.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList ids;
+        for (const QString& line : QString(lmk.readAll()).split('\n'))
+            if (line.startsWith("ID=")) ids << line.mid(3).trimmed();
+        QStringList expected;
+        for (size_t k = 1; k <= played.size(); ++k)
+            expected << QString("Seq. %1").arg(k);
+        QCOMPARE(ids, expected);
+    }
+
+    void closingReleasesThePlot() {
+        openTree(true);
+        markPath();
+        options.TreeVisOptions->SeqDelay = 60000;
+        button("PlaySeqSB")->click();
+        window()->SeqTimerTimer();
+        sel->ShapePending = true;
+        start->StartPending = true;
+        window()->findChild<QPushButton*>("CloseBtn")->click();
+        QVERIFY(released);
+        QVERIFY(!sel->SeqList);
+        QVERIFY(!sel->ShapePending && !start->StartPending);
+        QVERIFY(ini->ValueExists("WinPos", "PlotTreevisF"));
+    }
+};
+
+APP_TEST_SUITE(VisWindowTest)
+#include "VisWindowTest.moc"
