@@ -4,6 +4,7 @@
 #include "core/Hooks.h"
 #include "numeric/DenseWork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -121,6 +122,49 @@ void lubksb(const Tmatrix& a, int n, const TiVect& index, TVect& b) {
     }
 }
 
+DenseWork LUInverse(const Tmatrix& a, int n, const TiVect& index) {
+    checkSquare(a, n, "lubksb");
+    if (index.n() < n) ThrowSubscript("lubksb", index.n());
+    DenseWork x(n, n);
+    for (int i = 1; i <= n; ++i)
+        x(i, i) = 1.0;
+    std::vector<double> sum(static_cast<size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        const int ip = index.geti(i);
+        if (ip < 1 || ip > n) ThrowSubscript("lubksb", ip);
+        double* xi = x.row(i);
+        double* xp = x.row(ip);
+        std::copy(xp, xp + n, sum.begin());
+        std::copy(xi, xi + n, xp);
+        const double* ai = a.row(i);
+        for (int j = 1; j < i; ++j) {
+            const double aij = ai[j - 1];
+            const double* xj = x.row(j);
+            for (int c = 0; c < n; ++c)
+                sum[size_t(c)] -= aij * xj[c];
+        }
+        std::copy(sum.begin(), sum.end(), xi);
+        if (i % 200 == 0) ProcessMessages();
+    }
+    for (int i = n; i >= 1; --i) {
+        const double* ai = a.row(i);
+        double* xi = x.row(i);
+        for (int j = i + 1; j <= n; ++j) {
+            const double aij = ai[j - 1];
+            const double* xj = x.row(j);
+            for (int c = 0; c < n; ++c)
+                xi[c] -= aij * xj[c];
+        }
+        const double pivot = ai[i - 1];
+        if (pivot == 0.0)
+            throw ElmkException("Error in lubksb: matrix singular, unable to invert.");
+        for (int c = 0; c < n; ++c)
+            xi[c] /= pivot;
+        if (i % 200 == 0) ProcessMessages();
+    }
+    return x;
+}
+
 void MatInverse(const Tmatrix& A, std::unique_ptr<Tmatrix>& R) {
     const int n = A.nRows();
     if (A.nCols() != n) throw ElmkException("Matrix operation (inverse) not defined");
@@ -132,14 +176,9 @@ void MatInverse(const Tmatrix& A, std::unique_ptr<Tmatrix>& R) {
     TiVect index(n);
     double d = 0;
     ludcmp(work, n, index, d);
-    TVect col(n);
-    for (int i = 1; i <= n; ++i) {
-        col.Zero();
-        col.Puti(i, 1.0);
-        lubksb(work, n, index, col);
-        // The solution for the i-th unit vector is column i of the inverse.
+    const DenseWork inverse = LUInverse(work, n, index);
+    // The solution for the i-th unit vector is column i of the inverse.
+    for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            R->Putij(j, i, col.data()[j - 1]);
-        if (i % 200 == 0) ProcessMessages();
-    }
+            R->Putij(j, i, inverse(j, i));
 }

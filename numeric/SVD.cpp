@@ -98,7 +98,9 @@ void bidiagonalize(SvdWork& s) {
     }
 }
 
-void accumulateRight(SvdWork& s) {
+// V's columns are independent of each other here: each one only goes through the reflections.
+// Only the first `columns` are worked out; the others stay unit vectors.
+void accumulateRight(SvdWork& s, int columns) {
     const int n = s.n;
     double g = 0.0;
     int l = n + 1;
@@ -111,7 +113,7 @@ void accumulateRight(SvdWork& s) {
                 WorkVec ai(n); // row i of a, gathered once
                 for (int k = l; k <= n; ++k)
                     ai[k] = s.A(i, k);
-                for (int j = l; j <= n; ++j) {
+                for (int j = l; j <= columns; ++j) {
                     double* vj = s.vt.row(j);
                     double t = 0.0;
                     for (int k = l; k <= n; ++k)
@@ -262,7 +264,7 @@ void diagonalize(SvdWork& s) {
 } // namespace
 
 void SVD(std::unique_ptr<Tmatrix>& a, int m, int n, std::unique_ptr<TVect>& w,
-         std::unique_ptr<Tmatrix>& V) {
+         std::unique_ptr<Tmatrix>& V, bool nullSpace) {
     if (!a) throw ElmkException("SVD: no matrix to decompose");
     if (m < 1 || n < 1 || a->nRows() < m || a->nCols() < n) ThrowSubscript("SVD", m, n);
     if (!w) w = std::make_unique<TVect>(n);
@@ -272,7 +274,9 @@ void SVD(std::unique_ptr<Tmatrix>& a, int m, int n, std::unique_ptr<TVect>& w,
 
     SvdWork s{m, n, DenseWork::from(*a, n, m, true), DenseWork(n, n), WorkVec(n), WorkVec(n)};
     bidiagonalize(s);
-    accumulateRight(s);
+    // A wide matrix is bidiagonal in its first m + 1 columns; the rotations that diagonalize it
+    // never reach V's columns beyond those, which hold the null space.
+    accumulateRight(s, nullSpace ? n : std::min(n, m + 1));
     accumulateLeft(s);
     diagonalize(s);
 
