@@ -34,6 +34,35 @@ std::vector<double> rowScales(const Tmatrix& a, int n) {
     return vv;
 }
 
+// col[i] -= the sum over k < j of a(i, k) col[k], for the rows i = j .. n. Four rows at a time:
+// each sum takes its terms in the same order as alone, but the four chains overlap.
+void eliminateBelow(const Tmatrix& a, int j, int n, std::vector<double>& col) {
+    const double* c = col.data();
+    int i = j;
+    for (; i + 3 <= n; i += 4) {
+        const double *a0 = a.row(i), *a1 = a.row(i + 1), *a2 = a.row(i + 2), *a3 = a.row(i + 3);
+        double s0 = c[i], s1 = c[i + 1], s2 = c[i + 2], s3 = c[i + 3];
+        for (int k = 1; k < j; ++k) {
+            const double ck = c[k];
+            s0 -= a0[k - 1] * ck;
+            s1 -= a1[k - 1] * ck;
+            s2 -= a2[k - 1] * ck;
+            s3 -= a3[k - 1] * ck;
+        }
+        col[size_t(i)] = s0;
+        col[size_t(i + 1)] = s1;
+        col[size_t(i + 2)] = s2;
+        col[size_t(i + 3)] = s3;
+    }
+    for (; i <= n; ++i) {
+        const double* ai = a.row(i);
+        double sum = c[i];
+        for (int k = 1; k < j; ++k)
+            sum -= ai[k - 1] * c[k];
+        col[size_t(i)] = sum;
+    }
+}
+
 } // namespace
 
 void ludcmp(Tmatrix& a, int n, TiVect& index, double& d) {
@@ -54,15 +83,11 @@ void ludcmp(Tmatrix& a, int n, TiVect& index, double& d) {
                 sum -= ai[k - 1] * col[size_t(k)];
             col[size_t(i)] = sum;
         }
+        eliminateBelow(a, j, n, col);
         double big = 0.0;
         bool found = false;
         for (int i = j; i <= n; ++i) {
-            const double* ai = a.row(i);
-            double sum = col[size_t(i)];
-            for (int k = 1; k < j; ++k)
-                sum -= ai[k - 1] * col[size_t(k)];
-            col[size_t(i)] = sum;
-            const double dum = vv[size_t(i)] * std::fabs(sum);
+            const double dum = vv[size_t(i)] * std::fabs(col[size_t(i)]);
             if (dum > big) {
                 big = dum;
                 imax = i;
