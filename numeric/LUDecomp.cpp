@@ -150,25 +150,31 @@ void lubksb(const Tmatrix& a, int n, const TiVect& index, TVect& b) {
 DenseWork LUInverse(const Tmatrix& a, int n, const TiVect& index) {
     checkSquare(a, n, "lubksb");
     if (index.n() < n) ThrowSubscript("lubksb", index.n());
-    DenseWork x(n, n);
-    for (int i = 1; i <= n; ++i)
-        x(i, i) = 1.0;
-    std::vector<double> sum(static_cast<size_t>(n));
+    // lubksb's row swaps carry the 1 of each unit vector down until the step that takes it up,
+    // its first non-zero row (ii): column[i] is the unit vector taken up at step i. Its solution
+    // is 0 above row i and 1 at row i, and from there on lubksb subtracts the same terms as a
+    // solve of the unit lower factor for the i-th unit vector without any swaps. So that solve,
+    // column by column in the order of i, skips only the zeros lubksb skips.
+    std::vector<int> holder(static_cast<size_t>(n) + 1), column(static_cast<size_t>(n) + 1);
+    for (int r = 1; r <= n; ++r)
+        holder[size_t(r)] = r;
     for (int i = 1; i <= n; ++i) {
         const int ip = index.geti(i);
         if (ip < 1 || ip > n) ThrowSubscript("lubksb", ip);
-        double* xi = x.row(i);
-        double* xp = x.row(ip);
-        std::copy(xp, xp + n, sum.begin());
-        std::copy(xi, xi + n, xp);
+        column[size_t(i)] = holder[size_t(ip)];
+        holder[size_t(ip)] = holder[size_t(i)];
+    }
+    DenseWork x(n, n);
+    for (int i = 1; i <= n; ++i) {
         const double* ai = a.row(i);
+        double* xi = x.row(i);
         for (int j = 1; j < i; ++j) {
             const double aij = ai[j - 1];
             const double* xj = x.row(j);
-            for (int c = 0; c < n; ++c)
-                sum[size_t(c)] -= aij * xj[c];
+            for (int q = 0; q < j; ++q)
+                xi[q] -= aij * xj[q];
         }
-        std::copy(sum.begin(), sum.end(), xi);
+        xi[i - 1] = 1.0;
         if (i % 200 == 0) ProcessMessages();
     }
     for (int i = n; i >= 1; --i) {
@@ -177,17 +183,24 @@ DenseWork LUInverse(const Tmatrix& a, int n, const TiVect& index) {
         for (int j = i + 1; j <= n; ++j) {
             const double aij = ai[j - 1];
             const double* xj = x.row(j);
-            for (int c = 0; c < n; ++c)
-                xi[c] -= aij * xj[c];
+            for (int q = 0; q < n; ++q)
+                xi[q] -= aij * xj[q];
         }
         const double pivot = ai[i - 1];
         if (pivot == 0.0)
             throw ElmkException("Error in lubksb: matrix singular, unable to invert.");
-        for (int c = 0; c < n; ++c)
-            xi[c] /= pivot;
+        for (int q = 0; q < n; ++q)
+            xi[q] /= pivot;
         if (i % 200 == 0) ProcessMessages();
     }
-    return x;
+    DenseWork inverse(n, n);
+    for (int r = 1; r <= n; ++r) {
+        const double* xr = x.row(r);
+        double* yr = inverse.row(r);
+        for (int q = 1; q <= n; ++q)
+            yr[column[size_t(q)] - 1] = xr[q - 1];
+    }
+    return inverse;
 }
 
 void MatInverse(const Tmatrix& A, std::unique_ptr<Tmatrix>& R) {

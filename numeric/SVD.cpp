@@ -15,7 +15,7 @@ namespace {
 struct SvdWork {
     int m, n;
     DenseWork ut; // n x m: ut(j, i) = U(i, j)
-    DenseWork vt; // n x n: vt(j, i) = V(i, j)
+    DenseWork vt; // columns x n: vt(j, i) = V(i, j), V's leading columns only
     WorkVec w, rv1;
     double anorm = 0.0;
 
@@ -99,9 +99,10 @@ void bidiagonalize(SvdWork& s) {
 }
 
 // V's columns are independent of each other here: each one only goes through the reflections.
-// Only the first `columns` are worked out; the others stay unit vectors.
-void accumulateRight(SvdWork& s, int columns) {
+// Only the columns held (vt's rows) are worked out.
+void accumulateRight(SvdWork& s) {
     const int n = s.n;
+    const int columns = s.vt.rows();
     double g = 0.0;
     int l = n + 1;
     for (int i = n; i >= 1; --i) {
@@ -123,11 +124,11 @@ void accumulateRight(SvdWork& s, int columns) {
                 }
             }
             for (int j = l; j <= n; ++j) {
-                s.V(i, j) = 0.0;
-                s.V(j, i) = 0.0;
+                if (j <= columns) s.V(i, j) = 0.0;
+                if (i <= columns) s.V(j, i) = 0.0;
             }
         }
-        s.V(i, i) = 1.0;
+        if (i <= columns) s.V(i, i) = 1.0;
         g = s.rv1[i];
         l = i;
     }
@@ -269,14 +270,15 @@ void SVD(std::unique_ptr<Tmatrix>& a, int m, int n, std::unique_ptr<TVect>& w,
     if (m < 1 || n < 1 || a->nRows() < m || a->nCols() < n) ThrowSubscript("SVD", m, n);
     if (!w) w = std::make_unique<TVect>(n);
     if (w->n() < n) ThrowSubscript("SVD", w->n());
-    if (!V) V = std::make_unique<Tmatrix>("Right", Tkind::Rectangular, n, n);
-    if (V->nRows() < n || V->nCols() < n) ThrowSubscript("SVD", V->nRows(), V->nCols());
-
-    SvdWork s{m, n, DenseWork::from(*a, n, m, true), DenseWork(n, n), WorkVec(n), WorkVec(n)};
-    bidiagonalize(s);
     // A wide matrix is bidiagonal in its first m + 1 columns; the rotations that diagonalize it
     // never reach V's columns beyond those, which hold the null space.
-    accumulateRight(s, nullSpace ? n : std::min(n, m + 1));
+    const int columns = nullSpace ? n : std::min(n, m + 1);
+    if (!V) V = std::make_unique<Tmatrix>("Right", Tkind::Rectangular, n, columns);
+    if (V->nRows() < n || V->nCols() < columns) ThrowSubscript("SVD", V->nRows(), V->nCols());
+
+    SvdWork s{m, n, DenseWork::from(*a, n, m, true), DenseWork(columns, n), WorkVec(n), WorkVec(n)};
+    bidiagonalize(s);
+    accumulateRight(s);
     accumulateLeft(s);
     diagonalize(s);
 
@@ -295,14 +297,17 @@ void SortSVD(std::unique_ptr<Tmatrix>& a, int m, int n, TVect& w, std::unique_pt
     TiVect index(n);
     FillIndex(index, n);
     SortDescending(w, index, n);
+    const int columns = std::min(n, V->nCols());
     auto left = std::make_unique<Tmatrix>("Left - sorted", Tkind::Rectangular, m, n);
-    auto right = std::make_unique<Tmatrix>("Right - sorted", Tkind::Rectangular, n, n);
+    auto right = std::make_unique<Tmatrix>("Right - sorted", Tkind::Rectangular, n, columns);
     for (int i = 1; i <= n; ++i) {
         const int from = index.geti(i);
         for (int r = 1; r <= m; ++r)
             left->Putij(r, i, a->Getij(r, from));
+        if (i > columns) continue;
+        // A right vector that was left out (see SVD) is a unit vector.
         for (int r = 1; r <= n; ++r)
-            right->Putij(r, i, V->Getij(r, from));
+            right->Putij(r, i, from <= columns ? V->Getij(r, from) : r == from ? 1.0 : 0.0);
     }
     a = std::move(left);
     V = std::move(right);
