@@ -70,7 +70,33 @@ void BM_BatchAdditiveMatrices(benchmark::State& state) {
 void BM_BatchUltrametric(benchmark::State& state) {
     Run(state, false, false);
 }
+
+// The shape side alone: N specimens of p landmarks, consensus, partial warps and their files.
+void BM_BatchShapes(benchmark::State& state) {
+    const int N = int(state.range(0)), p = int(state.range(1));
+    BatchOptions o;
+    o.data = Folder().write("shapes" + std::to_string(N) + "x" + std::to_string(p) + ".lmk",
+                            LandmarkText(N, p, 3));
+    o.quiet = true;
+    o.outDir = Folder().file("out");
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (RunBatch(o, out, err) != 0) state.SkipWithError(err.str().c_str());
+        state.PauseTiming();
+        std::filesystem::remove_all(o.outDir);
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = PeakMemoryMB();
+}
 } // namespace
+
+BENCHMARK(BM_BatchShapes)
+    ->Args({1000, 100})
+    ->Args({200, 500})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_BatchAdditive)
     ->Arg(5000)

@@ -49,6 +49,43 @@ void accumulate(DenseWork& a, int n, WorkVec& d) {
     }
 }
 
+// g[t] := the sum over k = 1 .. l of A(j + t, k) ai[k], t = 0 .. 3, A the symmetric matrix held
+// in the lower triangle of a (columns 1 .. l). Each sum takes its terms in the order of k, as one
+// row at a time would; reading four columns at once turns the column walk into row reads.
+void lowerProducts4(const DenseWork& a, int j, int l, const double* ai, double g[4]) {
+    const double* r[4] = {a.row(j), a.row(j + 1), a.row(j + 2), a.row(j + 3)};
+    double g0 = 0.0, g1 = 0.0, g2 = 0.0, g3 = 0.0;
+    for (int k = 1; k <= j; ++k) {
+        const double ak = ai[k - 1];
+        g0 += r[0][k - 1] * ak;
+        g1 += r[1][k - 1] * ak;
+        g2 += r[2][k - 1] * ak;
+        g3 += r[3][k - 1] * ak;
+    }
+    double g4[4] = {g0, g1, g2, g3};
+    for (int k = j + 1; k <= j + 3; ++k) {
+        const double ak = ai[k - 1];
+        for (int t = 0; t < 4; ++t)
+            g4[t] += (k <= j + t ? r[t][k - 1] : a(k, j + t)) * ak;
+    }
+    g0 = g4[0];
+    g1 = g4[1];
+    g2 = g4[2];
+    g3 = g4[3];
+    for (int k = j + 4; k <= l; ++k) {
+        const double* rk = a.row(k) + (j - 1);
+        const double ak = ai[k - 1];
+        g0 += rk[0] * ak;
+        g1 += rk[1] * ak;
+        g2 += rk[2] * ak;
+        g3 += rk[3] * ak;
+    }
+    g[0] = g0;
+    g[1] = g1;
+    g[2] = g2;
+    g[3] = g3;
+}
+
 void reduceRow(DenseWork& a, int i, WorkVec& d, WorkVec& e) {
     const int l = i - 1;
     double h = 0.0;
@@ -70,7 +107,17 @@ void reduceRow(DenseWork& a, int i, WorkVec& d, WorkVec& e) {
             a(i, l) = f - g;
             f = 0.0;
             const double* ai = a.row(i);
-            for (int j = 1; j <= l; ++j) {
+            int j = 1;
+            for (; j + 3 <= l; j += 4) {
+                double g4[4];
+                lowerProducts4(a, j, l, ai, g4);
+                for (int t = 0; t < 4; ++t) {
+                    a(j + t, i) = ai[j + t - 1] / h;
+                    e[j + t] = g4[t] / h;
+                    f += e[j + t] * ai[j + t - 1];
+                }
+            }
+            for (; j <= l; ++j) {
                 a(j, i) = ai[j - 1] / h;
                 g = 0.0;
                 const double* aj = a.row(j);

@@ -4,6 +4,7 @@
 #include "core/Hooks.h"
 #include "numeric/DenseWork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,6 +34,35 @@ std::vector<double> rowScales(const Tmatrix& a, int n) {
     return vv;
 }
 
+// col[i] -= the sum over k < j of a(i, k) col[k], for the rows i = j .. n. Four rows at a time:
+// each sum takes its terms in the same order as alone, but the four chains overlap.
+void eliminateBelow(const Tmatrix& a, int j, int n, std::vector<double>& col) {
+    const double* c = col.data();
+    int i = j;
+    for (; i + 3 <= n; i += 4) {
+        const double *a0 = a.row(i), *a1 = a.row(i + 1), *a2 = a.row(i + 2), *a3 = a.row(i + 3);
+        double s0 = c[i], s1 = c[i + 1], s2 = c[i + 2], s3 = c[i + 3];
+        for (int k = 1; k < j; ++k) {
+            const double ck = c[k];
+            s0 -= a0[k - 1] * ck;
+            s1 -= a1[k - 1] * ck;
+            s2 -= a2[k - 1] * ck;
+            s3 -= a3[k - 1] * ck;
+        }
+        col[size_t(i)] = s0;
+        col[size_t(i + 1)] = s1;
+        col[size_t(i + 2)] = s2;
+        col[size_t(i + 3)] = s3;
+    }
+    for (; i <= n; ++i) {
+        const double* ai = a.row(i);
+        double sum = c[i];
+        for (int k = 1; k < j; ++k)
+            sum -= ai[k - 1] * c[k];
+        col[size_t(i)] = sum;
+    }
+}
+
 } // namespace
 
 void ludcmp(Tmatrix& a, int n, TiVect& index, double& d) {
@@ -53,15 +83,11 @@ void ludcmp(Tmatrix& a, int n, TiVect& index, double& d) {
                 sum -= ai[k - 1] * col[size_t(k)];
             col[size_t(i)] = sum;
         }
+        eliminateBelow(a, j, n, col);
         double big = 0.0;
         bool found = false;
         for (int i = j; i <= n; ++i) {
-            const double* ai = a.row(i);
-            double sum = col[size_t(i)];
-            for (int k = 1; k < j; ++k)
-                sum -= ai[k - 1] * col[size_t(k)];
-            col[size_t(i)] = sum;
-            const double dum = vv[size_t(i)] * std::fabs(sum);
+            const double dum = vv[size_t(i)] * std::fabs(col[size_t(i)]);
             if (dum > big) {
                 big = dum;
                 imax = i;
@@ -121,6 +147,62 @@ void lubksb(const Tmatrix& a, int n, const TiVect& index, TVect& b) {
     }
 }
 
+DenseWork LUInverse(const Tmatrix& a, int n, const TiVect& index) {
+    checkSquare(a, n, "lubksb");
+    if (index.n() < n) ThrowSubscript("lubksb", index.n());
+    // lubksb's row swaps carry the 1 of each unit vector down until the step that takes it up,
+    // its first non-zero row (ii): column[i] is the unit vector taken up at step i. Its solution
+    // is 0 above row i and 1 at row i, and from there on lubksb subtracts the same terms as a
+    // solve of the unit lower factor for the i-th unit vector without any swaps. So that solve,
+    // column by column in the order of i, skips only the zeros lubksb skips.
+    std::vector<int> holder(static_cast<size_t>(n) + 1), column(static_cast<size_t>(n) + 1);
+    for (int r = 1; r <= n; ++r)
+        holder[size_t(r)] = r;
+    for (int i = 1; i <= n; ++i) {
+        const int ip = index.geti(i);
+        if (ip < 1 || ip > n) ThrowSubscript("lubksb", ip);
+        column[size_t(i)] = holder[size_t(ip)];
+        holder[size_t(ip)] = holder[size_t(i)];
+    }
+    DenseWork x(n, n);
+    for (int i = 1; i <= n; ++i) {
+        const double* ai = a.row(i);
+        double* xi = x.row(i);
+        for (int j = 1; j < i; ++j) {
+            const double aij = ai[j - 1];
+            const double* xj = x.row(j);
+            for (int q = 0; q < j; ++q)
+                xi[q] -= aij * xj[q];
+        }
+        xi[i - 1] = 1.0;
+        if (i % 200 == 0) ProcessMessages();
+    }
+    for (int i = n; i >= 1; --i) {
+        const double* ai = a.row(i);
+        double* xi = x.row(i);
+        for (int j = i + 1; j <= n; ++j) {
+            const double aij = ai[j - 1];
+            const double* xj = x.row(j);
+            for (int q = 0; q < n; ++q)
+                xi[q] -= aij * xj[q];
+        }
+        const double pivot = ai[i - 1];
+        if (pivot == 0.0)
+            throw ElmkException("Error in lubksb: matrix singular, unable to invert.");
+        for (int q = 0; q < n; ++q)
+            xi[q] /= pivot;
+        if (i % 200 == 0) ProcessMessages();
+    }
+    DenseWork inverse(n, n);
+    for (int r = 1; r <= n; ++r) {
+        const double* xr = x.row(r);
+        double* yr = inverse.row(r);
+        for (int q = 1; q <= n; ++q)
+            yr[column[size_t(q)] - 1] = xr[q - 1];
+    }
+    return inverse;
+}
+
 void MatInverse(const Tmatrix& A, std::unique_ptr<Tmatrix>& R) {
     const int n = A.nRows();
     if (A.nCols() != n) throw ElmkException("Matrix operation (inverse) not defined");
@@ -132,14 +214,9 @@ void MatInverse(const Tmatrix& A, std::unique_ptr<Tmatrix>& R) {
     TiVect index(n);
     double d = 0;
     ludcmp(work, n, index, d);
-    TVect col(n);
-    for (int i = 1; i <= n; ++i) {
-        col.Zero();
-        col.Puti(i, 1.0);
-        lubksb(work, n, index, col);
-        // The solution for the i-th unit vector is column i of the inverse.
+    const DenseWork inverse = LUInverse(work, n, index);
+    // The solution for the i-th unit vector is column i of the inverse.
+    for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            R->Putij(j, i, col.data()[j - 1]);
-        if (i % 200 == 0) ProcessMessages();
-    }
+            R->Putij(j, i, inverse(j, i));
 }

@@ -68,13 +68,41 @@ DenseWork product(const Tmatrix& A, const Tmatrix& B) {
     return t;
 }
 
+// Four dot products of a with b0 .. b3 at once: each sum is dot's, term by term in the same
+// order, but the four chains of additions overlap.
+void dot4(const double* a, const double* const b[4], int n, double s[4]) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (int k = 0; k < n; ++k) {
+        const double ak = a[k];
+        s0 += ak * b[0][k];
+        s1 += ak * b[1][k];
+        s2 += ak * b[2][k];
+        s3 += ak * b[3][k];
+    }
+    s[0] = s0;
+    s[1] = s1;
+    s[2] = s2;
+    s[3] = s3;
+}
+
 // C(i, j) = C(j, i) := dot(rows i of X, row j of Y) for j <= i.
 void symmetricRowProducts(const DenseWork& X, const Tmatrix& Y, Tmatrix& C) {
     Rows y(Y);
     const int n = X.cols();
     for (int i = 1; i <= X.rows(); ++i) {
-        for (int j = 1; j <= i; ++j) {
-            const double s = dot(X.row(i), y[j], n);
+        const double* xi = X.row(i);
+        int j = 1;
+        for (; j + 3 <= i; j += 4) {
+            const double* const b[4] = {y[j], y[j + 1], y[j + 2], y[j + 3]};
+            double s[4];
+            dot4(xi, b, n, s);
+            for (int t = 0; t < 4; ++t) {
+                C.at(i, j + t) = s[t];
+                C.at(j + t, i) = s[t];
+            }
+        }
+        for (; j <= i; ++j) {
+            const double s = dot(xi, y[j], n);
             C.at(i, j) = s;
             C.at(j, i) = s;
         }

@@ -15,13 +15,59 @@ namespace {
 struct SvdWork {
     int m, n;
     DenseWork ut; // n x m: ut(j, i) = U(i, j)
-    DenseWork vt; // n x n: vt(j, i) = V(i, j)
+    DenseWork vt; // columns x n: vt(j, i) = V(i, j), V's leading columns only
     WorkVec w, rv1;
     double anorm = 0.0;
 
     double& A(int i, int j) { return ut(j, i); }
     double& V(int i, int j) { return vt(j, i); }
 };
+
+// t[u] := the sum over k = from .. to of a[k - 1] b[u][k - 1], u = 0 .. 3, each in the order of
+// k: the sums of four columns taken one at a time, but with their additions overlapping.
+void dots4(const double* a, double* const b[4], int from, int to, double t[4]) {
+    double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
+    for (int k = from; k <= to; ++k) {
+        const double ak = a[k - 1];
+        t0 += ak * b[0][k - 1];
+        t1 += ak * b[1][k - 1];
+        t2 += ak * b[2][k - 1];
+        t3 += ak * b[3][k - 1];
+    }
+    t[0] = t0;
+    t[1] = t1;
+    t[2] = t2;
+    t[3] = t3;
+}
+
+// cj[k - 1] += f(t_j) ci[k - 1] for k = from .. to and every row j = first .. last of a factor,
+// where t_j is the sum over k = dotFrom .. to of ci[k - 1] cj[k - 1]. Row j's update does not
+// change the sums of the others, so four rows at a time give what one at a time gives.
+template <class Factor>
+void reflectRows(DenseWork& t, const double* ci, int first, int last, int dotFrom, int from, int to,
+                 Factor factor) {
+    int j = first;
+    for (; j + 3 <= last; j += 4) {
+        double* const c4[4] = {t.row(j), t.row(j + 1), t.row(j + 2), t.row(j + 3)};
+        double t4[4];
+        dots4(ci, c4, dotFrom, to, t4);
+        for (int u = 0; u < 4; ++u) {
+            const double f = factor(t4[u]);
+            double* cj = c4[u];
+            for (int k = from; k <= to; ++k)
+                cj[k - 1] += f * ci[k - 1];
+        }
+    }
+    for (; j <= last; ++j) {
+        double* cj = t.row(j);
+        double sum = 0.0;
+        for (int k = dotFrom; k <= to; ++k)
+            sum += ci[k - 1] * cj[k - 1];
+        const double f = factor(sum);
+        for (int k = from; k <= to; ++k)
+            cj[k - 1] += f * ci[k - 1];
+    }
+}
 
 void bidiagonalize(SvdWork& s) {
     const int m = s.m, n = s.n;
@@ -43,16 +89,7 @@ void bidiagonalize(SvdWork& s) {
                 g = -Sign(std::sqrt(sum), f);
                 const double h = f * g - sum;
                 s.A(i, i) = f - g;
-                const double* ci = s.ut.row(i);
-                for (int j = l; j <= n; ++j) {
-                    double* cj = s.ut.row(j);
-                    double t = 0.0;
-                    for (int k = i; k <= m; ++k)
-                        t += ci[k - 1] * cj[k - 1];
-                    f = t / h;
-                    for (int k = i; k <= m; ++k)
-                        cj[k - 1] += f * ci[k - 1];
-                }
+                reflectRows(s.ut, s.ut.row(i), l, n, i, i, m, [h](double t) { return t / h; });
                 for (int k = i; k <= m; ++k)
                     s.A(k, i) *= scale;
             }
@@ -98,8 +135,11 @@ void bidiagonalize(SvdWork& s) {
     }
 }
 
+// V's columns are independent of each other here: each one only goes through the reflections.
+// Only the columns held (vt's rows) are worked out.
 void accumulateRight(SvdWork& s) {
     const int n = s.n;
+    const int columns = s.vt.rows();
     double g = 0.0;
     int l = n + 1;
     for (int i = n; i >= 1; --i) {
@@ -111,7 +151,18 @@ void accumulateRight(SvdWork& s) {
                 WorkVec ai(n); // row i of a, gathered once
                 for (int k = l; k <= n; ++k)
                     ai[k] = s.A(i, k);
-                for (int j = l; j <= n; ++j) {
+                const double* a1 = &ai[1]; // a1[k - 1] is ai[k]
+                int j = l;
+                for (; j + 3 <= columns; j += 4) { // four sums at once, as in reflectRows
+                    double* const v4[4] = {s.vt.row(j), s.vt.row(j + 1), s.vt.row(j + 2),
+                                           s.vt.row(j + 3)};
+                    double t4[4];
+                    dots4(a1, v4, l, n, t4);
+                    for (int u = 0; u < 4; ++u)
+                        for (int k = l; k <= n; ++k)
+                            v4[u][k - 1] += t4[u] * vi[k - 1];
+                }
+                for (; j <= columns; ++j) {
                     double* vj = s.vt.row(j);
                     double t = 0.0;
                     for (int k = l; k <= n; ++k)
@@ -121,11 +172,11 @@ void accumulateRight(SvdWork& s) {
                 }
             }
             for (int j = l; j <= n; ++j) {
-                s.V(i, j) = 0.0;
-                s.V(j, i) = 0.0;
+                if (j <= columns) s.V(i, j) = 0.0;
+                if (i <= columns) s.V(j, i) = 0.0;
             }
         }
-        s.V(i, i) = 1.0;
+        if (i <= columns) s.V(i, i) = 1.0;
         g = s.rv1[i];
         l = i;
     }
@@ -141,15 +192,8 @@ void accumulateLeft(SvdWork& s) {
         double* ci = s.ut.row(i);
         if (g != 0.0) {
             g = 1.0 / g;
-            for (int j = l; j <= n; ++j) {
-                double* cj = s.ut.row(j);
-                double t = 0.0;
-                for (int k = l; k <= m; ++k)
-                    t += ci[k - 1] * cj[k - 1];
-                const double f = (t / ci[i - 1]) * g;
-                for (int k = i; k <= m; ++k)
-                    cj[k - 1] += f * ci[k - 1];
-            }
+            const double cii = ci[i - 1];
+            reflectRows(s.ut, ci, l, n, l, i, m, [cii, g](double t) { return (t / cii) * g; });
             for (int j = i; j <= m; ++j)
                 ci[j - 1] *= g;
         } else {
@@ -262,15 +306,18 @@ void diagonalize(SvdWork& s) {
 } // namespace
 
 void SVD(std::unique_ptr<Tmatrix>& a, int m, int n, std::unique_ptr<TVect>& w,
-         std::unique_ptr<Tmatrix>& V) {
+         std::unique_ptr<Tmatrix>& V, bool nullSpace) {
     if (!a) throw ElmkException("SVD: no matrix to decompose");
     if (m < 1 || n < 1 || a->nRows() < m || a->nCols() < n) ThrowSubscript("SVD", m, n);
     if (!w) w = std::make_unique<TVect>(n);
     if (w->n() < n) ThrowSubscript("SVD", w->n());
-    if (!V) V = std::make_unique<Tmatrix>("Right", Tkind::Rectangular, n, n);
-    if (V->nRows() < n || V->nCols() < n) ThrowSubscript("SVD", V->nRows(), V->nCols());
+    // A wide matrix is bidiagonal in its first m + 1 columns; the rotations that diagonalize it
+    // never reach V's columns beyond those, which hold the null space.
+    const int columns = nullSpace ? n : std::min(n, m + 1);
+    if (!V) V = std::make_unique<Tmatrix>("Right", Tkind::Rectangular, n, columns);
+    if (V->nRows() < n || V->nCols() < columns) ThrowSubscript("SVD", V->nRows(), V->nCols());
 
-    SvdWork s{m, n, DenseWork::from(*a, n, m, true), DenseWork(n, n), WorkVec(n), WorkVec(n)};
+    SvdWork s{m, n, DenseWork::from(*a, n, m, true), DenseWork(columns, n), WorkVec(n), WorkVec(n)};
     bidiagonalize(s);
     accumulateRight(s);
     accumulateLeft(s);
@@ -291,14 +338,17 @@ void SortSVD(std::unique_ptr<Tmatrix>& a, int m, int n, TVect& w, std::unique_pt
     TiVect index(n);
     FillIndex(index, n);
     SortDescending(w, index, n);
+    const int columns = std::min(n, V->nCols());
     auto left = std::make_unique<Tmatrix>("Left - sorted", Tkind::Rectangular, m, n);
-    auto right = std::make_unique<Tmatrix>("Right - sorted", Tkind::Rectangular, n, n);
+    auto right = std::make_unique<Tmatrix>("Right - sorted", Tkind::Rectangular, n, columns);
     for (int i = 1; i <= n; ++i) {
         const int from = index.geti(i);
         for (int r = 1; r <= m; ++r)
             left->Putij(r, i, a->Getij(r, from));
+        if (i > columns) continue;
+        // A right vector that was left out (see SVD) is a unit vector.
         for (int r = 1; r <= n; ++r)
-            right->Putij(r, i, V->Getij(r, from));
+            right->Putij(r, i, from <= columns ? V->Getij(r, from) : r == from ? 1.0 : 0.0);
     }
     a = std::move(left);
     V = std::move(right);

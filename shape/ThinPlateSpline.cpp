@@ -88,15 +88,10 @@ void InvertFromLU(int n, const Tmatrix& LU, std::unique_ptr<Tmatrix>& result, co
     const int m = n + 3;
     if (!result) result = std::make_unique<Tmatrix>("L inverse", Tkind::Rectangular, m, m);
     if (result->nRows() < m || result->nCols() < m) result->Putij(m, m, 0.0);
-    TVect col(m);
-    for (int a = 1; a <= m; ++a) {
-        col.Zero();
-        col.Puti(a, 1.0);
-        lubksb(LU, m, index, col);
-        for (int j = 1; j <= m; ++j)
-            result->at(j, a) = col.data()[j - 1];
-        if (a % 200 == 0) ProcessMessages();
-    }
+    const DenseWork inverse = LUInverse(LU, m, index);
+    for (int j = 1; j <= m; ++j)
+        for (int a = 1; a <= m; ++a)
+            result->at(j, a) = inverse(j, a);
 }
 
 void SplineCoefficients(const TSpecimen& S, const TSpecimen& T, std::unique_ptr<Txy>& W) {

@@ -6,6 +6,7 @@
 #include "numeric/MatSweep.h"
 #include "numeric/SVD.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -81,11 +82,50 @@ void bookstein(const TdataList& aligned, const TSpecimen& C, Tmatrix& W, int col
 void svdScores(std::unique_ptr<Tmatrix>& Y, int N, int cols, Tmatrix& W, int col,
                std::unique_ptr<Tmatrix>& R) {
     std::unique_ptr<TVect> w;
-    SVD(Y, N, cols, w, R);
+    // Only the two leading right vectors are used, so the null space of a wide Y is left out.
+    // The singular values and their order are the same either way; only when the second one is
+    // 0 could a vector left out lead, and then the whole decomposition is made.
+    std::unique_ptr<Tmatrix> copy;
+    if (N < cols) Y->CopyTo(copy);
+    SVD(Y, N, cols, w, R, false);
+    if (copy && !(w->geti(2) > 0.0)) {
+        Y = std::move(copy);
+        R.reset();
+        SVD(Y, N, cols, w, R);
+    }
     for (int i = 1; i <= N; ++i) {
         W.Putij(i, col, Y->Getij(i, 1) * w->geti(1));
         W.Putij(i, col + 1, Y->Getij(i, 2) * w->geti(2));
     }
+}
+
+// Y := D.(S kron I2), D holding the deviations of specimen i from C as x1, y1, x2, y2, ... in
+// row i. The Kronecker factor pairs x with x and y with y only, so Y(i, 2b - 1) is the sum over j
+// of dx(i, j) S(j, b) and Y(i, 2b) that of dy(i, j) S(j, b), in the order of j: the products with
+// the factor's zeros add exact zeros to the same sums, and are left out.
+std::unique_ptr<Tmatrix> sweptDeviations(const TdataList& aligned, const TSpecimen& C,
+                                         const Tmatrix& S) {
+    const int n = C.nLM(), N = aligned.Count();
+    auto Y = std::make_unique<Tmatrix>("A*B=C", Tkind::Rectangular, N, 2 * n);
+    std::vector<double> yx(static_cast<size_t>(n)), yy(static_cast<size_t>(n));
+    for (int i = 1; i <= N; ++i) {
+        std::fill(yx.begin(), yx.end(), 0.0);
+        std::fill(yy.begin(), yy.end(), 0.0);
+        for (int j = 1; j <= n; ++j) {
+            const Tcoords d = deviation(aligned[i - 1], C, j);
+            const double* sj = S.row(j);
+            for (int b = 0; b < n; ++b) {
+                yx[size_t(b)] += d.x * sj[b];
+                yy[size_t(b)] += d.y * sj[b];
+            }
+        }
+        double* yi = Y->row(i);
+        for (int b = 0; b < n; ++b) {
+            yi[2 * b] = yx[size_t(b)];
+            yi[2 * b + 1] = yy[size_t(b)];
+        }
+    }
+    return Y;
 }
 
 void complement(const TdataList& aligned, const TSpecimen& C,
@@ -99,22 +139,10 @@ void complement(const TdataList& aligned, const TSpecimen& C,
             E->Putij(i, k, PrincipalWarps->Getij(i, k));
     PrincipalWarps = std::move(E);
 
-    std::unique_ptr<Tmatrix> S, K, Y, R;
+    std::unique_ptr<Tmatrix> S, R;
     MatSweep(*PrincipalWarps, S);
-    Tmatrix I2("I2", Tkind::Rectangular, 2, 2);
-    I2.Putij(1, 1, 1.0);
-    I2.Putij(2, 2, 1.0);
-    MatKron(*S, I2, K);
+    std::unique_ptr<Tmatrix> Y = sweptDeviations(aligned, C, *S);
     S.reset();
-    Tmatrix D("V", Tkind::Rectangular, N, 2 * n);
-    for (int i = 1; i <= N; ++i)
-        for (int j = 1; j <= n; ++j) {
-            const Tcoords d = deviation(aligned[i - 1], C, j);
-            D.Putij(i, 2 * j - 1, d.x);
-            D.Putij(i, 2 * j, d.y);
-        }
-    MatMult(D, *K, Y);
-    K.reset();
     svdScores(Y, N, 2 * n, W, col, R);
     Tmatrix& U = basis(UniformBasis, n, "unifcoeffs");
     for (int j = 1; j <= n; ++j)

@@ -24,6 +24,14 @@ void PartialWarpScores(const TSpecimen& X, const TSpecimen& C, const Tmatrix& E,
     for (int i = 1; i <= n; ++i) {
         const Tcoords x = X.GetXY(i), c = C.GetXY(i);
         const double dx = x.x - c.x, dy = x.y - c.y;
+        if (!E.isPacked()) {
+            const double* ei = E.row(i); // the same values, along the row
+            for (int k = 0; k < m; ++k) {
+                sx[size_t(k)] += dx * ei[k];
+                sy[size_t(k)] += dy * ei[k];
+            }
+            continue;
+        }
         for (int k = 1; k <= m; ++k) {
             const double e = E.at(i, k);
             sx[size_t(k - 1)] += dx * e;

@@ -43,9 +43,11 @@ private:
 void BuildConductances(const Tnode* node, TConductances& B, TEdgeList& edges);
 
 // The standardized contrast at one HTU, between its first two children: their stem lengths
-// v1 and v2, s = v1 + v2 and f = 1 / sqrt(s). None is made when s is not positive.
+// v1 and v2, s = v1 + v2 and f = 1 / sqrt(s). None is made when s is not positive. A node with
+// one child has no contrast (`single`): its child's estimate is its own, carried up unchanged.
 struct TNodeContrast {
     bool made = false;
+    bool single = false;
     double v1 = 0, v2 = 0, s = 0, f = 0;
 };
 
@@ -76,7 +78,9 @@ private:
 
 // Postorder walk from the top node; every node with two or more children gets the contrast of
 // its first two (ContrastAtNode). A contrast is defined for a pair, so a node with more than two
-// children is named once in a warning and in the report.
+// children is named once in a warning and in the report. A node with one child has no contrast
+// (named in the report): its stem is its own branch and its child's adjusted stem together, as
+// if the two branches were one.
 void ComputeContrasts(const Tnode* node, int n, int nHTUs, const TEdgeList& edges,
                       TContrasts& contrasts, const AddProc& report);
 

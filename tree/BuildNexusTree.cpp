@@ -6,8 +6,8 @@ namespace {
 // The listing takes one matrix at a time, and none is kept: saves stream their rows.
 void PrintCovariances(const TAdditiveTree& tree, const AddProc& report) {
     ComputeCovOTU(tree.TipOrder, tree.JoinLevels, tree.TipDepths)->print(report, 8, 3);
-    ComputeCovHTUxOTU(tree.TipOrder, tree.JoinHTUs, tree.JoinLevels)->print(report, 8, 3);
-    ComputeCovHTUxHTU(tree.JoinHTUs, tree.JoinLevels)->print(report, 8, 3);
+    ComputeCovHTUxOTU(tree)->print(report, 8, 3);
+    ComputeCovHTUxHTU(tree)->print(report, 8, 3);
 }
 } // namespace
 
@@ -32,7 +32,7 @@ void ComputeTreeDescriptors(TAdditiveTree& tree, const AddProc& report, bool Det
     try {
         CollectTreeDescriptors(tree);
         ReportDescriptors(tree, report);
-        CheckDescriptors(tree.TipOrder, tree.JoinHTUs);
+        CheckDescriptors(tree);
         if (DetailedListing && report) PrintCovariances(tree, report);
     } catch (...) {
         tree.Clear();

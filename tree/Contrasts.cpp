@@ -1,7 +1,8 @@
 // Standardized contrasts. X(j, node) is the weight of OTU j in the ancestral estimate at a node;
 // it is 1 at OTU j's tip, and each contrast carries it one node up: to the node of a contrast
 // from its first child with the factor v2 / s, from its second child with v1 / s, and not at all
-// from a third child or through a node without a contrast. So the coefficients of OTU j follow
+// from a third child or through a node without a contrast; a node with one child passes it on
+// unchanged (its estimate is its child's). So the coefficients of OTU j follow
 // from the path of its tip to the root, and a row of the n x nHTUs matrix takes O(depth).
 #include "core/ElmkException.h"
 #include "core/Hooks.h"
@@ -49,8 +50,18 @@ public:
                                ib, ic, v1, v2));
             return;
         }
-        out_.AtHTU[size_t(h)] = {true, v1, v2, s, 1 / std::sqrt(s)};
+        out_.AtHTU[size_t(h)] = {true, false, v1, v2, s, 1 / std::sqrt(s)};
         stem(ic) += v1 * v2 / s;
+    }
+
+    // Node c with the single child a: no contrast; a's estimate and adjusted stem move up to c.
+    void SingleChild(const Tnode& a, const Tnode& c) {
+        int ia = index(a), ic = index(c);
+        int h = ic - n_;
+        if (h < 1 || h > out_.nCols()) ThrowSubscript("ContrastCoeffs", 1, h);
+        out_.AtHTU[size_t(h)].single = true;
+        stem(ic) += stem(ia);
+        if (report_) report_(Format("HTU %d has one branch below it and no contrast", h));
     }
 
 private:
@@ -82,6 +93,7 @@ void TContrasts::row(int i, int count, double* values) const {
         const int h = parent - n_;
         const TNodeContrast& c = AtHTU[size_t(h)];
         const int rank = ChildRank[size_t(node)];
+        if (c.single) continue;         // the weight of OTU i passes through unchanged
         if (!c.made || rank > 2) break; // the weight of OTU i stops here, and so do its contrasts
         if (rank == 1) {
             work_[size_t(h - 1)] = (x - 0.0) * c.f;
@@ -105,7 +117,11 @@ void ComputeContrasts(const Tnode* node, int n, int nHTUs, const TEdgeList& edge
         work.link(*x);
     for (const Tnode* x : PostorderFrom(node)) {
         const Tnode* a = x->descend.get();
-        if (!a || !a->sib) continue;
+        if (!a) continue;
+        if (!a->sib) {
+            if (x->parent) work.SingleChild(*a, *x); // the top node is no HTU
+            continue;
+        }
         work.ContrastAtNode(*a, *a->sib, *x);
         if (int branches = ChildCount(*x); branches > 2) {
             std::string warning =

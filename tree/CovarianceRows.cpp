@@ -5,19 +5,13 @@
 #include <algorithm>
 
 TCovarianceRows::TCovarianceRows(const TAdditiveTree& tree, TCovariance which)
-    : tree_(tree), which_(which), n_(tree.nTreeOTUs) {
+    : tree_(tree), which_(which), n_(tree.nTreeOTUs),
+      nHTUs_(static_cast<int>(tree.HTUDepths.size())) {
     if (!tree.hasCovariances()) throw ElmkException("No tree descriptors for the covariances");
-    CheckDescriptors(tree.TipOrder, tree.JoinHTUs);
+    CheckDescriptors(tree);
     positionOf_.assign(size_t(n_) + 1, 0);
     for (int p = 1; p <= n_; ++p)
         positionOf_[size_t(tree.TipOrder[size_t(p - 1)])] = p;
-    firstJunctionOf_.assign(size_t(n_), 0);
-    lastJunctionOf_.assign(size_t(n_), 0);
-    for (int i = 1; i <= n_ - 1; ++i) {
-        const auto h = size_t(-tree.JoinHTUs[size_t(i - 1)]);
-        if (!firstJunctionOf_[h]) firstJunctionOf_[h] = i;
-        lastJunctionOf_[h] = i;
-    }
     work_.assign(size_t(n_) + 1, 0.0);
 }
 
@@ -37,11 +31,11 @@ Tkind TCovarianceRows::kind() const {
 }
 
 int TCovarianceRows::nRows() const {
-    return which_ == TCovariance::OTU ? n_ : std::max(n_ - 1, 0);
+    return which_ == TCovariance::OTU ? n_ : tree_.nHTURows();
 }
 
 int TCovarianceRows::nCols() const {
-    return which_ == TCovariance::HTUxHTU ? std::max(n_ - 1, 0) : n_;
+    return which_ == TCovariance::HTUxHTU ? tree_.nHTURows() : n_;
 }
 
 void TCovarianceRows::row(int i, int count, double* values) const {
@@ -80,42 +74,24 @@ void TCovarianceRows::otuRow(int otu, int count, double* values) const {
         values[b - 1] = byPosition[positionOf_[size_t(b)]];
 }
 
-// The node of junction i against tip k: the minimum over junctions k .. i or i .. k-1. A node
-// with several junctions gives the same values through each; the last one stands for it.
+// HTU h against every tip, in OTU order.
 void TCovarianceRows::htuByOtuRow(int htu, int count, double* values) const {
-    const double* L = tree_.JoinLevels.data();
-    const int* tips = tree_.TipOrder.data();
-    double* byOtu = work_.data(); // byOtu[j - 1] for OTU j
-    std::fill(byOtu, byOtu + n_, 0.0);
-    if (const int i = lastJunctionOf_[size_t(htu)]) {
-        double m = L[i - 1];
-        for (int k = i; k >= 1; --k) {
-            m = std::min(m, L[k - 1]);
-            byOtu[tips[k - 1] - 1] = m;
-        }
-        m = L[i - 1];
-        for (int k = i + 1; k <= n_; ++k) {
-            m = std::min(m, L[k - 2]);
-            byOtu[tips[k - 1] - 1] = m;
-        }
-    }
-    std::copy_n(byOtu, count, values);
+    std::fill(values, values + count, 0.0);
+    if (htu > nHTUs_) return;
+    double* byPosition = work_.data();
+    HTUCovariancesByPosition(tree_, htu, byPosition);
+    for (int j = 1; j <= count; ++j)
+        values[j - 1] = byPosition[positionOf_[size_t(j)]];
 }
 
-// Two nodes: the minimum over the junctions from the first junction of one to the first
-// junction of the other. Nodes without a junction have covariance 0 with every node.
+// Two HTUs: the shallower of the second one's depth and the first one's covariance with the
+// second one's first tip.
 void TCovarianceRows::htuByHtuRow(int htu, int count, double* values) const {
-    const double* L = tree_.JoinLevels.data();
     std::fill(values, values + count, 0.0);
-    const int i = firstJunctionOf_[size_t(htu)];
-    if (!i) return;
-    double* byJunction = work_.data();
-    double m = L[i - 1];
-    for (int j = i; j >= 1; --j)
-        byJunction[j] = m = std::min(m, L[j - 1]);
-    m = L[i - 1];
-    for (int j = i; j <= n_ - 1; ++j)
-        byJunction[j] = m = std::min(m, L[j - 1]);
-    for (int g = 1; g <= count; ++g)
-        if (const int k = firstJunctionOf_[size_t(g)]) values[g - 1] = byJunction[k];
+    if (htu > nHTUs_) return;
+    double* byPosition = work_.data();
+    HTUCovariancesByPosition(tree_, htu, byPosition);
+    for (int g = 1; g <= std::min(count, nHTUs_); ++g)
+        values[g - 1] =
+            std::min(tree_.HTUDepths[size_t(g - 1)], byPosition[tree_.HTUFirstTips[size_t(g - 1)]]);
 }

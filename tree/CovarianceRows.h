@@ -28,8 +28,7 @@ private:
     const TAdditiveTree& tree_;
     TCovariance which_;
     int n_;
-    std::vector<int> positionOf_;      // OTU number -> tip position (1-based)
-    std::vector<int> firstJunctionOf_; // HTU number -> its first junction, 0 when it has none
-    std::vector<int> lastJunctionOf_;  // HTU number -> its last junction, 0 when it has none
+    int nHTUs_;                   // HTU numbers with a node; the rows above them are zeros
+    std::vector<int> positionOf_; // OTU number -> tip position (1-based)
     mutable std::vector<double> work_;
 };

@@ -24,9 +24,11 @@ std::vector<int> PositionsOfOTUs(const std::vector<int>& TipOrder) {
 }
 } // namespace
 
-void CheckDescriptors(const std::vector<int>& TipOrder, const std::vector<int>& JoinHTUs) {
+void CheckDescriptors(const TAdditiveTree& tree) {
+    const std::vector<int>& TipOrder = tree.TipOrder;
+    const std::vector<int>& JoinHTUs = tree.JoinHTUs;
     int n = static_cast<int>(TipOrder.size());
-    if (JoinHTUs.size() != TipOrder.size())
+    if (JoinHTUs.size() != TipOrder.size() || tree.HTUFirstTips.size() != tree.HTUDepths.size())
         throw ElmkException("Tree descriptors differ in length");
     std::vector<bool> seen(size_t(n) + 1, false);
     for (int t : TipOrder) {
@@ -36,9 +38,14 @@ void CheckDescriptors(const std::vector<int>& TipOrder, const std::vector<int>& 
             throw ElmkException(Format("OTU %d appears more than once in the tree", t));
         seen[size_t(t)] = true;
     }
+    const int nHTUs = static_cast<int>(tree.HTUDepths.size());
     for (int i = 0; i + 1 < n; ++i) {
         int h = -JoinHTUs[size_t(i)];
-        if (h < 1 || h > n - 1) ThrowPutSubscript(h, 1, kCovHTUxOTUTitle);
+        if (h < 1 || h > nHTUs) ThrowPutSubscript(h, 1, kCovHTUxOTUTitle);
+    }
+    for (int h = 1; h <= nHTUs; ++h) {
+        int first = tree.HTUFirstTips[size_t(h - 1)];
+        if (first < 1 || first > n) ThrowPutSubscript(h, first, kCovHTUxOTUTitle);
     }
 }
 
@@ -73,68 +80,50 @@ std::unique_ptr<Tmatrix> ComputeCovOTU(const std::vector<int>& TipOrder,
     return cov;
 }
 
-std::unique_ptr<Tmatrix> ComputeCovHTUxOTU(const std::vector<int>& TipOrder,
-                                           const std::vector<int>& JoinHTUs,
-                                           const std::vector<double>& JoinLevels) {
-    const int n = static_cast<int>(TipOrder.size());
-    auto cov =
-        std::make_unique<Tmatrix>(kCovHTUxOTUTitle, Tkind::Rectangular, std::max(n - 1, 0), n);
-    const double* L = JoinLevels.data();
-    // HTU rows: junction i against tip k is the minimum over junctions i .. k-1 or k .. i.
-    for (int i = 1; i <= n - 1; ++i) {
-        double* row = cov->row(-JoinHTUs[size_t(i - 1)]);
-        double m = L[i - 1];
-        for (int k = i; k >= 1; --k) {
-            m = std::min(m, L[k - 1]);
-            row[TipOrder[size_t(k - 1)] - 1] = m;
-        }
-        m = L[i - 1];
-        for (int k = i + 1; k <= n; ++k) {
-            m = std::min(m, L[k - 2]);
-            row[TipOrder[size_t(k - 1)] - 1] = m;
-        }
+// The tips of HTU h's subtree start at its first tip, and every junction among them lies at or
+// below the node, so the covariance with tip q is the shallower of the node's depth and the
+// junctions between its first tip and q. Depths never fall going down the tree, so the minimum
+// is exactly the depth of the common ancestor.
+void HTUCovariancesByPosition(const TAdditiveTree& tree, int h, double* byPosition) {
+    const int n = tree.nTreeOTUs;
+    const double* L = tree.JoinLevels.data(); // L[k-1] is junction k
+    const double depth = tree.HTUDepths[size_t(h - 1)];
+    const int first = tree.HTUFirstTips[size_t(h - 1)];
+    byPosition[first] = depth;
+    double m = depth;
+    for (int q = first - 1; q >= 1; --q)
+        byPosition[q] = m = std::min(m, L[q - 1]);
+    m = depth;
+    for (int q = first + 1; q <= n; ++q)
+        byPosition[q] = m = std::min(m, L[q - 2]);
+}
+
+std::unique_ptr<Tmatrix> ComputeCovHTUxOTU(const TAdditiveTree& tree) {
+    const int n = tree.nTreeOTUs;
+    auto cov = std::make_unique<Tmatrix>(kCovHTUxOTUTitle, Tkind::Rectangular, tree.nHTURows(), n);
+    std::vector<double> byPosition(size_t(n) + 1);
+    for (int h = 1; h <= static_cast<int>(tree.HTUDepths.size()); ++h) {
+        HTUCovariancesByPosition(tree, h, byPosition.data());
+        double* row = cov->row(h);
+        for (int q = 1; q <= n; ++q)
+            row[tree.TipOrder[size_t(q - 1)] - 1] = byPosition[size_t(q)];
     }
     return cov;
 }
 
-std::unique_ptr<Tmatrix> ComputeCovHTUxHTU(const std::vector<int>& JoinHTUs,
-                                           const std::vector<double>& JoinLevels) {
-    const int n = static_cast<int>(JoinHTUs.size());
-    const int nh = std::max(n - 1, 0);
+// Two HTUs: the shallower of the second one's depth and the first one's covariance with the
+// second one's first tip.
+std::unique_ptr<Tmatrix> ComputeCovHTUxHTU(const TAdditiveTree& tree) {
+    const int nh = tree.nHTURows();
     auto cov = std::make_unique<Tmatrix>("Phylogenetic HTUxHTU cov. matrix", Tkind::HalfsSymmetric,
                                          nh, nh);
-    const double* L = JoinLevels.data();
-    // HTU pairs: the minimum over the junctions between theirs. The junctions of one node all
-    // give the same values, so one junction per HTU stands for it.
-    std::vector<int> junctionOf(size_t(nh) + 1, 0);
-    for (int i = 1; i <= n - 1; ++i) {
-        int h = -JoinHTUs[size_t(i - 1)];
-        if (!junctionOf[size_t(h)]) junctionOf[size_t(h)] = i;
-    }
-    std::vector<double> byJunction(size_t(nh) + 1);
-    for (int h = 1; h <= nh; ++h) {
-        int i = junctionOf[size_t(h)];
-        if (!i) continue;
-        double m = L[i - 1];
-        for (int j = i; j >= 1; --j)
-            byJunction[size_t(j)] = m = std::min(m, L[j - 1]);
-        m = L[i - 1];
-        for (int j = i; j <= n - 1; ++j)
-            byJunction[size_t(j)] = m = std::min(m, L[j - 1]);
+    std::vector<double> byPosition(size_t(tree.nTreeOTUs) + 1);
+    const int nHTUs = static_cast<int>(tree.HTUDepths.size());
+    for (int h = 1; h <= nHTUs; ++h) {
+        HTUCovariancesByPosition(tree, h, byPosition.data());
         for (int g = 1; g <= h; ++g)
-            if (junctionOf[size_t(g)]) cov->at(h, g) = byJunction[size_t(junctionOf[size_t(g)])];
+            cov->at(h, g) = std::min(tree.HTUDepths[size_t(g - 1)],
+                                     byPosition[size_t(tree.HTUFirstTips[size_t(g - 1)])]);
     }
     return cov;
-}
-
-void ComputeCovariances(const std::vector<int>& TipOrder, const std::vector<int>& JoinHTUs,
-                        const std::vector<double>& JoinLevels, const std::vector<double>& TipDepths,
-                        std::unique_ptr<Tmatrix>& CovOTU, std::unique_ptr<Tmatrix>& CovHTUxOTU,
-                        std::unique_ptr<Tmatrix>& CovHTUxHTU) {
-    if (JoinLevels.size() != TipOrder.size() || TipDepths.size() != TipOrder.size())
-        throw ElmkException("Tree descriptors differ in length");
-    CheckDescriptors(TipOrder, JoinHTUs);
-    CovOTU = ComputeCovOTU(TipOrder, JoinLevels, TipDepths);
-    CovHTUxOTU = ComputeCovHTUxOTU(TipOrder, JoinHTUs, JoinLevels);
-    CovHTUxHTU = ComputeCovHTUxHTU(JoinHTUs, JoinLevels);
 }

@@ -15,7 +15,13 @@ void TAdditiveTree::Clear() {
     JoinLevels.clear();
     TipDepths.clear();
     JoinHTUs.clear();
+    HTUDepths.clear();
+    HTUFirstTips.clear();
     ForgetCovariances();
+}
+
+int TAdditiveTree::nHTURows() const {
+    return std::max({nTreeOTUs - 1, static_cast<int>(HTUDepths.size()), 0});
 }
 
 void TAdditiveTree::ForgetCovariances() {
@@ -27,7 +33,7 @@ void TAdditiveTree::ForgetCovariances() {
 bool TAdditiveTree::hasCovariances() const {
     const size_t n = TipOrder.size();
     return n > 0 && n == size_t(nTreeOTUs) && JoinHTUs.size() == n && JoinLevels.size() == n &&
-           TipDepths.size() == n;
+           TipDepths.size() == n && HTUFirstTips.size() == HTUDepths.size();
 }
 
 namespace {
@@ -44,13 +50,13 @@ const Tmatrix& TAdditiveTree::CovOTU() const {
 
 const Tmatrix& TAdditiveTree::CovHTUxOTU() const {
     RequireDescriptors(*this);
-    if (!covHTUxOTU_) covHTUxOTU_ = ComputeCovHTUxOTU(TipOrder, JoinHTUs, JoinLevels);
+    if (!covHTUxOTU_) covHTUxOTU_ = ComputeCovHTUxOTU(*this);
     return *covHTUxOTU_;
 }
 
 const Tmatrix& TAdditiveTree::CovHTUxHTU() const {
     RequireDescriptors(*this);
-    if (!covHTUxHTU_) covHTUxHTU_ = ComputeCovHTUxHTU(JoinHTUs, JoinLevels);
+    if (!covHTUxHTU_) covHTUxHTU_ = ComputeCovHTUxHTU(*this);
     return *covHTUxHTU_;
 }
 
@@ -118,7 +124,8 @@ int LayoutTree(Tnode* node, int nTreeOTUs, int& tipCounter, int& NodeCounter) {
             Tnode* c = n->descend.get();
             n->first = c->first;
             n->x2 = c->NodeHeight;
-            n->y1 = c->ybar;
+            // A node with one child has a one-point bar at its child's row, not halfway to 0.
+            n->y1 = n->y2 = c->ybar;
             for (c = c->sib.get(); c; c = c->sib.get())
                 n->y2 = c->ybar;
         }
@@ -130,8 +137,21 @@ int LayoutTree(Tnode* node, int nTreeOTUs, int& tipCounter, int& NodeCounter) {
 void CollectDescriptors(Tnode* node, TAdditiveTree& tree) {
     int tips = 0;
     int junctions = 0;
-    for (Tnode* n : PreorderFrom(node)) {
+    const std::vector<Tnode*> order = PreorderFrom(node);
+    tree.HTUDepths.clear();
+    tree.HTUFirstTips.clear();
+    for (Tnode* n : order) {
         ReadNodeLength(*n);
+        if (n->descend && n->parent) { // an HTU: its subtree's tips come next in preorder
+            const int h = 1 - n->ID;
+            if (h < 1 || size_t(h) > order.size()) ThrowSubscript("HTUDepths", h);
+            if (size_t(h) > tree.HTUDepths.size()) {
+                tree.HTUDepths.resize(size_t(h), 0.0);
+                tree.HTUFirstTips.resize(size_t(h), 0);
+            }
+            tree.HTUDepths[size_t(h - 1)] = n->NodeHeight + n->BLength;
+            tree.HTUFirstTips[size_t(h - 1)] = tips + 1;
+        }
         // Every node but a first child closes the subtree of its left sibling: that is the
         // junction between the left sibling's last tip and this node's first tip.
         if (n->parent && n->parent->descend.get() != n) {

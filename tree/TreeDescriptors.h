@@ -21,8 +21,16 @@ struct TAdditiveTree {
     std::vector<double> JoinLevels; // distance from the root of junction i; last entry 0
     std::vector<double> TipDepths;  // distance from the root of tip i
     std::vector<int> JoinHTUs;      // negated HTU number of junction i; last entry 0
+    // By HTU number h (entry h - 1): the node's distance from the root and the position of the
+    // first tip of its subtree. They give the covariances of every HTU, also of a node with one
+    // child, which joins no tips and so has no junction.
+    std::vector<double> HTUDepths;
+    std::vector<int> HTUFirstTips;
 
     int nHTUs() const { return NodeCounter - 1; }
+    // Rows of the HTU covariance matrices: one per HTU number, at least n - 1 (a tree with
+    // multifurcations leaves the rows above its HTU count at 0).
+    int nHTURows() const;
     Tnode* Root() const { return TreeRoot ? TreeRoot->descend.get() : nullptr; }
     void Clear();
 
@@ -64,24 +72,22 @@ int CountTips(Tnode* node);
 void ComputeHeights(Tnode* node, double& TreeMaxDepth);
 // Sets x1, x2, y1, y2, ybar and first; returns the sequence number of the node's first tip.
 int LayoutTree(Tnode* node, int nTreeOTUs, int& tipCounter, int& NodeCounter);
-// Fills TipOrder, JoinLevels, TipDepths and JoinHTUs (sized nTreeOTUs) from the top node.
+// Fills TipOrder, JoinLevels, TipDepths and JoinHTUs (sized nTreeOTUs) from the top node, and
+// HTUDepths and HTUFirstTips (sized by the HTU numbers met).
 void CollectDescriptors(Tnode* node, TAdditiveTree& tree);
 // Raises the error of a descriptor that cannot index the covariance matrices (an OTU number
-// outside 1 .. n, an HTU number outside 1 .. n-1) and "OTU %d appears more than once in the tree".
-void CheckDescriptors(const std::vector<int>& TipOrder, const std::vector<int>& JoinHTUs);
+// outside 1 .. n, a junction's HTU number outside 1 .. nHTUs, an HTU whose first tip is not a
+// tip position) and "OTU %d appears more than once in the tree".
+void CheckDescriptors(const TAdditiveTree& tree);
 // The phylogenetic covariance matrices from the descriptors, in O(n²) time and memory each.
 std::unique_ptr<Tmatrix> ComputeCovOTU(const std::vector<int>& TipOrder,
                                        const std::vector<double>& JoinLevels,
                                        const std::vector<double>& TipDepths);
-std::unique_ptr<Tmatrix> ComputeCovHTUxOTU(const std::vector<int>& TipOrder,
-                                           const std::vector<int>& JoinHTUs,
-                                           const std::vector<double>& JoinLevels);
-std::unique_ptr<Tmatrix> ComputeCovHTUxHTU(const std::vector<int>& JoinHTUs,
-                                           const std::vector<double>& JoinLevels);
-// All three.
-void ComputeCovariances(const std::vector<int>& TipOrder, const std::vector<int>& JoinHTUs,
-                        const std::vector<double>& JoinLevels, const std::vector<double>& TipDepths,
-                        std::unique_ptr<Tmatrix>& CovOTU, std::unique_ptr<Tmatrix>& CovHTUxOTU,
-                        std::unique_ptr<Tmatrix>& CovHTUxHTU);
+std::unique_ptr<Tmatrix> ComputeCovHTUxOTU(const TAdditiveTree& tree);
+std::unique_ptr<Tmatrix> ComputeCovHTUxHTU(const TAdditiveTree& tree);
+// The covariances of HTU h (1 .. HTUDepths.size()) with the tips, by tip position:
+// byPosition[q], q = 1 .. n. O(n): the shallower of the node's depth and the junctions between
+// its first tip and tip q.
+void HTUCovariancesByPosition(const TAdditiveTree& tree, int h, double* byPosition);
 // Writes "Tree descriptors:" and its table.
 void ReportDescriptors(const TAdditiveTree& tree, const AddProc& report);

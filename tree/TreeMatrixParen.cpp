@@ -85,7 +85,10 @@ private:
 
     void closeGroup() {
         flush();
-        if (stack_.empty()) throw ElmkException("Error in structure of NEXUS format tree");
+        // An empty stack inside the tree is a group with one child, whose level is its child's;
+        // the outermost group needs two items.
+        if (stack_.empty() && depth_ <= 1)
+            throw ElmkException("Error in structure of NEXUS format tree");
         double s = cur_;
         double m = prev_;
         prev_ = cur_;

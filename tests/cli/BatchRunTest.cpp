@@ -340,3 +340,40 @@ TEST_F(BatchRunTest, EveryVnxFileReadsBackWithItsLabels) {
                                           "cov-htu-otu.vnx", "cov-htu-htu.vnx", "contrasts.vnx",
                                           "graph.vnx", "tree.vnx"}));
 }
+
+// (((1:1,2:1):1):1,3:3): HTU 2 has one child, HTU 3. It has covariances of its own (its depth 1
+// with OTUs 1 and 2), no contrast (a column of zeros; the root's contrast compares the
+// estimate passed up through it), and shapes along a path through it.
+TEST_F(BatchRunTest, TreeWithASingleChildNode) {
+    ASSERT_EQ(
+        run({"--data", kFixtures + "/three.lmk", "--additive", kFixtures + "/three-single.nex",
+             "--matrices", "--shape-at", "htu:2", "--sequence", "otu:1,otu:3", "--quiet"}),
+        0)
+        << err_.str();
+    EXPECT_EQ(files(), (std::set<std::string>{
+                           "report.txt", "consensus.lmk", "aligned.lmk", "weights.vnx",
+                           "uniform.vnx", "weights-all.vnx", "htu-weights.vnx", "htus.lmk",
+                           "graph.vnx", "tree.vnx", "coeffs.vnx", "cov-otu.vnx", "cov-htu-otu.vnx",
+                           "cov-htu-htu.vnx", "contrasts.vnx", "shape-htu-2.lmk", "sequence.lmk"}));
+    EXPECT_EQ(file("cov-htu-otu.vnx"),
+              "\" Phylogenetic HTUxOTU cov. matrix\n1 3 3 0\n"
+              "0.00000000000000E+000 0.00000000000000E+000 0.00000000000000E+000 \n"
+              "1.00000000000000E+000 1.00000000000000E+000 0.00000000000000E+000 \n"
+              "2.00000000000000E+000 2.00000000000000E+000 0.00000000000000E+000 \n");
+    EXPECT_EQ(file("cov-htu-htu.vnx"),
+              "\" Phylogenetic HTUxHTU cov. matrix\n3 3 3 0\n0.00000000000000E+000 \n"
+              "0.00000000000000E+000 1.00000000000000E+000 \n"
+              "0.00000000000000E+000 1.00000000000000E+000 2.00000000000000E+000 \n");
+    // The root: (0.5, 0.5, -1) / sqrt(2.5 + 3); HTU 3: (1, -1, 0) / sqrt(2).
+    EXPECT_EQ(file("contrasts.vnx"), "\"Contrast coefficients from Arbolin, ver. 1.24\n1 3L 3 0\n"
+                                     " square  lean  wide \n"
+                                     " 0.2132007 0.0000000 0.7071068\n"
+                                     " 0.2132007 0.0000000 -0.7071068\n"
+                                     " -0.4264014 0.0000000 0.0000000\n");
+    const std::string report = file("report.txt");
+    EXPECT_NE(report.find("There are 3 internal nodes (HTUs)\n"), std::string::npos);
+    EXPECT_NE(report.find("\n......... Fit to graph .........\n"
+                          "HTU 2 has one branch below it and no contrast\n"),
+              std::string::npos)
+        << report;
+}

@@ -146,3 +146,21 @@ TEST(SignPythag, Conventions) {
     EXPECT_NEAR(Pythag(3e200, 4e200) / 5e200, 1.0, 1e-15);
     EXPECT_NEAR(Pythag(-3e-200, 4e-200) / 5e-200, 1.0, 1e-15);
 }
+
+TEST(LUInverse, EveryColumnIsTheOneColumnSolveBitForBit) {
+    // The pivoting moves the unit vectors' ones about, so the columns' zeros run differently.
+    for (int n : {1, 5, 37}) {
+        auto a = RandomMatrix(n, n, 40u + unsigned(n));
+        TiVect index(n);
+        double d = 0;
+        ludcmp(*a, n, index, d);
+        const DenseWork inverse = LUInverse(*a, n, index);
+        for (int c = 1; c <= n; ++c) {
+            TVect x(n);
+            x.Puti(c, 1.0);
+            lubksb(*a, n, index, x);
+            for (int r = 1; r <= n; ++r)
+                ASSERT_EQ(inverse(r, c), x.geti(r)) << n << ": " << r << ", " << c;
+        }
+    }
+}

@@ -96,3 +96,25 @@ TEST(SVD, TallWideAndRankDeficient) {
     EXPECT_NEAR(w->geti(3), 0.0, 1e-12);
     expectDecomposition(*A, *a, *w, *V, 4, 3);
 }
+
+TEST(SVD, WideWithoutTheNullSpaceKeepsEverythingElseBitForBit) {
+    const int m = 7, n = 23;
+    auto a = RandomMatrix(m, n, 5u);
+    std::unique_ptr<Tmatrix> full, thin;
+    a->CopyTo(full);
+    a->CopyTo(thin);
+    std::unique_ptr<TVect> wFull, wThin;
+    std::unique_ptr<Tmatrix> vFull, vThin;
+    SVD(full, m, n, wFull, vFull);
+    SVD(thin, m, n, wThin, vThin, false);
+    ASSERT_EQ(vThin->nCols(), m + 1);
+    for (int k = 1; k <= n; ++k) {
+        ASSERT_EQ(wThin->geti(k), wFull->geti(k)) << k;
+        for (int i = 1; i <= m; ++i)
+            ASSERT_EQ(thin->Getij(i, k), full->Getij(i, k)) << i << ", " << k;
+    }
+    // The right vectors of the m non-zero singular values, which sort first.
+    for (int k = 1; k <= m; ++k)
+        for (int j = 1; j <= n; ++j)
+            ASSERT_EQ(vThin->Getij(j, k), vFull->Getij(j, k)) << j << ", " << k;
+}

@@ -80,3 +80,27 @@ TEST(DrawGraph, FlippedAndScrolled) {
     Drawn unscrolled = Draw(tree, {}, false, 0);
     EXPECT_EQ(scrolled.g.d.HorizLines.Line(1).Y, unscrolled.g.d.HorizLines.Line(1).Y - 9);
 }
+
+TEST(DrawGraph, SingleChildNodeHasItsOwnBarAndNumber) {
+    // HTU 2 has one child, HTU 3: a one-point bar at its child's row, numbered as its segment.
+    Drawn d = Draw(Tree("(((1:1,2:1):1):1,3:3);"), {true, false, nullptr, nullptr}, false, 0,
+                   "graph-single-child.png");
+    ASSERT_EQ(d.g.d.VertLines.Count(), 3);
+    for (int m = 1; m <= 3; ++m) {
+        const TVertLine& v = d.g.d.VertLines.Line(m);
+        EXPECT_EQ(v.HTU, m - 1);
+        EXPECT_EQ(d.image.pixelColor(v.X, (v.y1 + v.y2) / 2), kRed) << "node " << m;
+    }
+    const TVertLine& single = d.g.d.VertLines.Line(2);
+    const TVertLine& child = d.g.d.VertLines.Line(3);
+    EXPECT_EQ(single.y1, single.y2);
+    EXPECT_EQ(single.y1, (child.y1 + child.y2) / 2);
+    for (int k = 1; k <= d.g.d.HorizLines.Count(); ++k) {
+        const THorizLine& h = d.g.d.HorizLines.Line(k);
+        EXPECT_EQ(d.image.pixelColor((h.x1 + h.x2) / 2, h.Y), kRed) << "branch " << k;
+    }
+    std::vector<std::string> numbers;
+    for (const TTreeLabel& l : d.g.htuNumbers)
+        numbers.push_back(l.text);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"2", "3"}));
+}

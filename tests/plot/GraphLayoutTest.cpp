@@ -13,24 +13,9 @@ TAdditiveTree Tree(const std::string& description) {
     return tree;
 }
 
-// (((1:1,2:1):1):1,3:3) built node by node: the tree reader cannot build its covariances yet.
+// Node 2 has one child, node 3.
 TAdditiveTree SingleChildTree() {
-    TAdditiveTree tree;
-    tree.TreeRoot = std::make_unique<Tnode>();
-    tree.TreeRoot->branchLength = "0";
-    auto add = [](Tnode* n, int id, const char* length) {
-        n->ID = id;
-        n->branchLength = length;
-        return n;
-    };
-    Tnode* root = add(AddFirstChild(*tree.TreeRoot), 0, "0");
-    Tnode* a = add(AddFirstChild(*root), -1, "1");
-    Tnode* b = add(AddFirstChild(*a), -2, "1");
-    add(AddNextSibling(*add(AddFirstChild(*b), 1, "1")), 2, "1");
-    add(AddNextSibling(*a), 3, "3");
-    tree.nTreeOTUs = CountTips(tree.TreeRoot.get());
-    ComputeHeights(tree.TreeRoot.get(), tree.TreeMaxDepth);
-    return tree;
+    return Tree("(((1:1,2:1):1):1,3:3);");
 }
 
 // 100 pixels per unit of x from -0.02 (pixel 10), so x lies at nearest(100 x) + 12; rows 20

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -42,7 +43,7 @@ void ExpectCovariancesMatchPaths(const TAdditiveTree& tree) {
     for (const Tnode* x : PreorderFrom(static_cast<const Tnode*>(tree.Root()))) {
         if (!x->descend)
             tips[x->ID] = x;
-        else if (ChildCount(*x) > 1)
+        else
             htus[1 - x->ID] = x;
     }
     int n = tree.nTreeOTUs;
@@ -66,15 +67,18 @@ void ExpectCovariancesMatchPaths(const TAdditiveTree& tree) {
             EXPECT_EQ(htuHtu[size_t(h)][size_t(g)], tree.CovHTUxHTU().Getij(h, g));
         }
     }
-    // HTU numbers that no node with two children has (single-child nodes, or numbers left
-    // over by multifurcations) have rows and columns of zeros in both forms.
-    for (int h = 1; h <= n - 1; ++h) {
+    // One row for every HTU, nodes with one child among them, and at least n - 1: the HTU
+    // numbers left over by multifurcations have rows and columns of zeros in both forms.
+    const int rows = std::max(n - 1, static_cast<int>(htus.size()));
+    ASSERT_EQ(tree.CovHTUxOTU().nRows(), rows);
+    ASSERT_EQ(tree.CovHTUxHTU().nRows(), rows);
+    for (int h = 1; h <= rows; ++h) {
         if (htus.count(h)) continue;
         for (int j = 1; j <= n; ++j) {
             EXPECT_EQ(htuOtu[size_t(h)][size_t(j)], 0);
             EXPECT_EQ(tree.CovHTUxOTU().Getij(h, j), 0);
         }
-        for (int g = 1; g <= n - 1; ++g) {
+        for (int g = 1; g <= rows; ++g) {
             EXPECT_EQ(htuHtu[size_t(h)][size_t(g)], 0);
             EXPECT_EQ(htuHtu[size_t(g)][size_t(h)], 0);
             EXPECT_EQ(tree.CovHTUxHTU().Getij(h, g), 0);
@@ -164,9 +168,13 @@ TEST(Descriptors, DetailedListingPrintsTheCovariances) {
 TEST(Descriptors, MultifurcationsAndUnevenTrees) {
     ExpectCovariancesMatchPaths(
         ReadNexusString(NexusWith("((1:1,2:2,(3:1,4:0.5):0.25):1,(5:3,6:1):0.5,7:2);")));
-    // A node with one child joins no tips: its HTU number has no junction.
+    // A node with one child joins no tips: its HTU number has no junction, yet its covariances
+    // are those of its place in the tree.
     ExpectCovariancesMatchPaths(
         ReadNexusString(NexusWith("((1:1,2:2,((3:1,4:0.5):0.25):0.5):1,(5:3,6:1):0.5,7:2);")));
+    // Binary with chains of single-child nodes: more HTUs than n - 1.
+    ExpectCovariancesMatchPaths(ReadNexusString(
+        NexusWith("((1:1,(((2:0.5,3:2):0.5):0.25):0.75):1,((4:1,(5:3):0):1.5):0.5);")));
 }
 
 TEST(Descriptors, DeepCaterpillarIsSafe) {

@@ -50,6 +50,12 @@ TEST(TreeMatrix, ParenthesizedForms) {
     ExpectPositions(*ReadTree("5 3 2 0\n((1:1,2:1):0.1,3:0.2);\n"), {1, 2, 3}, {1, 1.0001, -1});
 }
 
+TEST(TreeMatrix, ParenthesizedSingleChildGroups) {
+    // A group around one finished group adds its length to that group's level.
+    ExpectPositions(*ReadTree("5 3 2 0\n(3:3,((1:1,2:1):1):1);\n"), {3, 1, 2}, {3, 1, -1});
+    ExpectPositions(*ReadTree("5 3 2 0\n(((1:1,2:1):1):1,3:3);\n"), {1, 2, 3}, {1, 3, -1});
+}
+
 TEST(TreeMatrix, ParenthesizedLengthsKeepTheirExponent) {
     // 1e-3 used to lose its minus sign and read as 1000.
     ExpectPositions(*ReadTree("5 2 2 0\n(1:1e-3,2:1E-3);\n"), {1, 2}, {1e-3, -1});
