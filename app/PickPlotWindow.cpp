@@ -138,7 +138,8 @@ bool TPickPlotWindow::shapesReady() const {
 
 void TPickPlotWindow::replot() {
     updateScrollBar();
-    if (centralWidget()->layout()) centralWidget()->layout()->activate();
+    for (QWidget* w : {static_cast<QWidget*>(this), centralWidget()})
+        if (w->layout()) w->layout()->activate();
     rescale();
     horiz_.Clear();
     vert_.Clear();
@@ -155,9 +156,14 @@ void TPickPlotWindow::updateScrollBar() {
     scrollBar_->setVisible(bar.visible);
 }
 
+// The marked frames keep the pixels of the unflipped drawing, so a sequence is marked afresh
+// (the visualization window stays open: only the marking restarts).
 void TPickPlotWindow::FlipMenuClick() {
     guarded([this] {
-        if (sequenceSB_->isChecked() && selection_.SeqList) SequenceSBClick();
+        if (sequenceSB_->isChecked() && selection_.SeqList) {
+            StartSequenceMode(selection_);
+            showMessage("Mark starting point");
+        }
         replot();
     });
 }
@@ -189,6 +195,12 @@ void TPickPlotWindow::DefaultsMenuClick() {
         if (dialog_ && dialog_->isVisible()) OptionMenuClick();
         replot();
     });
+}
+
+// Until the first paint the window is still finding its size, and the scale follows it; from
+// then on a resize keeps the scale until the next replot.
+void TPickPlotWindow::plotResized() {
+    if (!Painted) replot();
 }
 
 void TPickPlotWindow::FormActivate() {

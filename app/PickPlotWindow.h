@@ -107,6 +107,7 @@ protected:
     int scrollPosition() const override;
     const TOptions& plotOptions() const override;
     void paintScreen(QPainter& canvas, int width, int height) override;
+    void plotResized() override;
     void plotMousePress(QMouseEvent* e) override;
     void plotMouseMove(QMouseEvent* e) override;
     void plotMouseRelease(QMouseEvent* e) override;

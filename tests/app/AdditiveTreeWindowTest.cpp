@@ -129,8 +129,8 @@ private slots:
         QPainter p(&im);
         TGraphTexts texts{false, false, ws().OTULabels.get(), ws().TranslateLabels.get()};
         const TTreePlotStyle style = TreePlotStyle(*g->window->PlotOptions().GraphPlotOptions);
-        const TGraphLayout layout = DrawGraph(p, style, ws().AdditiveTree, texts, size.width(),
-                                              size.height(), 0, false);
+        const TGraphLayout layout =
+            DrawGraph(p, style, ws().AdditiveTree, texts, size.width(), size.height(), 0, false);
         QFont font("Arial");
         font.setPointSize(style.LabelHeight);
         const QFontMetrics metrics(font, &im);
@@ -251,7 +251,7 @@ private slots:
             int number;
             bool dragging;
         } const moves[] = {
-            {(b.x1 + b.x2) / 2, b.Y, 1, true},                                      // a branch
+            {(b.x1 + b.x2) / 2, b.Y, 1, true}, // a branch
             {node(target).X + 3, (node(target).y1 + node(target).y2) / 2, target, false}, // a node
         };
         Press(window(), start.StartPoint.x, start.StartPoint.y);

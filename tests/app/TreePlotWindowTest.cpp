@@ -64,8 +64,13 @@ private:
         window()->setVisFactory([this](const TVisHost& host, QWidget* owner) -> TVisViewer* {
             return new FakeVis(host, owner, calls);
         });
-        window()->resize(600, 420);
         QVERIFY(QTest::qWaitForWindowExposed(window()));
+        // "Tree" scales to the paint box as it is shown; a resize keeps that scale
+        const double factX = (window()->paintBox()->width() - 10) / 1.2;
+        QCOMPARE(window()->scale().FactX, factX);
+        window()->resize(600, 420);
+        QCoreApplication::processEvents();
+        QCOMPARE(window()->scale().FactX, factX);
         window()->PlotTree();
         Repaint(window(), "tree-plot");
     }
@@ -298,6 +303,24 @@ private slots:
         ClickButton(window()->SequenceSB());
         Click(window(), (low.x1 + low.x2) / 2, low.Y);
         QCOMPARE((*window()->selection().SeqList)[0].Y, low.Y + bar->maximum());
+        // flipped again, the marking starts afresh and the visualization window stays
+        Repaint(window());
+        QVERIFY(window()->visWindow());
+        flip->trigger();
+        QVERIFY(Frames(window()->selection()).empty());
+        QVERIFY(window()->selection().Marking && window()->visWindow());
+        QCOMPARE(window()->MsgLab()->text(), QString("Mark starting point"));
+    }
+
+    // Without a visualization window the shapes are still computed, and stay pending for one.
+    void worksWithoutVisualizationWindow() {
+        window()->setVisFactory({});
+        startPointMode();
+        QVERIFY(calls.isEmpty());
+        const int root = window()->VertLines().Count();
+        QVERIFY(Distance(CurrentShape(ws(), window()->selection().CurrentCoeffs), estimate(root)) <
+                1e-9);
+        QVERIFY(window()->selection().ShapePending);
     }
 
     // The options dialog: a right click opens it, Apply stores, saves and replots, Defaults
