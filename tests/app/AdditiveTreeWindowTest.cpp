@@ -288,8 +288,20 @@ private slots:
         QVERIFY(g->dialogs->messages.isEmpty());
     }
 
-    void optionsDialogIsTheGraphs() {
+    void outputsAndOptionsDialog() {
         openPlot(Apes);
+        QTemporaryDir dir;
+        ClickButton(window()->SequenceSB());
+        Repaint(window());
+        CheckCopiedBitmap(window());
+        const QByteArray words = PrintedWords(window(), *g->dialogs, dir.filePath("graph.pdf"));
+        QVERIFY(QFile::exists(dir.filePath("graph.pdf")));
+        if (!words.isNull()) {
+            QVERIFY(words.contains("additive tree"));
+            QVERIFY(words.contains("pongom"));
+        }
+        QVERIFY(g->dialogs->messages.isEmpty());
+
         item("OptionsMenu")->trigger();
         TPlotTreeOpF* d = window()->optionsDialog();
         QVERIFY(d && d->isVisible());

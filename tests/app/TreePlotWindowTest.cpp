@@ -350,15 +350,24 @@ private slots:
         QCOMPARE(window()->optionsDialog()->findChild<QSpinBox*>("TreeWidthSpin")->value(), 1);
     }
 
-    // One window; new data closes it; the saved picture has the paint box's size.
-    void oneWindowClosedByNewData() {
+    // One window; its outputs; new data closes it.
+    void outputsAndOneWindowClosedByNewData() {
         QTemporaryDir dir;
         TPlotTreeF* first = window();
         g->press("PlotTreeBtn");
         QCOMPARE(window(), first);
+        startPointMode();
         g->dialogs->answers << dir.filePath("tree.bmp");
         window()->Saveplot1Click();
         QCOMPARE(QImage(dir.filePath("tree.bmp")).size(), window()->paintBox()->size());
+        CheckCopiedBitmap(window());
+        const QByteArray words = PrintedWords(window(), *g->dialogs, dir.filePath("tree.pdf"));
+        QVERIFY(QFile::exists(dir.filePath("tree.pdf")));
+        if (!words.isNull()) {
+            QVERIFY(words.contains("Tree"));
+            QVERIFY(words.contains("pongof"));
+        }
+        QVERIFY(g->dialogs->messages.isEmpty());
         g->press("DataBtn", Apes("apes-means.lmk"));
         QVERIFY(!window());
     }

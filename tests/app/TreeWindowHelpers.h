@@ -7,8 +7,12 @@
 #include "core/Specimen.h"
 #include "plot/WorkspaceShapes.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
@@ -128,4 +132,27 @@ inline QString Text(const std::vector<FrameKey>& keys) {
     for (const FrameKey& k : keys)
         parts << QString("%1%2@%3").arg(k.vert ? "V" : "H").arg(k.num).arg(k.prop, 0, 'f', 4);
     return parts.join(' ');
+}
+
+// Prints the plot to a PDF file and returns the words on its page (pdftotext), or a null array
+// when that tool is not installed.
+inline QByteArray PrintedWords(TPickPlotWindow* w, ScriptedDialogs& dialogs, const QString& pdf) {
+    dialogs.printFiles << pdf;
+    w->Printplot1Click();
+    const QString exe = QStandardPaths::findExecutable("pdftotext");
+    if (exe.isEmpty()) return {};
+    QProcess p;
+    p.start(exe, {pdf, "-"});
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput() + " ";
+}
+
+// "Copy bitmap" copies the paint box as painted, markers included.
+inline void CheckCopiedBitmap(TPickPlotWindow* w) {
+    const QImage screen = w->paintBox()->pixels().convertToFormat(QImage::Format_RGB32);
+    w->Copy1Click();
+    const QImage copied =
+        QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied.size(), w->paintBox()->size());
+    QCOMPARE(copied, screen);
 }
