@@ -140,6 +140,8 @@ inline QByteArray PrintedWords(TPickPlotWindow* w, ScriptedDialogs& dialogs, con
     dialogs.printFiles << pdf;
     w->Printplot1Click();
     const QString exe = QStandardPaths::findExecutable("pdftotext");
+    const QString keep = qEnvironmentVariable("ARBOLIN_GRAB_DIR");
+    if (!keep.isEmpty()) QFile::copy(pdf, keep + "/" + w->objectName() + ".pdf");
     if (exe.isEmpty()) return {};
     QProcess p;
     p.start(exe, {pdf, "-"});
