@@ -312,6 +312,26 @@ private slots:
         QCOMPARE(window()->MsgLab()->text(), QString("Mark starting point"));
     }
 
+    // A new Consensus drops the node scores: the speed buttons are disabled and nothing is
+    // computed until the next Fit.
+    void speedButtonsNeedTheFit() {
+        startPointMode();
+        g->press("ConsensusBtn");
+        QVERIFY(!ws().HTUWeightMatrix);
+        window()->FormActivate();
+        QVERIFY(!window()->PointsSB()->isEnabled() && !window()->SequenceSB()->isEnabled());
+        const int root = window()->VertLines().Count();
+        DragPointTo(window(), node(root).X, (node(root).y1 + node(root).y2) / 2);
+        Repaint(window());
+        QVERIFY(window()->selection().ShapePending);
+        g->press("FitBtn");
+        window()->FormActivate();
+        QVERIFY(window()->PointsSB()->isEnabled() && window()->SequenceSB()->isEnabled());
+        Repaint(window());
+        QVERIFY(Distance(CurrentShape(ws(), window()->selection().CurrentCoeffs), estimate(root)) <
+                1e-9);
+    }
+
     // Without a visualization window the shapes are still computed, and stay pending for one.
     void worksWithoutVisualizationWindow() {
         window()->setVisFactory({});
