@@ -16,7 +16,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QScrollBar>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 

@@ -81,9 +81,11 @@ TPlotTreeOpF::TPlotTreeOpF(const TTreeOpKind& kind, TUserDialogs& dialogs, TIniF
     grid->addWidget(axes, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(button("OKButton", "OK", "Save and then close this window"));
-    buttons->addWidget(button("CancelButton", "Cancel", "Close this window"));
-    buttons->addWidget(button("Apply", "Apply", "Save the changes to the plot"));
+    buttons->addWidget(
+        button("OKButton", "OK", "Save and then close this window", [this] { OKButtonClick(); }));
+    buttons->addWidget(button("CancelButton", "Cancel", "Close this window", [this] { close(); }));
+    buttons->addWidget(
+        button("Apply", "Apply", "Save the changes to the plot", [this] { ApplyClick(); }));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -94,14 +96,13 @@ TPlotTreeOpF::TPlotTreeOpF(const TTreeOpKind& kind, TUserDialogs& dialogs, TIniF
     }
 }
 
-QPushButton* TPlotTreeOpF::button(const char* name, const QString& text, const QString& hint) {
+QPushButton* TPlotTreeOpF::button(const char* name, const QString& text, const QString& hint,
+                                  std::function<void()> onClick) {
     auto* b = new QPushButton(text);
     b->setObjectName(name);
     b->setToolTip(hint);
     b->setAutoDefault(false);
-    if (text == "OK") connect(b, &QPushButton::clicked, this, &TPlotTreeOpF::OKButtonClick);
-    if (text == "Cancel") connect(b, &QPushButton::clicked, this, &QDialog::close);
-    if (text == "Apply") connect(b, &QPushButton::clicked, this, &TPlotTreeOpF::ApplyClick);
+    connect(b, &QPushButton::clicked, this, [onClick = std::move(onClick)] { onClick(); });
     return b;
 }
 

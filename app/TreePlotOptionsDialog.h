@@ -48,7 +48,8 @@ protected:
 
 private:
     QPushButton* colorButton(const char* name, const QString& hint, TColor* color);
-    QPushButton* button(const char* name, const QString& text, const QString& hint);
+    QPushButton* button(const char* name, const QString& text, const QString& hint,
+                        std::function<void()> onClick);
 
     TUserDialogs& dialogs_;
     TIniFile* ini_;

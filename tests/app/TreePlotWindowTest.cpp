@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -356,10 +357,14 @@ private slots:
             groups << b->title();
         groups.sort();
         QCOMPARE(groups, QStringList({"Axes", "Background", "Margins", "Tree"}));
+        g->dialogs->colors << QColor(Qt::red);
+        d->findChild<QPushButton*>("TreeColorBtn")->click();
+        QCOMPARE(g->window->PlotOptions().TreePlotOptions->TreeColor, 0); // held until Apply
         d->findChild<QSpinBox*>("TreeWidthSpin")->setValue(4);
         d->findChild<QSpinBox*>("LabelHeightSpin")->setValue(40);
         d->ApplyClick();
         QCOMPARE(g->window->PlotOptions().TreePlotOptions->TreeWidth, 4);
+        QCOMPARE(g->window->PlotOptions().TreePlotOptions->TreeColor, 255);
         QCOMPARE(g->window->IniFile()->ReadString("PlotTreeOp", "TreeWidth", ""), QString("4"));
         QVERIFY(window()->scrollBar()->isVisible()); // 6 rows of 40 points do not fit
         Repaint(window(), "tree-plot-options");
