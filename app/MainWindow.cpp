@@ -71,7 +71,9 @@ TArbolinF::TArbolinF(std::shared_ptr<TUserDialogs> dialogs, const QStringList& a
 }
 
 TArbolinF::~TArbolinF() {
-    delete consensusWindow_; // before the workspace and options it draws
+    // before the workspace and options they draw
+    delete consensusWindow_;
+    closeTreePlots();
     hooks_.reset();
     if (report_) report_->Reallyexit = true;
 }

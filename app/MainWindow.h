@@ -1,4 +1,5 @@
 #pragma once
+#include "app/VisLink.h"
 #include "session/CommandEnabling.h"
 
 #include <QMainWindow>
@@ -16,6 +17,8 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class TConsensusF;
+class TPlotGraphF;
+class TPlotTreeF;
 class TGaugeSink;
 class TIniFile;
 class TQtHooks;
@@ -46,6 +49,8 @@ public:
     // The plot options of the workspace and the plot windows (MainWindowPlots.cpp).
     TPlotOptionSet& PlotOptions() { return *plotOptions_; }
     TConsensusF* ConsensusWindow() const;
+    TPlotTreeF* TreePlotWindow() const;
+    TPlotGraphF* GraphPlotWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -107,7 +112,7 @@ public:
     void ConsensusMenuClick();
     void FitMenuClick();
     void PlotConsensusMenuClick();
-    void PlotTreeMenuClick() {}
+    void PlotTreeMenuClick();
     void SaveWeightMatrixMenuClick();
     void SaveUniformMenuClick();
     void SaveJustOTUsMenuClick();
@@ -146,6 +151,11 @@ private:
     void setUniform(int method, QAction* checked);
     void loadPlotOptions();
     TPlotContext plotContext();
+    // The visualization windows of the tree plot and of the additive-tree plot: the one place
+    // that names them.
+    TVisFactory visFactory(bool additive);
+    // New data, a new tree or a new reference end the tree plots.
+    void closeTreePlots();
     // Asks for the file in the folder of the last file and saves; `missing` is the message when
     // the object to save does not exist.
     void saveWith(TFileRequest request, bool present, const char* missing,
@@ -161,6 +171,8 @@ private:
     std::array<QObject*, size_t(Command::Count)> controls_{};
     std::unique_ptr<TPlotOptionSet> plotOptions_;
     QPointer<TConsensusF> consensusWindow_;
+    QPointer<TPlotTreeF> treePlotWindow_;
+    QPointer<TPlotGraphF> graphPlotWindow_;
 
     QGroupBox* inputGroup_ = nullptr;
     QLabel* dataLabel_ = nullptr;

@@ -80,6 +80,7 @@ void TArbolinF::readAskingDecimal(const std::function<void()>& read) {
 // ---- input commands
 
 void TArbolinF::OpenDataMenuClick() {
+    closeTreePlots();
     ws_->beginOpenData();
     refresh();
     const QString path = askOpen("Open data file", DataFilter, true);
@@ -88,6 +89,7 @@ void TArbolinF::OpenDataMenuClick() {
 }
 
 void TArbolinF::OpenRefMenuClick() {
+    closeTreePlots();
     ws_->beginOpenReference();
     refresh();
     const QString path = askOpen("Open reference image file", DataFilter, false);
@@ -96,6 +98,7 @@ void TArbolinF::OpenRefMenuClick() {
 }
 
 void TArbolinF::ClearRefMenuClick() {
+    closeTreePlots();
     ws_->clearReference();
 }
 
@@ -119,6 +122,7 @@ bool TArbolinF::chooseTree(const QString& path, std::string& tree) {
 }
 
 void TArbolinF::OpenUltrametricMenuClick() {
+    closeTreePlots();
     ws_->beginOpenUltrametricTree();
     refresh();
     const QString path =
@@ -130,6 +134,7 @@ void TArbolinF::OpenUltrametricMenuClick() {
 }
 
 void TArbolinF::OpenAdditiveMenuClick() {
+    closeTreePlots();
     ws_->beginOpenAdditiveTree();
     refresh();
     const QString path = askOpen(

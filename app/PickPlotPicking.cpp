@@ -1,0 +1,156 @@
+// The picking of the tree plots: speed buttons, mouse, the paint's markers and shape
+// computation, and the visualization window that shows the shapes.
+#include "app/PickPlotWindow.h"
+
+#include "app/PaintBox.h"
+#include "app/TreePlotStyle.h"
+#include "plot/WorkspaceShapes.h"
+#include "session/Workspace.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+
+void TPickPlotWindow::showMessage(const QString& text) {
+    msgLab_->setText(text);
+    msgPanel_->show();
+}
+
+void TPickPlotWindow::hideMessage() {
+    msgLab_->setText(" ");
+    msgPanel_->hide();
+}
+
+void TPickPlotWindow::releaseButtons() {
+    for (QToolButton* b : {pointsSB_, sequenceSB_}) {
+        const bool blocked = b->blockSignals(true);
+        b->setChecked(false);
+        b->blockSignals(blocked);
+    }
+}
+
+TVisHost TPickPlotWindow::visHost() {
+    TVisHost host;
+    host.selection = &selection_;
+    host.releaseButtons = [this] { releaseButtons(); };
+    return host;
+}
+
+TVisViewer* TPickPlotWindow::visWindow() const {
+    return visWidget_ ? vis_ : nullptr;
+}
+
+TVisViewer* TPickPlotWindow::ensureVisWindow() {
+    if (visWindow() || !visFactory_) return visWindow();
+    vis_ = visFactory_(visHost(), this);
+    visWidget_ = vis_ ? vis_->widget() : nullptr;
+    return visWindow();
+}
+
+// The visualization window's closing releases the speed buttons and drops the sequence.
+void TPickPlotWindow::closeVisWindow() {
+    QPointer<QWidget> w = visWidget_;
+    vis_ = nullptr;
+    visWidget_ = nullptr;
+    if (w) w->close();
+}
+
+void TPickPlotWindow::PointsSBClick() {
+    guarded([this] {
+        closeVisWindow();
+        if (pointsSB_->isChecked()) {
+            StartPointMode(selection_, vert_, pickRules().rootFirst);
+            hideMessage();
+        } else if (sequenceSB_->isChecked()) {
+            selection_.PointMode = false;
+            selection_.SequenceMode = true;
+        } else {
+            EndModes(selection_);
+        }
+        paintBox()->update();
+    });
+}
+
+void TPickPlotWindow::SequenceSBClick() {
+    guarded([this] {
+        if (sequenceClosesVisFirst_) closeVisWindow();
+        if (sequenceSB_->isChecked()) {
+            StartSequenceMode(selection_);
+            showMessage("Mark starting point");
+        } else if (!pointsSB_->isChecked()) {
+            EndModes(selection_);
+            hideMessage();
+            closeVisWindow();
+        }
+        paintBox()->update();
+    });
+}
+
+void TPickPlotWindow::plotMousePress(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (pressExtra(p.x(), p.y())) return;
+    if (PressOnTree(selection_, p.x(), p.y())) {
+        showMessage("Mark starting point");
+        paintBox()->update();
+    }
+}
+
+void TPickPlotWindow::plotMouseMove(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (moveExtra(p.x(), p.y())) return;
+    if (!selection_.Dragging) return;
+    DragTo(selection_, p.x(), p.y());
+    paintBox()->update();
+}
+
+void TPickPlotWindow::plotMouseRelease(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton) {
+        OptionMenuClick();
+        return;
+    }
+    const QPoint p = e->position().toPoint();
+    guarded([this, p] {
+        if (releaseExtra(p.x(), p.y())) return;
+        if (selection_.PointMode && visWindow()) visWindow()->clearSeqLabel();
+        const TTreeRelease r =
+            ReleaseOnPlot(selection_, p.x(), p.y(), horiz_, vert_, pickRules(), scrollPosition());
+        if (r == TTreeRelease::Nothing) return;
+        QApplication::beep();
+        if (r == TTreeRelease::StartMarked) msgLab_->setText("Mark ending point");
+        if (r == TTreeRelease::PathBuilt) hideMessage();
+        paintBox()->update();
+    });
+}
+
+void TPickPlotWindow::paintScreen(QPainter& canvas, int width, int height) {
+    plotWidth_ = width;
+    plotHeight_ = height;
+    drawScreen(canvas, width, height, scrollPosition(), horiz_, vert_);
+    PaintTreeMarkers(canvas, style(), selection_, scrollPosition(), width, height);
+    paintExtraMarkers(canvas, width, height);
+    computePending();
+    Painted = true;
+}
+
+// The shapes a paint finds pending; shown when a visualization window exists or may be made.
+// Without one the flags stay set, so the next paint tries again.
+void TPickPlotWindow::computePending() {
+    if (!shapesReady()) return;
+    const bool shape = selection_.ShapePending;
+    if (shape) ComputeShapes(selection_, horiz_, WorkspaceShapeInputs(ws_), pickRules().htuOffset);
+    const bool extra = computeExtra();
+    if (!shape && !extra) return;
+    if (!visNeedsButton_ || pointsSB_->isChecked() || sequenceSB_->isChecked()) ensureVisWindow();
+    TVisViewer* vis = visWindow();
+    if (extra) extraComputed(vis);
+    if (!vis) {
+        selection_.ShapePending = shape;
+        return;
+    }
+    if (selection_.PointMode)
+        vis->showPoint();
+    else if (selection_.SequenceMode)
+        vis->showSequence();
+}

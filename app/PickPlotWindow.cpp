@@ -1,0 +1,227 @@
+#include "app/PickPlotWindow.h"
+
+#include "app/PaintBox.h"
+#include "app/TreePlotOptionsDialog.h"
+#include "app/TreePlotStyle.h"
+#include "plot/IniFile.h"
+#include "plot/PlotOptionSet.h"
+#include "plot/TreeScale.h"
+#include "session/Workspace.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kToolPanelHeight = 40;
+
+QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& text,
+                         const QString& hint, bool toggle) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setCheckable(toggle);
+    b->setAutoRaise(true);
+    return b;
+}
+} // namespace
+
+TPickPlotWindow::TPickPlotWindow(const TPlotContext& context, const TPickPlotKind& kind,
+                                 Workspace& ws, std::unique_ptr<TOptionsOrd>& options,
+                                 TVisFactory vis, QWidget* parent)
+    : TPlotWindow(context, kind.objectName, kind.caption, kind.objectName, kind.output, parent),
+      ws_(ws), options_(options), visFactory_(std::move(vis)),
+      sequenceClosesVisFirst_(kind.sequenceClosesVisFirst), visNeedsButton_(kind.visNeedsButton),
+      selection_(ws.nLM) {
+    buildToolPanel();
+    QMenu* m = optionsMenu();
+    flip_ = addItem(m, kind.flipName, kind.flipText, [this] { FlipMenuClick(); });
+    flip_->setCheckable(true);
+    addItem(m, kind.optionsName, kind.optionsText, [this] { OptionMenuClick(); });
+    addItem(m, "DefaultsMenu", "Defaults", [this] { DefaultsMenuClick(); });
+    addFileItem("ViewreportMenu", "View report", [this] {
+        if (this->context().viewReport) this->context().viewReport();
+    });
+    paintBox()->setMouseTracking(true); // the dragged circle follows the mouse between presses
+    FormActivate();
+}
+
+TPickPlotWindow::~TPickPlotWindow() {
+    // The visualization window reads this window's selection: it goes first.
+    delete visWidget_.data();
+}
+
+// The tool panel on top; below it the paint box and, at its right, the scroll bar.
+void TPickPlotWindow::buildToolPanel() {
+    auto* panel = new QWidget;
+    panel->setObjectName("ToolPanel");
+    panel->setFixedHeight(kToolPanelHeight);
+    pointsSB_ = SpeedButton(panel, "PointsSB", "Point", "Visualize a point in shape space", true);
+    sequenceSB_ = SpeedButton(panel, "SequenceSB", "Sequence",
+                              "Visualize a sequence of points in shape space", true);
+    closeSB_ = SpeedButton(panel, "CloseSB", "Close", "Close this window", false);
+    msgPanel_ = new QFrame(panel);
+    msgPanel_->setObjectName("MsgPanel");
+    msgPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    msgLab_ = new QLabel(msgPanel_);
+    msgLab_->setObjectName("MsgLab");
+    (new QHBoxLayout(msgPanel_))->addWidget(msgLab_);
+    msgPanel_->hide();
+    auto* tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(4, 2, 10, 2);
+    tools->addWidget(pointsSB_);
+    tools->addWidget(sequenceSB_);
+    tools->addWidget(msgPanel_);
+    tools->addStretch();
+    tools->addWidget(closeSB_);
+    connect(pointsSB_, &QToolButton::clicked, this, [this] {
+        if (pointsSB_->isChecked()) sequenceSB_->setChecked(false);
+        PointsSBClick();
+    });
+    connect(sequenceSB_, &QToolButton::clicked, this, [this] {
+        if (sequenceSB_->isChecked()) pointsSB_->setChecked(false);
+        SequenceSBClick();
+    });
+    connect(closeSB_, &QToolButton::clicked, this, &QWidget::close);
+
+    scrollBar_ = new QScrollBar(Qt::Vertical);
+    scrollBar_->setObjectName("ScrollBar");
+    scrollBar_->setToolTip("Scroll to see the rest of the tree");
+    scrollBar_->setRange(0, 0);
+    scrollBar_->hide();
+    connect(scrollBar_, &QScrollBar::valueChanged, paintBox(), [this] { paintBox()->update(); });
+
+    QWidget* box = takeCentralWidget();
+    auto* client = new QWidget;
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(panel);
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    row->addWidget(scrollBar_);
+    column->addLayout(row, 1);
+    setCentralWidget(client);
+}
+
+TPlotTreeOpF* TPickPlotWindow::optionsDialog() const {
+    return dialog_;
+}
+
+TTreePlotStyle TPickPlotWindow::style() const {
+    return TreePlotStyle(*options_);
+}
+
+const TOptions& TPickPlotWindow::plotOptions() const {
+    return *options_;
+}
+
+bool TPickPlotWindow::flipped() const {
+    return flip_->isChecked();
+}
+
+int TPickPlotWindow::scrollPosition() const {
+    return scrollBar_->value();
+}
+
+bool TPickPlotWindow::shapesReady() const {
+    return ws_.WeightMatrix && ws_.HTUWeightMatrix && ws_.nLM > 0;
+}
+
+void TPickPlotWindow::replot() {
+    updateScrollBar();
+    for (QWidget* w : {static_cast<QWidget*>(this), centralWidget()})
+        if (w->layout()) w->layout()->activate();
+    rescale();
+    horiz_.Clear();
+    vert_.Clear();
+    paintBox()->update();
+}
+
+// Shown when the rows do not fit the paint box; hidden it scrolls nothing.
+void TPickPlotWindow::updateScrollBar() {
+    const int pitch = RowPitch(options_->LabelHeight, paintBox()->logicalDpiY());
+    const TTreeScrollBar bar = TreeScrollBar(rowCount(), pitch, paintBox()->height());
+    scrollBar_->setRange(0, bar.maximum);
+    scrollBar_->setSingleStep(std::max(bar.smallStep, 1));
+    scrollBar_->setPageStep(std::max(bar.largeStep, 1));
+    scrollBar_->setVisible(bar.visible);
+}
+
+// The marked frames keep the pixels of the unflipped drawing, so a sequence is marked afresh
+// (the visualization window stays open: only the marking restarts).
+void TPickPlotWindow::FlipMenuClick() {
+    guarded([this] {
+        if (sequenceSB_->isChecked() && selection_.SeqList) {
+            StartSequenceMode(selection_);
+            showMessage("Mark starting point");
+        }
+        replot();
+    });
+}
+
+void TPickPlotWindow::OptionMenuClick() {
+    if (dialog_) dialog_->close();
+    dialog_ = new TPlotTreeOpF(optionsKind(), *context().dialogs, context().ini, this);
+    dialog_->onApply = [this] { return applyOptions(); };
+    dialog_->OrdOpSetup(*options_);
+}
+
+bool TPickPlotWindow::applyOptions() {
+    bool applied = false;
+    guarded([this, &applied] {
+        *options_ = dialog_->edited(*options_);
+        if (context().ini) options_->Save(*context().ini);
+        replot();
+        applied = true;
+    });
+    return applied;
+}
+
+void TPickPlotWindow::DefaultsMenuClick() {
+    guarded([this] {
+        if (context().ini)
+            RestoreDefaults(*context().ini, options_);
+        else
+            options_ = std::make_unique<TOptionsOrd>(options_->name);
+        if (dialog_ && dialog_->isVisible()) OptionMenuClick();
+        replot();
+    });
+}
+
+// Until the first paint the window is still finding its size, and the scale follows it; from
+// then on a resize keeps the scale until the next replot.
+void TPickPlotWindow::plotResized() {
+    if (!Painted) replot();
+}
+
+void TPickPlotWindow::FormActivate() {
+    const bool ready = shapesReady();
+    pointsSB_->setEnabled(ready);
+    sequenceSB_->setEnabled(ready);
+}
+
+void TPickPlotWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    TPlotWindow::changeEvent(e);
+}
+
+void TPickPlotWindow::showEvent(QShowEvent* e) {
+    FormActivate();
+    TPlotWindow::showEvent(e);
+}
+
+void TPickPlotWindow::closeEvent(QCloseEvent* e) {
+    if (dialog_) dialog_->close();
+    closeVisWindow();
+    Painted = false;
+    TPlotWindow::closeEvent(e);
+}

@@ -1,0 +1,153 @@
+#pragma once
+#include "app/PlotWindow.h"
+#include "app/VisLink.h"
+#include "plot/TreeSelection.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QScrollBar;
+class QToolButton;
+class TOptionsOrd;
+class TPlotTreeOpF;
+class Workspace;
+struct TTreeOpKind;
+struct TTreePlotStyle;
+
+// What the two tree plots differ in besides their drawing: names, captions, the output rules,
+// the options dialog and its items, and how the speed buttons treat the visualization window.
+struct TPickPlotKind {
+    const char* objectName;
+    QString caption;
+    TPlotOutputRules output;
+    const char* flipName;
+    QString flipText;
+    const char* optionsName;
+    QString optionsText;
+    // A click on SequenceSB closes the visualization window first (the tree plot), or only when
+    // it releases the button and PointsSB is up (the additive-tree plot).
+    bool sequenceClosesVisFirst;
+    // A shape computation makes a missing visualization window only while a speed button is
+    // down (the additive-tree plot), or always (the tree plot: a drop in point mode after the
+    // window was closed opens it again).
+    bool visNeedsButton;
+};
+
+// The frame of the tree plot and of the additive-tree plot: the tool panel with the speed buttons
+// of point and sequence mode, the message panel and CloseSB; the paint box with its vertical
+// scroll bar; the selection that mouse presses, moves and releases change; the markers and the
+// pending shape computation of each paint; the visualization window it creates and tells about
+// new shapes; "Flip", the options dialog and "Defaults".
+class TPickPlotWindow : public TPlotWindow {
+    Q_OBJECT
+public:
+    // `options` is the workspace's options slot of this plot; `vis` makes its visualization
+    // window (it may return none: the plot then works without one).
+    TPickPlotWindow(const TPlotContext& context, const TPickPlotKind& kind, Workspace& ws,
+                    std::unique_ptr<TOptionsOrd>& options, TVisFactory vis,
+                    QWidget* parent = nullptr);
+    ~TPickPlotWindow() override;
+
+    // The scale and the scroll bar from the current options and paint box; then a repaint.
+    void replot();
+
+    void setVisFactory(TVisFactory vis) { visFactory_ = std::move(vis); }
+
+    TTreeSelection& selection() { return selection_; }
+    const THorizLines& HorizLines() const { return horiz_; }
+    const TVertLines& VertLines() const { return vert_; }
+    QScrollBar* scrollBar() const { return scrollBar_; }
+    QToolButton* PointsSB() const { return pointsSB_; }
+    QToolButton* SequenceSB() const { return sequenceSB_; }
+    QLabel* MsgLab() const { return msgLab_; }
+    QFrame* MsgPanel() const { return msgPanel_; }
+    TPlotTreeOpF* optionsDialog() const;
+    TVisViewer* visWindow() const;
+    bool flipped() const;
+
+    // commands
+    void PointsSBClick();
+    void SequenceSBClick();
+    void FlipMenuClick();
+    void OptionMenuClick();
+    void DefaultsMenuClick();
+    void FormActivate();
+
+protected:
+    // The plot on the screen, its segment lists replaced by those of the drawing.
+    virtual void drawScreen(QPainter& canvas, int width, int height, int scroll, THorizLines& horiz,
+                            TVertLines& vert) = 0;
+    virtual int rowCount() const = 0;
+    virtual TPickRules pickRules() const = 0;
+    virtual TTreeOpKind optionsKind() const = 0;
+    // The window's own scale, set by replot (the tree plot keeps one between replots).
+    virtual void rescale() {}
+    // Markers drawn after the selection's and computations after its shapes; true when a
+    // computation was made that the visualization window must show.
+    virtual void paintExtraMarkers(QPainter&, int /*width*/, int /*height*/) {}
+    virtual bool computeExtra() { return false; }
+    // After computeExtra made something: tells the visualization window, or keeps it pending
+    // when there is none (`vis` null).
+    virtual void extraComputed(TVisViewer* /*vis*/) {}
+    // A press, move or release the window takes for itself (the starting form's dot).
+    virtual bool pressExtra(int /*x*/, int /*y*/) { return false; }
+    virtual bool moveExtra(int /*x*/, int /*y*/) { return false; }
+    virtual bool releaseExtra(int /*x*/, int /*y*/) { return false; }
+    virtual TVisHost visHost();
+
+    TTreePlotStyle style() const;
+    Workspace& workspace() const { return ws_; }
+    const TOptionsOrd& options() const { return *options_; }
+    bool shapesReady() const;
+    void closeVisWindow();
+    TVisViewer* ensureVisWindow();
+    QAction* flipAction() const { return flip_; }
+
+    QSize outputSize() const override { return {plotWidth_, plotHeight_}; }
+    int scrollPosition() const override;
+    const TOptions& plotOptions() const override;
+    void paintScreen(QPainter& canvas, int width, int height) override;
+    void plotResized() override;
+    void plotMousePress(QMouseEvent* e) override;
+    void plotMouseMove(QMouseEvent* e) override;
+    void plotMouseRelease(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildToolPanel();
+    void buildMenus();
+    void showMessage(const QString& text);
+    void hideMessage();
+    void releaseButtons();
+    void computePending();
+    bool applyOptions();
+    void updateScrollBar();
+
+    Workspace& ws_;
+    std::unique_ptr<TOptionsOrd>& options_;
+    TVisFactory visFactory_;
+    bool sequenceClosesVisFirst_;
+    bool visNeedsButton_;
+    TTreeSelection selection_;
+    THorizLines horiz_;
+    TVertLines vert_;
+    int plotWidth_ = 0;
+    int plotHeight_ = 0;
+    bool Painted = false;
+    TVisViewer* vis_ = nullptr;
+    QPointer<QWidget> visWidget_;
+    QPointer<TPlotTreeOpF> dialog_;
+    QToolButton* pointsSB_ = nullptr;
+    QToolButton* sequenceSB_ = nullptr;
+    QToolButton* closeSB_ = nullptr;
+    QFrame* msgPanel_ = nullptr;
+    QLabel* msgLab_ = nullptr;
+    QScrollBar* scrollBar_ = nullptr;
+    QAction* flip_ = nullptr;
+};

@@ -1,0 +1,164 @@
+#include "app/PlotGraphWindow.h"
+
+#include "app/FileDialogs.h"
+#include "app/PaintBox.h"
+#include "app/TreePlotOptionsDialog.h"
+#include "app/TreePlotStyle.h"
+#include "plot/GraphDrawing.h"
+#include "plot/IniFile.h"
+#include "plot/WorkspaceShapes.h"
+#include "session/Workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+TPickPlotKind GraphKind() {
+    return {"PlotGraphF",
+            "Additive tree plot",
+            {{"additive tree", 12, false}, {"Pintaro", "Scatter plot"}},
+            "FlipgraphMenu",
+            "Flip graph",
+            "OptionsMenu",
+            "Options...",
+            false,
+            true};
+}
+
+constexpr int kStartDot = 3;
+const QColor StartGreen(0, 128, 0); // the settings' colour 32768
+} // namespace
+
+TPlotGraphF::TPlotGraphF(const TPlotContext& context, Workspace& ws,
+                         std::unique_ptr<TOptionsOrd>& options, TVisFactory vis, QWidget* parent)
+    : TPickPlotWindow(context, GraphKind(), ws, options, std::move(vis), parent), start_(ws.nLM) {
+    buildMenus();
+}
+
+void TPlotGraphF::buildMenus() {
+    QMenu* save = addFileMenu("SaveMenu", "Save...");
+    addItem(save, "SaveSpecSplinesMenu", "W matrix ...", [this] { SaveSpecSplinesMenuClick(); });
+    addItem(save, "SaveClustersplinesMenu", "Cluster W matrix ...",
+            [this] { SaveClustersplinesMenuClick(); });
+    QMenu* m = optionsMenu();
+    startingForm_ =
+        addItem(m, "StartingformMenu", "Starting form", [this] { StartingformMenuClick(); });
+    m->addSeparator();
+    showHTU_ = addItem(m, "ShowHTUMenu", "Show HTU num.", [this] { paintBox()->update(); });
+    showOTU_ = addItem(m, "ShowOTUMenu", "Show OTU num.", [this] { paintBox()->update(); });
+    for (QAction* a : {startingForm_, showHTU_, showOTU_})
+        a->setCheckable(true);
+}
+
+int TPlotGraphF::rowCount() const {
+    return workspace().AdditiveTree.nTreeOTUs;
+}
+
+TTreeOpKind TPlotGraphF::optionsKind() const {
+    return GraphOpKind();
+}
+
+TGraphLayout TPlotGraphF::draw(QPainter& canvas, int width, int height, int scroll) {
+    const Workspace& ws = workspace();
+    if (!ws.hasAdditiveTree()) return {};
+    TGraphTexts texts;
+    texts.ShowHTUNumbers = showHTU_->isChecked();
+    texts.ShowOTUNumbers = showOTU_->isChecked();
+    texts.OTULabels = ws.OTULabels.get();
+    texts.TranslateLabels = ws.TranslateLabels.get();
+    return DrawGraph(canvas, style(), ws.AdditiveTree, texts, width, height, scroll, flipped());
+}
+
+void TPlotGraphF::drawPlot(QPainter& canvas, int width, int height, int scroll) {
+    draw(canvas, width, height, scroll);
+}
+
+void TPlotGraphF::drawScreen(QPainter& canvas, int width, int height, int scroll,
+                             THorizLines& horiz, TVertLines& vert) {
+    TGraphLayout g = draw(canvas, width, height, scroll);
+    horiz = std::move(g.d.HorizLines);
+    vert = std::move(g.d.VertLines);
+}
+
+// The starting form's green dot, where it was placed or where the mouse drags it.
+void TPlotGraphF::paintExtraMarkers(QPainter& canvas, int width, int height) {
+    if (!start_.Shown) return;
+    const TTreePoint& p = start_.StartPoint;
+    if (p.x < 0 || p.x >= width || p.y < 0 || p.y >= height) return;
+    canvas.save();
+    canvas.setPen(StartGreen);
+    canvas.setBrush(StartGreen);
+    canvas.drawEllipse(QRect(p.x - kStartDot, p.y - kStartDot, 2 * kStartDot, 2 * kStartDot));
+    canvas.restore();
+}
+
+bool TPlotGraphF::computeExtra() {
+    if (!start_.StartPending || start_.StartPoint.number == 0) return false;
+    startHTU_ = ComputeStart(start_, WorkspaceShapeInputs(workspace()));
+    return true;
+}
+
+void TPlotGraphF::extraComputed(TVisViewer* vis) {
+    if (vis)
+        vis->setCurrentHTU(start_.StartPoint.vertical ? startHTU_ : 0);
+    else
+        start_.StartPending = true; // computed again once a window shows it
+}
+
+bool TPlotGraphF::pressExtra(int x, int y) {
+    return PressOnStart(start_, x, y);
+}
+
+bool TPlotGraphF::moveExtra(int x, int y) {
+    if (!start_.StartDragging) return false;
+    DragStartTo(start_, x, y);
+    paintBox()->update();
+    return true;
+}
+
+bool TPlotGraphF::releaseExtra(int x, int y) {
+    if (!start_.StartDragging) return false;
+    if (ReleaseStart(start_, x, y, VertLines())) QApplication::beep();
+    paintBox()->update();
+    return true;
+}
+
+TVisHost TPlotGraphF::visHost() {
+    TVisHost host = TPickPlotWindow::visHost();
+    host.start = &start_;
+    host.startingFormChecked = [this] { return startingForm_->isChecked(); };
+    return host;
+}
+
+void TPlotGraphF::StartingformMenuClick() {
+    guarded([this] {
+        const bool shown = ToggleStartingForm(start_, VertLines());
+        startingForm_->setChecked(shown);
+        if (TVisViewer* vis = visWindow()) vis->startingFormChanged(shown);
+        selection().ShapePending = true;
+        paintBox()->update();
+    });
+}
+
+void TPlotGraphF::saveMatrix(const QString& title, bool (Workspace::*save)(const std::string&)) {
+    guarded([this, &title, save] {
+        TFileRequest request;
+        request.title = title;
+        request.filter = "VNX files|*.VNX";
+        if (context().ini) request.folder = context().ini->ReadString("Files", "Directory", "");
+        request.defaultExt = ".VNX";
+        const QString path = context().dialogs->saveFile(this, request);
+        if (path.isEmpty()) return;
+        (workspace().*save)(path.toStdString());
+    });
+}
+
+void TPlotGraphF::SaveSpecSplinesMenuClick() {
+    saveMatrix("Save W matrix", &Workspace::saveOtuWeightMatrix);
+}
+
+void TPlotGraphF::SaveClustersplinesMenuClick() {
+    saveMatrix("Save cluster W matrix", &Workspace::saveHtuWeightMatrix);
+}

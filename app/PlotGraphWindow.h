@@ -1,0 +1,47 @@
+#pragma once
+#include "app/PickPlotWindow.h"
+#include "plot/GraphLayout.h"
+#include "plot/GraphStart.h"
+
+// "Additive tree plot": the additive tree with its branch lengths, points and paths between any
+// two points, the starting form on a node, and saves of the two weight matrices.
+class TPlotGraphF : public TPickPlotWindow {
+    Q_OBJECT
+public:
+    TPlotGraphF(const TPlotContext& context, Workspace& ws, std::unique_ptr<TOptionsOrd>& options,
+                TVisFactory vis, QWidget* parent = nullptr);
+
+    // PlotGraph: the scroll bar and a repaint; the drawing makes its own scale.
+    void PlotGraph() { replot(); }
+    TGraphStart& startingForm() { return start_; }
+
+    void StartingformMenuClick();
+    void SaveSpecSplinesMenuClick();
+    void SaveClustersplinesMenuClick();
+
+protected:
+    void drawPlot(QPainter& canvas, int width, int height, int scroll) override;
+    void drawScreen(QPainter& canvas, int width, int height, int scroll, THorizLines& horiz,
+                    TVertLines& vert) override;
+    int rowCount() const override;
+    TPickRules pickRules() const override { return GraphPlotRules(); }
+    TTreeOpKind optionsKind() const override;
+    void paintExtraMarkers(QPainter& canvas, int width, int height) override;
+    bool computeExtra() override;
+    void extraComputed(TVisViewer* vis) override;
+    bool pressExtra(int x, int y) override;
+    bool moveExtra(int x, int y) override;
+    bool releaseExtra(int x, int y) override;
+    TVisHost visHost() override;
+
+private:
+    void buildMenus();
+    TGraphLayout draw(QPainter& canvas, int width, int height, int scroll);
+    void saveMatrix(const QString& title, bool (Workspace::*save)(const std::string&));
+
+    TGraphStart start_;
+    int startHTU_ = 0; // the node of the last starting form computed
+    QAction* startingForm_ = nullptr;
+    QAction* showHTU_ = nullptr;
+    QAction* showOTU_ = nullptr;
+};
