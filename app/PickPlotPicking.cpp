@@ -128,6 +128,7 @@ void TPickPlotWindow::paintScreen(QPainter& canvas, int width, int height) {
     plotWidth_ = width;
     plotHeight_ = height;
     drawScreen(canvas, width, height, scrollPosition(), horiz_, vert_);
+    followLayout();
     PaintTreeMarkers(canvas, style(), selection_, scrollPosition(), width, height);
     paintExtraMarkers(canvas, width, height);
     computePending();

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -98,6 +99,9 @@ protected:
     virtual bool moveExtra(int /*x*/, int /*y*/) { return false; }
     virtual bool releaseExtra(int /*x*/, int /*y*/) { return false; }
     virtual TVisHost visHost();
+    // The window's own marks put back on their segments after the layout changed.
+    virtual void resnapExtra() {}
+    void resnap(TTreePoint& p) const;
 
     TTreePlotStyle style() const;
     Workspace& workspace() const { return ws_; }
@@ -128,6 +132,8 @@ private:
     void computePending();
     bool applyOptions();
     void updateScrollBar();
+    std::vector<int> layoutKey() const;
+    void followLayout();
 
     Workspace& ws_;
     std::unique_ptr<TOptionsOrd>& options_;
@@ -137,6 +143,7 @@ private:
     TTreeSelection selection_;
     THorizLines horiz_;
     TVertLines vert_;
+    std::vector<int> layout_; // the segments of the last screen drawing, see layoutKey
     int plotWidth_ = 0;
     int plotHeight_ = 0;
     bool Painted = false;

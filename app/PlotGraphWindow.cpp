@@ -125,6 +125,10 @@ bool TPlotGraphF::releaseExtra(int x, int y) {
     return true;
 }
 
+void TPlotGraphF::resnapExtra() {
+    if (!start_.StartDragging) resnap(start_.StartPoint);
+}
+
 TVisHost TPlotGraphF::visHost() {
     TVisHost host = TPickPlotWindow::visHost();
     host.start = &start_;

@@ -33,6 +33,7 @@ protected:
     bool moveExtra(int x, int y) override;
     bool releaseExtra(int x, int y) override;
     TVisHost visHost() override;
+    void resnapExtra() override;
 
 private:
     void buildMenus();

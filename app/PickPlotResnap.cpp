@@ -1,0 +1,63 @@
+// The marks of the tree plots after the tree moved under them: a flip, new options or a new
+// window size lay the segments out afresh, and the point circle, the sequence frames and the
+// starting form's dot move with their segments. Scrolling alone moves nothing: the circle and
+// the dot keep their place on the screen, and the frames keep theirs in the content.
+#include "app/PickPlotWindow.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+// The pixel of branch h whose proportion is nearest to p.
+int BranchPixel(const THorizLine& h, double p, TBranchProportion proportion) {
+    const int step = h.x2 >= h.x1 ? 1 : -1;
+    int best = h.x1;
+    for (int x = h.x1; x != h.x2 + step; x += step)
+        if (std::abs(proportion(h, x) - p) < std::abs(proportion(h, best) - p)) best = x;
+    return best;
+}
+} // namespace
+
+// The segments' pixels in content coordinates, which scrolling leaves alone.
+std::vector<int> TPickPlotWindow::layoutKey() const {
+    const int scroll = scrollPosition();
+    std::vector<int> key;
+    for (const auto& h : horiz_)
+        key.insert(key.end(), {h->x1, h->x2, h->Y + scroll});
+    for (const auto& v : vert_)
+        key.insert(key.end(), {v->X, v->y1 + scroll, v->y2 + scroll});
+    return key;
+}
+
+// Called after every screen drawing: the marks follow a layout that changed.
+void TPickPlotWindow::followLayout() {
+    std::vector<int> key = layoutKey();
+    if (key.empty() || key == layout_) return;
+    layout_ = std::move(key);
+    if (!selection_.Dragging) resnap(selection_.Selection);
+    if (selection_.SeqList)
+        for (auto& f : *selection_.SeqList) {
+            TTreePoint p{f->Vert, f->Num, f->Prop, f->X, f->Y - scrollPosition()};
+            resnap(p);
+            f->X = p.x;
+            f->Y = p.y + scrollPosition();
+        }
+    resnapExtra();
+}
+
+// The point put back on its segment as the screen shows it now: a node at the middle of its
+// bar, a branch point at the pixel of its proportion.
+void TPickPlotWindow::resnap(TTreePoint& p) const {
+    if (p.number <= 0) return;
+    if (p.vertical) {
+        if (p.number > vert_.Count()) return;
+        const TVertLine& v = vert_.Line(p.number);
+        p.x = v.X;
+        p.y = (v.y1 + v.y2) / 2;
+    } else {
+        if (p.number > horiz_.Count()) return;
+        const THorizLine& h = horiz_.Line(p.number);
+        p.x = BranchPixel(h, p.proportion, pickRules().proportion);
+        p.y = h.Y;
+    }
+}

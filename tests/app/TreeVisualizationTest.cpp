@@ -1,0 +1,433 @@
+// The whole chain through the real windows: the main window opens the data and the tree, runs
+// Consensus and Fit and opens the tree plot; the plot's picking drives the real visualization
+// window, whose drawing, playback and animation follow.
+#include "TreeWindowHelpers.h"
+
+#include "app/PlotGraphWindow.h"
+#include "app/PlotTreeWindow.h"
+#include "app/TreePlotOptionsDialog.h"
+#include "app/VisGraphWindow.h"
+#include "app/VisTreeWindow.h"
+#include "plot/GraphStart.h"
+#include "plot/PlotOptionSet.h"
+#include "plot/SeqPlayer.h"
+
+#include <QImageReader>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+QString Shared(const QString& name) {
+    return SharedDir() + "/data/" + name;
+}
+
+int Mid(const TVertLine& v) {
+    return (v.y1 + v.y2) / 2;
+}
+
+// The pixels of colour c within `reach` of (x, y).
+int ColoredNear(const QImage& im, int x, int y, int reach, const QColor& c) {
+    int n = 0;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (im.rect().contains(x + dx, y + dy) && im.pixelColor(x + dx, y + dy) == c) ++n;
+    return n;
+}
+
+// The OTU branch with the most nodes above it on a plot.
+int DeepestOtuBranch(const TPickPlotWindow* w) {
+    int best = 0, depth = 0;
+    for (int h = 1; h <= w->HorizLines().Count(); ++h) {
+        if (w->HorizLines().Line(h).TU < 0) continue;
+        int n = 0;
+        for (int b = h; b; b = w->VertLines().Line(w->HorizLines().Line(b).HTU).HTU)
+            ++n;
+        if (n > depth) depth = n, best = h;
+    }
+    return best;
+}
+
+// An LMK file of the HTU configurations (the estimates in pixels of a 300 x 400 picture), the
+// nodes in `pictures` with a picture of one colour each.
+void WriteHtuImages(const QString& path, const Workspace& ws,
+                    const std::map<int, QColor>& pictures) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream out(&f);
+    const QString folder = QFileInfo(path).absolutePath();
+    for (int k = 1; k <= ws.HTUList->Count(); ++k) {
+        const TSpecimen& e = (*ws.HTUList)[k - 1];
+        out << "LM=" << ws.nLM << "\n";
+        for (int i = 1; i <= ws.nLM; ++i)
+            out << 150 + 300 * e.GetXY(i).x << " " << 200 + 300 * e.GetXY(i).y << "\n";
+        if (auto it = pictures.find(k); it != pictures.end()) {
+            QImage picture(300, 400, QImage::Format_RGB32);
+            picture.fill(it->second);
+            const QString name = QString("htu%1.png").arg(k);
+            QVERIFY(picture.save(folder + "/" + name));
+            out << "IMAGE=" << name << "\n";
+        }
+        out << "ID=htu" << k << "\n";
+    }
+}
+} // namespace
+
+class TreeVisualizationTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<GuiDriver> g;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    Workspace& ws() const { return g->window->workspace(); }
+    TPickPlotWindow* plot() const {
+        if (g->window->TreePlotWindow()) return g->window->TreePlotWindow();
+        return g->window->GraphPlotWindow();
+    }
+    TVisWindow* vis() const { return dynamic_cast<TVisWindow*>(plot()->visWindow()); }
+    TTreeSelection& sel() const { return plot()->selection(); }
+    const TSpecimen& estimate(int htu) const { return (*ws().HTUList)[htu - 1]; }
+    const TVertLine& node(int m) const { return plot()->VertLines().Line(m); }
+    const THorizLine& branch(int h) const { return plot()->HorizLines().Line(h); }
+    TSpecimen shown() const { return CurrentShape(ws(), sel().CurrentCoeffs); }
+    QAction* plotItem(const char* name) const { return plot()->findChild<QAction*>(name); }
+    QAction* visItem(const char* name) const { return vis()->findChild<QAction*>(name); }
+
+    // Data, tree, Consensus, Fit and "Tree": the plot shown at 600 x 420.
+    void open(const QString& data, const char* treeButton, const QString& tree) {
+        if (!QFile::exists(Shared(tree))) QSKIP("../shared/data is not available");
+        g->press("DataBtn", Shared(data));
+        g->press(treeButton, Shared(tree));
+        g->press("ConsensusBtn");
+        g->press("FitBtn");
+        g->press("PlotTreeBtn");
+        QVERIFY(plot());
+        plot()->resize(600, 420);
+        QVERIFY(QTest::qWaitForWindowExposed(plot()));
+        plot()->replot();
+        Repaint(plot());
+    }
+    void openTree() { open("apes/apes-means.lmk", "UltrametricBtn", "apes/apes-upgma.vnx"); }
+    void openGraph(const char* data, const char* tree) { open(data, "AdditiveBtn", tree); }
+
+    // The visualization window painted now; kept as a PNG with ARBOLIN_GRAB_DIR.
+    QImage grabVis(const QString& keepAs) {
+        const QImage im = vis()->paintBox()->pixels();
+        const QString keep = qEnvironmentVariable("ARBOLIN_GRAB_DIR");
+        if (!keep.isEmpty()) vis()->grab().save(keep + "/" + keepAs + ".png");
+        return im;
+    }
+    void waitForVis() {
+        QVERIFY(vis());
+        QVERIFY(QTest::qWaitForWindowExposed(vis()));
+    }
+    // Point mode with the window showing the root.
+    void startPointMode(int root) {
+        ClickButton(plot()->PointsSB());
+        Repaint(plot());
+        waitForVis();
+        QCOMPARE(sel().Selection.number, root);
+        QVERIFY(Distance(shown(), estimate(root)) < 1e-9);
+    }
+    // 2 pixels to the side of node m's bar away from the branch that meets its middle.
+    int besideNode(int m) const {
+        const TVertLine& v = node(m);
+        for (const auto& h : plot()->HorizLines())
+            if (h->Y == Mid(v) && (h->x1 == v.X || h->x2 == v.X))
+                return (h->x1 == v.X ? h->x2 : h->x1) > v.X ? -2 : 2;
+        return 2;
+    }
+    // The circle pressed where it is drawn and dropped beside node m.
+    void dropOnNode(int m) {
+        DragPointTo(plot(), node(m).X + besideNode(m), Mid(node(m)));
+        Repaint(plot());
+        QCOMPARE(sel().Selection.number, m);
+        QVERIFY(Distance(shown(), estimate(m)) < 1e-9);
+    }
+    // The circle is drawn on node m, and a press beside it takes it.
+    void circleOnNode(int m, const QString& keepAs) {
+        Repaint(plot(), keepAs);
+        QVERIFY(Mid(node(m)) > 0 && Mid(node(m)) < plot()->paintBox()->height());
+        QCOMPARE(sel().Selection.x, node(m).X);
+        QCOMPARE(sel().Selection.y, Mid(node(m)));
+        const QImage im = plot()->paintBox()->pixels();
+        QVERIFY(ColoredNear(im, node(m).X, Mid(node(m)), 6, Qt::red) > 12);
+        Press(plot(), node(m).X + 3, Mid(node(m)) + 2);
+        QVERIFY(sel().Dragging);
+        Release(plot(), node(m).X, Mid(node(m)));
+        QVERIFY(!sel().Dragging);
+    }
+    // A run of the timer from Play to its end, then one tick at a time: every frame that
+    // playback shows, in order, each with its shape, ending on the last frame.
+    void playsEveryFrame(const QString& keepAs) {
+        const TVisSeqList& seq = *sel().SeqList;
+        const std::vector<int> frames = PlayedFrames(seq);
+        QVERIFY(frames.size() >= 3);
+        QCOMPARE(frames.back(), seq.Count());
+        auto* play = vis()->findChild<QToolButton*>("PlaySeqSB");
+        QVERIFY(play->isVisible());
+        ClickButton(play);
+        QVERIFY(vis()->seqTimer().isActive());
+        QTRY_VERIFY(!vis()->seqTimer().isActive());
+        QVERIFY(!vis()->Playing());
+        QCOMPARE(vis()->seqLabel(), QString("Seq. #%1").arg(seq.Count()));
+        QVERIFY(!play->isChecked());
+        QVERIFY(Distance(shown(), CurrentShape(ws(), seq[seq.Count() - 1].Coeff)) < 1e-12);
+        ClickButton(play);
+        vis()->seqTimer().stop();
+        for (int f : frames) {
+            vis()->SeqTimerTimer();
+            QCOMPARE(vis()->seqLabel(), QString("Seq. #%1").arg(f));
+            QVERIFY(Distance(shown(), CurrentShape(ws(), seq[f - 1].Coeff)) < 1e-12);
+            grabVis(QString("%1-%2").arg(keepAs).arg(f));
+        }
+        vis()->SeqTimerTimer();
+        QVERIFY(!vis()->Playing() && !play->isChecked());
+    }
+    // "Save animation..." writes one GIF frame per distinct shape that playback shows.
+    void savesTheAnimation(const QString& name) {
+        const TVisSeqList& seq = *sel().SeqList;
+        int shapes = 0, previous = 0;
+        for (int f : PlayedFrames(seq)) {
+            const TSpecimen s = CurrentShape(ws(), seq[f - 1].Coeff);
+            if (!previous || Distance(s, CurrentShape(ws(), seq[previous - 1].Coeff)) > 1e-12)
+                ++shapes;
+            previous = f;
+        }
+        QVERIFY(visItem("SaveAnimationMenu")->isEnabled());
+        g->dialogs->answers << dir->filePath(name);
+        visItem("SaveAnimationMenu")->trigger();
+        QImageReader gif(dir->filePath(name));
+        QCOMPARE(gif.format(), QByteArray("gif"));
+        QCOMPARE(gif.imageCount(), shapes);
+        QVERIFY(g->dialogs->messages.isEmpty());
+    }
+
+private slots:
+    void init() {
+        ResetSettings();
+        dir = std::make_unique<QTemporaryDir>();
+        g = std::make_unique<GuiDriver>();
+    }
+    void cleanup() {
+        g.reset();
+        dir.reset();
+    }
+
+    // Point mode: the window shows the root, a drop on a node shows its estimate; closed, it
+    // releases the buttons, and the next drop opens it again.
+    void treePointModeOpensAndReopens() {
+        openTree();
+        const int root = plot()->VertLines().Count();
+        startPointMode(root);
+        QCOMPARE(vis()->windowTitle(), QString("ultrametric visualization plot"));
+        QVERIFY(!vis()->findChild<QToolButton*>("PlaySeqSB")->isVisible());
+        const QImage atRoot = grabVis("tree-vis-root");
+        dropOnNode(1);
+        QVERIFY(grabVis("tree-vis-node1") != atRoot);
+        Repaint(plot(), "tree-plot-point");
+
+        vis()->findChild<QPushButton*>("CloseBtn")->click();
+        QTRY_VERIFY(!plot()->visWindow());
+        QVERIFY(!plot()->PointsSB()->isChecked() && !plot()->SequenceSB()->isChecked());
+        QVERIFY(sel().PointMode);
+        dropOnNode(root);
+        waitForVis();
+        QCOMPARE(grabVis("tree-vis-reopened"), atRoot);
+    }
+
+    // Sequence mode: a start at the root and an end on the deepest OTU; the window plays the
+    // path frame by frame and saves it as an animation.
+    void treeSequencePlaysAndSaves() {
+        openTree();
+        g->window->PlotOptions().TreeVisOptions->SeqDelay = 5;
+        ClickButton(plot()->SequenceSB());
+        Repaint(plot());
+        waitForVis();
+        QCOMPARE(plot()->MsgLab()->text(), QString("Mark starting point"));
+        const TVertLine root = node(plot()->VertLines().Count());
+        Click(plot(), root.X, Mid(root));
+        QCOMPARE(plot()->MsgLab()->text(), QString("Mark ending point"));
+        const THorizLine end = branch(DeepestOtuBranch(plot()));
+        Click(plot(), end.x1 + (end.x2 - end.x1) / 2, end.Y);
+        Repaint(plot(), "tree-plot-sequence");
+        QVERIFY(sel().SeqList->Count() >= 6);
+        QVERIFY(vis()->findChild<QWidget*>("ButtonPanel")->isVisible());
+        QVERIFY(!vis()->findChild<QToolButton*>("StopSeqSB")->isEnabled());
+        for (const auto& f : *sel().SeqList)
+            if (f->Vert) QVERIFY(Distance(CurrentShape(ws(), f->Coeff), estimate(f->Num)) < 1e-9);
+        playsEveryFrame("tree-vis-seq");
+        savesTheAnimation("tree.gif");
+    }
+
+    // With the window open: after "Flip tree", new options and a smaller window the circle is
+    // drawn on its node and a press beside it takes it; scrolling keeps it where it is on the
+    // screen, and drops on the scrolled tree pick the right shapes.
+    void treeFlipAndScrollKeepPicking() {
+        openTree();
+        const int root = plot()->VertLines().Count();
+        startPointMode(root);
+        dropOnNode(2);
+        plotItem("FliptreeMenu")->trigger();
+        circleOnNode(2, "tree-plot-flipped-point");
+        dropOnNode(1);
+
+        plot()->OptionMenuClick();
+        plot()->optionsDialog()->findChild<QSpinBox*>("LabelHeightSpin")->setValue(40);
+        plot()->optionsDialog()->ApplyClick();
+        QVERIFY(plot()->scrollBar()->isVisible());
+        circleOnNode(1, "tree-plot-options-point");
+        plotItem("DefaultsMenu")->trigger();
+        circleOnNode(1, "tree-plot-defaults-point");
+
+        plot()->resize(600, 160);
+        QCoreApplication::processEvents();
+        plot()->replot();
+        circleOnNode(1, "tree-plot-small-point");
+        QScrollBar* bar = plot()->scrollBar();
+        QVERIFY(bar->isVisible());
+        const TTreePoint before = sel().Selection;
+        bar->setValue(bar->maximum());
+        Repaint(plot(), "tree-plot-scrolled-point");
+        QCOMPARE(sel().Selection.x, before.x);
+        QCOMPARE(sel().Selection.y, before.y);
+        int low = 1; // the lowest OTU branch, now in view
+        for (int h = 1; h <= plot()->HorizLines().Count(); ++h)
+            if (branch(h).Y > branch(low).Y) low = h;
+        const THorizLine b = branch(low);
+        QVERIFY(b.Y > 0 && b.Y < plot()->paintBox()->height());
+        DragPointTo(plot(), b.x2, b.Y); // the child end: the OTU's own shape
+        Repaint(plot());
+        const TSpecimen otu = shown();
+        const int x = (b.x1 + b.x2) / 2;
+        DragPointTo(plot(), x, b.Y);
+        Repaint(plot());
+        QCOMPARE(sel().Selection.number, low);
+        const double p = double(x - b.x1) / (b.x2 - b.x1);
+        QVERIFY(vis()->isVisible());
+        QVERIFY(Distance(shown(), Mix(estimate(b.HTU), otu, p)) < 1e-9);
+    }
+
+    // A sequence between OTUs of sister subtrees of the additive tree climbs to their common
+    // node and down again; one of the frames played shows that node's estimate.
+    void additiveSequenceThroughTheCommonNode() {
+        openGraph("apes/apes-means.lmk", "apes/apes-nj.nex");
+        g->window->PlotOptions().GraphVisOptions->SeqDelay = 5;
+        ClickButton(plot()->SequenceSB());
+        Repaint(plot());
+        waitForVis();
+        QCOMPARE(vis()->windowTitle(), QString("Additive tree visualization plot"));
+        int a = 0, b = 0; // two OTUs whose parents differ but share their parent
+        for (int h = 1; h <= plot()->HorizLines().Count() && !b; ++h)
+            for (int k = 1; k < h && !b; ++k) {
+                const THorizLine &x = branch(h), &y = branch(k);
+                if (x.TU < 0 || y.TU < 0 || x.HTU == y.HTU) continue;
+                const int px = node(x.HTU + 1).parentHoriz, py = node(y.HTU + 1).parentHoriz;
+                if (px && py && branch(px).HTU == branch(py).HTU) a = k, b = h;
+            }
+        QVERIFY(b);
+        const int common = branch(node(branch(a).HTU + 1).parentHoriz).HTU + 1;
+        for (int h : {a, b})
+            Click(plot(), (branch(h).x1 + branch(h).x2) / 2, branch(h).Y);
+        Repaint(plot(), "additive-plot-sister-sequence");
+        bool throughCommon = false;
+        for (int f : PlayedFrames(*sel().SeqList))
+            throughCommon |= Distance(CurrentShape(ws(), (*sel().SeqList)[f - 1].Coeff),
+                                      estimate(common)) < 1e-9;
+        QVERIFY(throughCommon);
+        playsEveryFrame("additive-vis-seq");
+        savesTheAnimation("additive.gif");
+    }
+
+    // The starting form: the window draws relative to it, follows the dot onto another node,
+    // and returns to the reference when it is unchecked; the picked shape stays the same.
+    void additiveStartingFormIsTheBase() {
+        openGraph("apes/apes-means.lmk", "apes/apes-nj.nex");
+        startPointMode(1);
+        dropOnNode(2);
+        auto* relative = vis()->findChild<QMenu*>("RelativeToMenu");
+        auto* reference = vis()->findChild<QMenu*>("ReferenceMenu");
+        const QImage fromReference = grabVis("additive-vis-reference");
+        QVERIFY(!relative->isEnabled());
+
+        plotItem("StartingformMenu")->trigger();
+        Repaint(plot(), "additive-plot-start-root");
+        const QImage fromRoot = grabVis("additive-vis-start-root");
+        QVERIFY(relative->isEnabled());
+        QVERIFY(visItem("RelativeToStartingformMenu")->isChecked());
+        QVERIFY(!visItem("RelativeToReferenceMenu")->isChecked());
+        QCOMPARE(reference->title(), QString("Starting form"));
+        QCOMPARE(dynamic_cast<TPlotGraphVisF*>(vis())->currentHTUnum(), 1);
+        QVERIFY(fromRoot != fromReference);
+
+        // the dot dragged onto the picked node: the shape drawn from itself
+        TGraphStart& start = dynamic_cast<TPlotGraphF*>(plot())->startingForm();
+        Press(plot(), start.StartPoint.x, start.StartPoint.y);
+        QVERIFY(start.StartDragging);
+        QTest::mouseMove(plot()->paintBox(), QPoint(node(2).X + 1, Mid(node(2))));
+        Release(plot(), node(2).X + 1, Mid(node(2)));
+        Repaint(plot(), "additive-plot-start-moved");
+        QCOMPARE(start.StartPoint.number, 2);
+        QCOMPARE(dynamic_cast<TPlotGraphVisF*>(vis())->currentHTUnum(), 2);
+        QVERIFY(Distance(CurrentShape(ws(), start.StartCoeffs), estimate(2)) < 1e-9);
+        QVERIFY(Distance(shown(), estimate(2)) < 1e-9);
+        QVERIFY(grabVis("additive-vis-start-node2") != fromRoot);
+
+        plotItem("FlipgraphMenu")->trigger();
+        Repaint(plot(), "additive-plot-start-flipped");
+        QCOMPARE(start.StartPoint.x, node(2).X);
+        QCOMPARE(start.StartPoint.y, Mid(node(2)));
+        Press(plot(), node(2).X + 2, Mid(node(2)) + 1);
+        QVERIFY(start.StartDragging);
+        Release(plot(), node(2).X, Mid(node(2)));
+
+        plotItem("StartingformMenu")->trigger();
+        Repaint(plot());
+        grabVis("additive-vis-unchecked");
+        QVERIFY(!relative->isEnabled());
+        QVERIFY(visItem("RelativeToReferenceMenu")->isChecked());
+        QCOMPARE(reference->title(), QString("Reference"));
+        plotItem("FlipgraphMenu")->trigger();
+        Repaint(plot());
+        QCOMPARE(grabVis("additive-vis-reference-again"), fromReference);
+    }
+
+    // HTU images opened from the main window: the starting form lies on its node's picture.
+    void additiveStartingFormOnHtuPictures() {
+        openGraph("apes/apes-means.lmk", "apes/apes-nj.nex");
+        const QString file = dir->filePath("htus.lmk");
+        WriteHtuImages(file, ws(), {{1, Qt::magenta}, {3, Qt::cyan}});
+        g->press("OpenHtuImagesMenu", file);
+        QVERIFY(ws().HTUImagesLoaded);
+        g->press("PlotTreeBtn");
+        plot()->resize(600, 420);
+        QVERIFY(QTest::qWaitForWindowExposed(plot()));
+        startPointMode(1);
+        plotItem("StartingformMenu")->trigger();
+        Repaint(plot());
+        grabVis("additive-vis-htu-off");
+        QVERIFY(visItem("ShowimageMenu")->isEnabled());
+        visItem("ShowimageMenu")->trigger();
+        QCOMPARE(grabVis("additive-vis-htu1").pixelColor(20, 20), QColor(Qt::magenta));
+        TGraphStart& start = dynamic_cast<TPlotGraphF*>(plot())->startingForm();
+        Press(plot(), start.StartPoint.x, start.StartPoint.y);
+        Release(plot(), node(3).X, Mid(node(3)));
+        Repaint(plot());
+        QCOMPARE(grabVis("additive-vis-htu3").pixelColor(20, 20), QColor(Qt::cyan));
+    }
+
+    // The birds' long names: every label ends inside the paint box, left of the scroll bar.
+    void birdsLabelsFitTheWindow() {
+        openGraph("birds/birds-sim.lmk", "birds/birds.nex");
+        Repaint(plot(), "additive-plot-birds");
+        QVERIFY(plot()->scrollBar()->isVisible());
+        startPointMode(1);
+        dropOnNode(5);
+        grabVis("additive-vis-birds");
+    }
+};
+
+APP_TEST_SUITE(TreeVisualizationTest)
+#include "TreeVisualizationTest.moc"
