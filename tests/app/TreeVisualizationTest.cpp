@@ -131,6 +131,7 @@ private:
         QCOMPARE(sel().Selection.number, root);
         QVERIFY(Distance(shown(), estimate(root)) < 1e-9);
     }
+    bool inView(const THorizLine& h) const { return h.Y > 0 && h.Y < plot()->paintBox()->height(); }
     // 2 pixels to the side of node m's bar away from the branch that meets its middle.
     int besideNode(int m) const {
         const TVertLine& v = node(m);
@@ -260,6 +261,17 @@ private slots:
             if (f->Vert) QVERIFY(Distance(CurrentShape(ws(), f->Coeff), estimate(f->Num)) < 1e-9);
         playsEveryFrame("tree-vis-seq");
         savesTheAnimation("tree.gif");
+
+        // closed while it loops: the plot's buttons are up and its sequence is gone
+        ClickButton(vis()->findChild<QToolButton*>("LoopSeqSB"));
+        vis()->SeqTimerTimer();
+        QVERIFY(vis()->Playing());
+        vis()->close();
+        QTRY_VERIFY(!plot()->visWindow());
+        QVERIFY(!plot()->SequenceSB()->isChecked() && !sel().SeqList);
+        Click(plot(), root.X, Mid(root));
+        Repaint(plot());
+        QVERIFY(!plot()->visWindow());
     }
 
     // With the window open: after "Flip tree", new options and a smaller window the circle is
@@ -312,8 +324,18 @@ private slots:
 
     // A sequence between OTUs of sister subtrees of the additive tree climbs to their common
     // node and down again; one of the frames played shows that node's estimate.
+    void additiveSequenceThroughTheCommonNode_data() {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("tree");
+        QTest::newRow("apes") << "apes/apes-means.lmk"
+                              << "apes/apes-nj.nex";
+        QTest::newRow("birds") << "birds/birds-sim.lmk"
+                               << "birds/birds.nex";
+    }
     void additiveSequenceThroughTheCommonNode() {
-        openGraph("apes/apes-means.lmk", "apes/apes-nj.nex");
+        QFETCH(QString, data);
+        QFETCH(QString, tree);
+        open(data, "AdditiveBtn", tree);
         g->window->PlotOptions().GraphVisOptions->SeqDelay = 5;
         ClickButton(plot()->SequenceSB());
         Repaint(plot());
@@ -323,7 +345,7 @@ private slots:
         for (int h = 1; h <= plot()->HorizLines().Count() && !b; ++h)
             for (int k = 1; k < h && !b; ++k) {
                 const THorizLine &x = branch(h), &y = branch(k);
-                if (x.TU < 0 || y.TU < 0 || x.HTU == y.HTU) continue;
+                if (x.TU < 0 || y.TU < 0 || x.HTU == y.HTU || !inView(x) || !inView(y)) continue;
                 const int px = node(x.HTU + 1).parentHoriz, py = node(y.HTU + 1).parentHoriz;
                 if (px && py && branch(px).HTU == branch(py).HTU) a = k, b = h;
             }
@@ -331,13 +353,13 @@ private slots:
         const int common = branch(node(branch(a).HTU + 1).parentHoriz).HTU + 1;
         for (int h : {a, b})
             Click(plot(), (branch(h).x1 + branch(h).x2) / 2, branch(h).Y);
-        Repaint(plot(), "additive-plot-sister-sequence");
+        Repaint(plot(), "additive-plot-sister-sequence-" + QString(QTest::currentDataTag()));
         bool throughCommon = false;
         for (int f : PlayedFrames(*sel().SeqList))
             throughCommon |= Distance(CurrentShape(ws(), (*sel().SeqList)[f - 1].Coeff),
                                       estimate(common)) < 1e-9;
         QVERIFY(throughCommon);
-        playsEveryFrame("additive-vis-seq");
+        playsEveryFrame("additive-vis-seq-" + QString(QTest::currentDataTag()));
         savesTheAnimation("additive.gif");
     }
 
@@ -379,6 +401,11 @@ private slots:
         Repaint(plot(), "additive-plot-start-flipped");
         QCOMPARE(start.StartPoint.x, node(2).X);
         QCOMPARE(start.StartPoint.y, Mid(node(2)));
+        plot()->resize(480, 420); // the additive tree spans the width of the window
+        QCoreApplication::processEvents();
+        Repaint(plot(), "additive-plot-start-narrow");
+        QCOMPARE(start.StartPoint.x, node(2).X);
+        QCOMPARE(sel().Selection.x, node(2).X);
         Press(plot(), node(2).X + 2, Mid(node(2)) + 1);
         QVERIFY(start.StartDragging);
         Release(plot(), node(2).X, Mid(node(2)));
@@ -418,11 +445,17 @@ private slots:
         QCOMPARE(grabVis("additive-vis-htu3").pixelColor(20, 20), QColor(Qt::cyan));
     }
 
-    // The birds' long names: every label ends inside the paint box, left of the scroll bar.
-    void birdsLabelsFitTheWindow() {
+    // The birds: 23 rows need the scroll bar; the long names drawn at two widths (kept as PNGs
+    // for a look); a node picked on the tall tree shows its estimate.
+    void birdsTallTreeWithLongNames() {
         openGraph("birds/birds-sim.lmk", "birds/birds.nex");
-        Repaint(plot(), "additive-plot-birds");
         QVERIFY(plot()->scrollBar()->isVisible());
+        for (int width : {600, 450}) {
+            plot()->resize(width, 420);
+            QCoreApplication::processEvents();
+            plot()->replot();
+            Repaint(plot(), QString("additive-plot-birds-%1").arg(width));
+        }
         startPointMode(1);
         dropOnNode(5);
         grabVis("additive-vis-birds");
