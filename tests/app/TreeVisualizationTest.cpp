@@ -140,6 +140,23 @@ private:
                 return (h->x1 == v.X ? h->x2 : h->x1) > v.X ? -2 : 2;
         return 2;
     }
+    // Every frame of the sequence lies on its segment as the plot is drawn now.
+    void framesOnTheirSegments() {
+        Repaint(plot());
+        const int scroll = plot()->scrollBar()->value();
+        for (const auto& f : *sel().SeqList) {
+            const QString what = QString("frame on %1%2").arg(f->Vert ? "V" : "H").arg(f->Num);
+            if (f->Vert) {
+                QVERIFY2(f->X == node(f->Num).X, qPrintable(what));
+                QVERIFY2(f->Y == Mid(node(f->Num)) + scroll, qPrintable(what));
+            } else {
+                const THorizLine& h = branch(f->Num);
+                QVERIFY2(f->Y == h.Y + scroll, qPrintable(what));
+                QVERIFY2(std::min(h.x1, h.x2) <= f->X && f->X <= std::max(h.x1, h.x2),
+                         qPrintable(what));
+            }
+        }
+    }
     // The circle pressed where it is drawn and dropped beside node m.
     void dropOnNode(int m) {
         DragPointTo(plot(), node(m).X + besideNode(m), Mid(node(m)));
@@ -259,6 +276,13 @@ private slots:
         QVERIFY(!vis()->findChild<QToolButton*>("StopSeqSB")->isEnabled());
         for (const auto& f : *sel().SeqList)
             if (f->Vert) QVERIFY(Distance(CurrentShape(ws(), f->Coeff), estimate(f->Num)) < 1e-9);
+        framesOnTheirSegments();
+        // larger labels lay the tree out afresh: the path follows its segments
+        plot()->OptionMenuClick();
+        plot()->optionsDialog()->findChild<QSpinBox*>("LabelHeightSpin")->setValue(16);
+        plot()->optionsDialog()->ApplyClick();
+        framesOnTheirSegments();
+        Repaint(plot(), "tree-plot-sequence-larger-labels");
         playsEveryFrame("tree-vis-seq");
         savesTheAnimation("tree.gif");
 
@@ -266,6 +290,9 @@ private slots:
         ClickButton(vis()->findChild<QToolButton*>("LoopSeqSB"));
         vis()->SeqTimerTimer();
         QVERIFY(vis()->Playing());
+        g->dialogs->answers << dir->filePath("while-playing.bmp");
+        vis()->Saveplot1Click(); // ignored while a sequence plays
+        QVERIFY(!QFile::exists(dir->filePath("while-playing.bmp")));
         vis()->close();
         QTRY_VERIFY(!plot()->visWindow());
         QVERIFY(!plot()->SequenceSB()->isChecked() && !sel().SeqList);
