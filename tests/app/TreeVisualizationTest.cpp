@@ -220,6 +220,17 @@ private:
         QImageReader gif(dir->filePath(name));
         QCOMPARE(gif.format(), QByteArray("gif"));
         QCOMPARE(gif.imageCount(), shapes);
+        // or the frames' shapes as an LMK file, one specimen a frame shown
+        g->dialogs->answers << dir->filePath(name + ".lmk");
+        visItem("SaveAnimationMenu")->trigger();
+        QFile lmk(dir->filePath(name + ".lmk"));
+        QVERIFY(lmk.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList ids;
+        for (const QString& line : QString(lmk.readAll()).split('\n'))
+            if (line.startsWith("ID=")) ids << line;
+        QCOMPARE(ids.size(), int(PlayedFrames(seq).size()));
+        QCOMPARE(ids.first(), QString("ID=Seq. 1"));
+        QCOMPARE(ids.last(), QString("ID=Seq. %1").arg(ids.size()));
         QVERIFY(g->dialogs->messages.isEmpty());
     }
 
@@ -346,6 +357,13 @@ private slots:
         QCOMPARE(sel().Selection.number, low);
         const double p = double(x - b.x1) / (b.x2 - b.x1);
         QVERIFY(vis()->isVisible());
+        QVERIFY(Distance(shown(), Mix(estimate(b.HTU), otu, p)) < 1e-9);
+        // flipped back, the circle stays on the branch at the same proportion
+        plotItem("FliptreeMenu")->trigger();
+        Repaint(plot(), "tree-plot-unflipped-branch-point");
+        const THorizLine u = branch(low);
+        QCOMPARE(sel().Selection.y, u.Y);
+        QVERIFY(std::abs(sel().Selection.x - (u.x1 + p * (u.x2 - u.x1))) <= 1);
         QVERIFY(Distance(shown(), Mix(estimate(b.HTU), otu, p)) < 1e-9);
     }
 
