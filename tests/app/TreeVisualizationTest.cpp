@@ -19,6 +19,13 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+// Runs a helper that checks things and ends the test when one of its checks failed.
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed()) return;                                                    \
+    } while (false)
+
 namespace {
 QString Shared(const QString& name) {
     return SharedDir() + "/data/" + name;
@@ -97,7 +104,6 @@ private:
 
     // Data, tree, Consensus, Fit and "Tree": the plot shown at 600 x 420.
     void open(const QString& data, const char* treeButton, const QString& tree) {
-        if (!QFile::exists(Shared(tree))) QSKIP("../shared/data is not available");
         g->press("DataBtn", Shared(data));
         g->press(treeButton, Shared(tree));
         g->press("ConsensusBtn");
@@ -127,7 +133,7 @@ private:
     void startPointMode(int root) {
         ClickButton(plot()->PointsSB());
         Repaint(plot());
-        waitForVis();
+        STEP(waitForVis());
         QCOMPARE(sel().Selection.number, root);
         QVERIFY(Distance(shown(), estimate(root)) < 1e-9);
     }
@@ -236,6 +242,8 @@ private:
 
 private slots:
     void init() {
+        if (!QFile::exists(Shared("apes/apes-nj.nex")) || !QFile::exists(Shared("birds/birds.nex")))
+            QSKIP("../shared/data is not available");
         ResetSettings();
         dir = std::make_unique<QTemporaryDir>();
         g = std::make_unique<GuiDriver>();
@@ -248,13 +256,13 @@ private slots:
     // Point mode: the window shows the root, a drop on a node shows its estimate; closed, it
     // releases the buttons, and the next drop opens it again.
     void treePointModeOpensAndReopens() {
-        openTree();
+        STEP(openTree());
         const int root = plot()->VertLines().Count();
-        startPointMode(root);
+        STEP(startPointMode(root));
         QCOMPARE(vis()->windowTitle(), QString("ultrametric visualization plot"));
         QVERIFY(!vis()->findChild<QToolButton*>("PlaySeqSB")->isVisible());
         const QImage atRoot = grabVis("tree-vis-root");
-        dropOnNode(1);
+        STEP(dropOnNode(1));
         QVERIFY(grabVis("tree-vis-node1") != atRoot);
         Repaint(plot(), "tree-plot-point");
 
@@ -262,19 +270,19 @@ private slots:
         QTRY_VERIFY(!plot()->visWindow());
         QVERIFY(!plot()->PointsSB()->isChecked() && !plot()->SequenceSB()->isChecked());
         QVERIFY(sel().PointMode);
-        dropOnNode(root);
-        waitForVis();
+        STEP(dropOnNode(root));
+        STEP(waitForVis());
         QCOMPARE(grabVis("tree-vis-reopened"), atRoot);
     }
 
     // Sequence mode: a start at the root and an end on the deepest OTU; the window plays the
     // path frame by frame and saves it as an animation.
     void treeSequencePlaysAndSaves() {
-        openTree();
+        STEP(openTree());
         g->window->PlotOptions().TreeVisOptions->SeqDelay = 5;
         ClickButton(plot()->SequenceSB());
         Repaint(plot());
-        waitForVis();
+        STEP(waitForVis());
         QCOMPARE(plot()->MsgLab()->text(), QString("Mark starting point"));
         const TVertLine root = node(plot()->VertLines().Count());
         Click(plot(), root.X, Mid(root));
@@ -287,15 +295,15 @@ private slots:
         QVERIFY(!vis()->findChild<QToolButton*>("StopSeqSB")->isEnabled());
         for (const auto& f : *sel().SeqList)
             if (f->Vert) QVERIFY(Distance(CurrentShape(ws(), f->Coeff), estimate(f->Num)) < 1e-9);
-        framesOnTheirSegments();
+        STEP(framesOnTheirSegments());
         // larger labels lay the tree out afresh: the path follows its segments
         plot()->OptionMenuClick();
         plot()->optionsDialog()->findChild<QSpinBox*>("LabelHeightSpin")->setValue(16);
         plot()->optionsDialog()->ApplyClick();
-        framesOnTheirSegments();
+        STEP(framesOnTheirSegments());
         Repaint(plot(), "tree-plot-sequence-larger-labels");
-        playsEveryFrame("tree-vis-seq");
-        savesTheAnimation("tree.gif");
+        STEP(playsEveryFrame("tree-vis-seq"));
+        STEP(savesTheAnimation("tree.gif"));
 
         // closed while it loops: the plot's buttons are up and its sequence is gone
         ClickButton(vis()->findChild<QToolButton*>("LoopSeqSB"));
@@ -316,26 +324,26 @@ private slots:
     // drawn on its node and a press beside it takes it; scrolling keeps it where it is on the
     // screen, and drops on the scrolled tree pick the right shapes.
     void treeFlipAndScrollKeepPicking() {
-        openTree();
+        STEP(openTree());
         const int root = plot()->VertLines().Count();
-        startPointMode(root);
-        dropOnNode(2);
+        STEP(startPointMode(root));
+        STEP(dropOnNode(2));
         plotItem("FliptreeMenu")->trigger();
-        circleOnNode(2, "tree-plot-flipped-point");
-        dropOnNode(1);
+        STEP(circleOnNode(2, "tree-plot-flipped-point"));
+        STEP(dropOnNode(1));
 
         plot()->OptionMenuClick();
         plot()->optionsDialog()->findChild<QSpinBox*>("LabelHeightSpin")->setValue(40);
         plot()->optionsDialog()->ApplyClick();
         QVERIFY(plot()->scrollBar()->isVisible());
-        circleOnNode(1, "tree-plot-options-point");
+        STEP(circleOnNode(1, "tree-plot-options-point"));
         plotItem("DefaultsMenu")->trigger();
-        circleOnNode(1, "tree-plot-defaults-point");
+        STEP(circleOnNode(1, "tree-plot-defaults-point"));
 
         plot()->resize(600, 160);
         QCoreApplication::processEvents();
         plot()->replot();
-        circleOnNode(1, "tree-plot-small-point");
+        STEP(circleOnNode(1, "tree-plot-small-point"));
         QScrollBar* bar = plot()->scrollBar();
         QVERIFY(bar->isVisible());
         const TTreePoint before = sel().Selection;
@@ -380,11 +388,11 @@ private slots:
     void additiveSequenceThroughTheCommonNode() {
         QFETCH(QString, data);
         QFETCH(QString, tree);
-        open(data, "AdditiveBtn", tree);
+        STEP(open(data, "AdditiveBtn", tree));
         g->window->PlotOptions().GraphVisOptions->SeqDelay = 5;
         ClickButton(plot()->SequenceSB());
         Repaint(plot());
-        waitForVis();
+        STEP(waitForVis());
         QCOMPARE(vis()->windowTitle(), QString("Additive tree visualization plot"));
         int a = 0, b = 0; // two OTUs whose parents differ but share their parent
         for (int h = 1; h <= plot()->HorizLines().Count() && !b; ++h)
@@ -404,16 +412,16 @@ private slots:
             throughCommon |= Distance(CurrentShape(ws(), (*sel().SeqList)[f - 1].Coeff),
                                       estimate(common)) < 1e-9;
         QVERIFY(throughCommon);
-        playsEveryFrame("additive-vis-seq-" + QString(QTest::currentDataTag()));
-        savesTheAnimation("additive.gif");
+        STEP(playsEveryFrame("additive-vis-seq-" + QString(QTest::currentDataTag())));
+        STEP(savesTheAnimation("additive.gif"));
     }
 
     // The starting form: the window draws relative to it, follows the dot onto another node,
     // and returns to the reference when it is unchecked; the picked shape stays the same.
     void additiveStartingFormIsTheBase() {
-        openGraph("apes/apes-means.lmk", "apes/apes-nj.nex");
-        startPointMode(1);
-        dropOnNode(2);
+        STEP(openGraph("apes/apes-means.lmk", "apes/apes-nj.nex"));
+        STEP(startPointMode(1));
+        STEP(dropOnNode(2));
         auto* relative = vis()->findChild<QMenu*>("RelativeToMenu");
         auto* reference = vis()->findChild<QMenu*>("ReferenceMenu");
         const QImage fromReference = grabVis("additive-vis-reference");
@@ -468,15 +476,15 @@ private slots:
 
     // HTU images opened from the main window: the starting form lies on its node's picture.
     void additiveStartingFormOnHtuPictures() {
-        openGraph("apes/apes-means.lmk", "apes/apes-nj.nex");
+        STEP(openGraph("apes/apes-means.lmk", "apes/apes-nj.nex"));
         const QString file = dir->filePath("htus.lmk");
-        WriteHtuImages(file, ws(), {{1, Qt::magenta}, {3, Qt::cyan}});
+        STEP(WriteHtuImages(file, ws(), {{1, Qt::magenta}, {3, Qt::cyan}}));
         g->press("OpenHtuImagesMenu", file);
         QVERIFY(ws().HTUImagesLoaded);
         g->press("PlotTreeBtn");
         plot()->resize(600, 420);
         QVERIFY(QTest::qWaitForWindowExposed(plot()));
-        startPointMode(1);
+        STEP(startPointMode(1));
         plotItem("StartingformMenu")->trigger();
         Repaint(plot());
         grabVis("additive-vis-htu-off");
@@ -493,7 +501,7 @@ private slots:
     // The birds: 23 rows need the scroll bar; the long names drawn at two widths (kept as PNGs
     // for a look); a node picked on the tall tree shows its estimate.
     void birdsTallTreeWithLongNames() {
-        openGraph("birds/birds-sim.lmk", "birds/birds.nex");
+        STEP(openGraph("birds/birds-sim.lmk", "birds/birds.nex"));
         QVERIFY(plot()->scrollBar()->isVisible());
         for (int width : {600, 450}) {
             plot()->resize(width, 420);
@@ -501,8 +509,8 @@ private slots:
             plot()->replot();
             Repaint(plot(), QString("additive-plot-birds-%1").arg(width));
         }
-        startPointMode(1);
-        dropOnNode(5);
+        STEP(startPointMode(1));
+        STEP(dropOnNode(5));
         grabVis("additive-vis-birds");
     }
 };
