@@ -147,6 +147,7 @@ void TArbolinF::OpenAdditiveMenuClick() {
 }
 
 void TArbolinF::OpenHtuImagesMenuClick() {
+    closeTreePlots(); // their visualization windows keep the pictures they have read
     ws_->beginOpenHtuImages();
     refresh();
     const QString path = askOpen("Open HTU file", DataFilter, false);

@@ -481,6 +481,7 @@ private slots:
         STEP(WriteHtuImages(file, ws(), {{1, Qt::magenta}, {3, Qt::cyan}}));
         g->press("OpenHtuImagesMenu", file);
         QVERIFY(ws().HTUImagesLoaded);
+        QVERIFY(!plot()); // opening them closed the plot and its visualization window
         g->press("PlotTreeBtn");
         plot()->resize(600, 420);
         QVERIFY(QTest::qWaitForWindowExposed(plot()));
