@@ -28,7 +28,7 @@
 
 namespace {
 QString Shared(const QString& name) {
-    return SharedDir() + "/data/" + name;
+    return QFileInfo(name).isAbsolute() ? name : SharedDir() + "/data/" + name;
 }
 
 int Mid(const TVertLine& v) {
@@ -80,6 +80,24 @@ void WriteHtuImages(const QString& path, const Workspace& ws,
         out << "ID=htu" << k << "\n";
     }
 }
+// A saved tree matrix (pointer, level and height columns) made readable as a tree: the pointer
+// and level columns only.
+void KeepTwoColumns(const QString& path) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString(f.readAll()).split('\n');
+    f.close();
+    QStringList out;
+    for (QString line : lines) {
+        const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+        if (line.startsWith("6 ")) line = words[0] + " " + words[1] + " 2 0";
+        if (line.startsWith("Index ")) continue;
+        if (words.size() == 3 && words[0].toInt() > 0) line = words[0] + " " + words[1];
+        out << line;
+    }
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate));
+    f.write(out.join('\n').toUtf8());
+}
 } // namespace
 
 class TreeVisualizationTest : public QObject {
@@ -109,7 +127,7 @@ private:
         g->press("ConsensusBtn");
         g->press("FitBtn");
         g->press("PlotTreeBtn");
-        QVERIFY(plot());
+        QVERIFY2(plot(), qPrintable(g->dialogs->messages.join(" | ")));
         plot()->resize(600, 420);
         QVERIFY(QTest::qWaitForWindowExposed(plot()));
         plot()->replot();
@@ -499,8 +517,8 @@ private slots:
         QCOMPARE(grabVis("additive-vis-htu3").pixelColor(20, 20), QColor(Qt::cyan));
     }
 
-    // The birds: 23 rows need the scroll bar; the long names drawn at two widths (kept as PNGs
-    // for a look); a node picked on the tall tree shows its estimate.
+    // The birds on both plots: 23 rows need the scroll bar; the long names drawn at two widths
+    // (kept as PNGs for a look); a node picked on the tall tree shows its estimate.
     void birdsTallTreeWithLongNames() {
         STEP(openGraph("birds/birds-sim.lmk", "birds/birds.nex"));
         QVERIFY(plot()->scrollBar()->isVisible());
@@ -513,6 +531,20 @@ private slots:
         STEP(startPointMode(1));
         STEP(dropOnNode(5));
         grabVis("additive-vis-birds");
+
+        // the same tree saved as a tree matrix and opened as the ultrametric tree
+        const QString matrix = dir->filePath("birds-tree.vnx");
+        g->press("VarnextreeMenu", matrix);
+        STEP(KeepTwoColumns(matrix));
+        STEP(open("birds/birds-sim.lmk", "UltrametricBtn", matrix));
+        QVERIFY(g->window->TreePlotWindow());
+        for (int width : {600, 450}) {
+            plot()->resize(width, 420);
+            QCoreApplication::processEvents();
+            plot()->replot();
+            Repaint(plot(), QString("tree-plot-birds-%1").arg(width));
+        }
+        STEP(startPointMode(plot()->VertLines().Count()));
     }
 };
 
