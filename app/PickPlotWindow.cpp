@@ -156,8 +156,8 @@ void TPickPlotWindow::updateScrollBar() {
     scrollBar_->setVisible(bar.visible);
 }
 
-// The marked frames keep the pixels of the unflipped drawing, so a sequence is marked afresh
-// (the visualization window stays open: only the marking restarts).
+// A flip starts the marking of a sequence afresh, its path being read top to bottom on the
+// drawing it was marked on (the visualization window stays open: only the marking restarts).
 void TPickPlotWindow::FlipMenuClick() {
     guarded([this] {
         if (sequenceSB_->isChecked() && selection_.SeqList) {
