@@ -7,12 +7,7 @@
 
 void SetIsotropicScale(TOptions& o, double xmin, double ymin, double xmax, double ymax, int width,
                        int height, TAspectBasis basis) {
-    o.min_x = xmin;
-    o.min_y = ymin;
-    o.max_x = xmax;
-    o.max_y = ymax;
-    o.range_x = xmax - xmin;
-    o.range_y = ymax - ymin;
+    SetDataBox(o, xmin, ymin, xmax, ymax);
     if (!(o.range_x > 0) && !(o.range_y > 0))
         throw ElmkException("The plot has no extent: all its points coincide");
     const double areaW = width - 2.0 * o.xMargin, areaH = height - 2.0 * o.yMargin;

@@ -29,12 +29,7 @@ Ticoords TVisScale::MapDataPoint(double x, double y) const {
 TVisScale SetIsotropicScale(double xmin, double ymin, double xmax, double ymax, int width,
                             int height, int xMargin, int yMargin) {
     TVisScale s;
-    s.min_x = xmin;
-    s.min_y = ymin;
-    s.max_x = xmax;
-    s.max_y = ymax;
-    s.range_x = xmax - xmin;
-    s.range_y = ymax - ymin;
+    SetDataBox(s, xmin, ymin, xmax, ymax);
     s.xMargin = xMargin;
     s.yMargin = yMargin;
     if (!(s.range_x > 0) && !(s.range_y > 0))

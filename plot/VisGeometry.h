@@ -22,6 +22,17 @@ struct TVisScale {
     Ticoords MapDataPoint(double x, double y) const;
 };
 
+// Stores the data box, its corners and extents, in a scale that holds one.
+template <class Scale>
+void SetDataBox(Scale& s, double xmin, double ymin, double xmax, double ymax) {
+    s.min_x = xmin;
+    s.min_y = ymin;
+    s.max_x = xmax;
+    s.max_y = ymax;
+    s.range_x = xmax - xmin;
+    s.range_y = ymax - ymin;
+}
+
 // Both axes get the smaller of the two factors that fit the box into the canvas inside the
 // margins (the x factor on a tie). A box without extent along one axis takes the other axis's
 // factor; a box without any extent raises ElmkException.
