@@ -1,3 +1,4 @@
+#include "PlotTestPixels.h"
 #include "PlotTestShapes.h"
 #include "PlotTestTrees.h"
 #include "plot/FrameWeights.h"
@@ -19,21 +20,6 @@ const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kWhite(255, 255, 255);
 void Keep(const QImage& image, const char* name) {
     QByteArray dir = qgetenv("ARBOLIN_PLOT_PICTURES");
     if (!dir.isEmpty()) image.save(QString::fromUtf8(dir) + "/" + name);
-}
-
-QImage Canvas(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    return image;
-}
-
-// Pixels of text, which is drawn smoothed: dark rather than black.
-int CountDark(const QImage& image, const QRect& area) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixelColor(x, y).lightness() < 100) ++count;
-    return count;
 }
 
 int CountColor(const QImage& image, const QRect& area, const QColor& c) {

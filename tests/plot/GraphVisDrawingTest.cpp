@@ -1,4 +1,5 @@
 #include "plot/GraphVisDrawing.h"
+#include "PlotTestPixels.h"
 #include "PlotTestShapes.h"
 #include "core/ElmkException.h"
 #include "plot/FrameWeights.h"
@@ -15,12 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QImage Canvas(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    return image;
-}
-
 void ExpectSame(const TSpecimen& a, const TSpecimen& b, double tol, const char* what) {
     ASSERT_EQ(a.nLM(), b.nLM());
     for (int i = 1; i <= a.nLM(); ++i) {
