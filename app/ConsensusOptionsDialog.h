@@ -1,22 +1,13 @@
 #pragma once
+#include "app/OptionsDialogFrame.h"
 #include "plot/PlotOptions.h"
 
-#include <QDialog>
-
-#include <functional>
-
-class QCheckBox;
-class QComboBox;
 class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class TIniFile;
-class TUserDialogs;
 
 // "Consensus plot options": edits copies of the consensus plot's options; "Apply" and "OK"
 // hand them to the plot window, "Cancel" closes without applying. The three colours are edited
 // in local copies that reach the options only on Apply.
-class TconsensusOpF : public QDialog {
+class TconsensusOpF : public TOptionsDialogFrame {
     Q_OBJECT
 public:
     TconsensusOpF(TUserDialogs& dialogs, TIniFile* ini, QWidget* parent = nullptr);
@@ -28,22 +19,10 @@ public:
     // largest arrowhead is not a number (and changes nothing).
     TOptionsConsen edited(const TOptionsConsen& current) const;
 
-    // Applies the dialog's values; false when they were refused (the error is shown).
-    std::function<bool()> onApply;
-
-    void ApplyClick();
-    void OKButtonClick();
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    void beforeApply() override;
 
 private:
-    bool apply();
-    QPushButton* colorButton(const char* name, const QString& hint, TColor* color);
-    void showColor(QPushButton* b, TColor c);
-
-    TUserDialogs& dialogs_;
-    TIniFile* ini_;
     QSpinBox* xMargin_;
     QSpinBox* yMargin_;
     QSpinBox* radius_;
@@ -54,7 +33,4 @@ private:
     QComboBox* arrowStyle_;
     QLineEdit* maxArrow_;
     TColor pointColor_ = 0, arrowColor_ = 0, backgroundColor_ = 0;
-    QPushButton* pointColorButton_;
-    QPushButton* arrowColorButton_;
-    QPushButton* backgroundColorButton_;
 };

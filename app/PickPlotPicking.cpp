@@ -3,7 +3,7 @@
 #include "app/PickPlotWindow.h"
 
 #include "app/PaintBox.h"
-#include "app/TreePlotStyle.h"
+#include "plot/PlotStyles.h"
 #include "plot/WorkspaceShapes.h"
 #include "session/Workspace.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/PaintBox.h"
 #include "app/TreePlotOptionsDialog.h"
-#include "app/TreePlotStyle.h"
 #include "plot/IniFile.h"
 #include "plot/PlotOptionSet.h"
+#include "plot/PlotStyles.h"
 #include "plot/TreeScale.h"
 #include "session/Workspace.h"
 

@@ -3,9 +3,9 @@
 #include "app/FileDialogs.h"
 #include "app/PaintBox.h"
 #include "app/TreePlotOptionsDialog.h"
-#include "app/TreePlotStyle.h"
 #include "plot/GraphDrawing.h"
 #include "plot/IniFile.h"
+#include "plot/PlotStyles.h"
 #include "plot/WorkspaceShapes.h"
 #include "session/Workspace.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/PaintBox.h"
 #include "app/TreePlotOptionsDialog.h"
-#include "app/TreePlotStyle.h"
+#include "plot/PlotStyles.h"
 #include "session/Workspace.h"
 
 #include <QPainter>

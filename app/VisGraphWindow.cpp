@@ -3,6 +3,7 @@
 #include "app/PaintBox.h"
 #include "plot/GraphStart.h"
 #include "plot/GraphVisDrawing.h"
+#include "plot/PlotStyles.h"
 #include "plot/PrintBackground.h"
 #include "session/Workspace.h"
 
@@ -55,14 +56,7 @@ void TPlotGraphVisF::beforePaint() {
 }
 
 TVisView TPlotGraphVisF::view() const {
-    const TOptionsGrid& o = *options_;
-    TVisView v;
-    v.Grid = o.GridShow;
-    v.TransformedShow = o.TransformedPointsShow;
-    v.ReferenceShow = o.ReferenceShow;
-    v.ReferenceFill = o.ReferenceFill;
-    v.ReferenceArrow = o.ReferenceArrowShow;
-    v.ShowLinks = showLinks_->isChecked();
+    TVisView v = VisPlotView(*options_, showLinks_->isChecked());
     v.BackgroundImage = showImage_->isChecked();
     return v;
 }

@@ -1,7 +1,6 @@
 #include "app/VisOptionsDialog.h"
 
 #include "app/FileDialogs.h"
-#include "app/WindowPlacement.h"
 #include "core/ElmkException.h"
 
 #include <QCheckBox>
@@ -11,47 +10,26 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace {
-QSpinBox* Spin(const char* name, int lo, int hi) {
-    auto* s = new QSpinBox;
-    s->setObjectName(name);
-    s->setRange(lo, hi);
-    return s;
-}
-
-QCheckBox* Check(const char* name, const QString& text) {
-    auto* c = new QCheckBox(text);
-    c->setObjectName(name);
-    return c;
-}
-
-QComboBox* StyleCombo(const char* name) {
-    auto* c = new QComboBox;
-    c->setObjectName(name);
-    c->addItems(PenStyleNames());
-    return c;
-}
-
-QPushButton* Button(const char* name, const QString& text, const QString& hint) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    return b;
-}
-
-// Only the thinnest pen draws dashes and dots: a wider one sets its style box to "Solid".
-void ForceSolidWhenWide(QDialog* owner, QSpinBox* width, QComboBox* style) {
-    QObject::connect(width, &QSpinBox::valueChanged, owner, [style](int w) {
-        if (w != 1) style->setCurrentText(PenStyleName(TPenStyle::Solid));
-    });
+// A line's "Width" (1 to 5) and "Style" rows above its colour button; a width other than 1 sets
+// the style to "Solid".
+std::pair<QSpinBox*, QComboBox*> PenRows(QDialog* owner, QFormLayout* l, const char* widthName,
+                                         const char* styleName, QPushButton* color) {
+    auto* width = OptionSpin(widthName, 1, 5);
+    auto* style = PenStyleCombo(styleName);
+    ForceSolidWhenWide(owner, width, style);
+    l->addRow("Width", width);
+    l->addRow("Style", style);
+    l->addRow(color);
+    return {width, style};
 }
 
 TPenStyle StyleOf(const QSpinBox* width, const QComboBox* style, TPenStyle current) {
@@ -62,12 +40,11 @@ TPenStyle StyleOf(const QSpinBox* width, const QComboBox* style, TPenStyle curre
 
 TVisOptionsDialog::TVisOptionsDialog(TUserDialogs& dialogs, TIniFile* ini, bool editLinks,
                                      bool links, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), ini_(ini), editLinks_(editLinks),
-      placementKey_(editLinks ? "PlotGraphVisOpF" : "ArbolinvisOp") {
-    setObjectName(editLinks ? "PlotGraphVisOpF" : "PlotTreeVisOpF");
-    setWindowTitle(editLinks ? "Additive tree visualization plot options"
-                             : "Tree visualization plot options");
-    setAttribute(Qt::WA_DeleteOnClose);
+    : TOptionsDialogFrame(dialogs, ini, editLinks ? "PlotGraphVisOpF" : "PlotTreeVisOpF",
+                          editLinks ? "Additive tree visualization plot options"
+                                    : "Tree visualization plot options",
+                          editLinks ? "PlotGraphVisOpF" : "ArbolinvisOp", parent),
+      editLinks_(editLinks) {
     auto* grid = new QGridLayout;
     grid->addWidget(marginsGroup(), 0, 0);
     grid->addWidget(pointsGroup(), 0, 1, 2, 1);
@@ -75,21 +52,15 @@ TVisOptionsDialog::TVisOptionsDialog(TUserDialogs& dialogs, TIniFile* ini, bool 
     grid->addWidget(gridGroup(), 0, 2, 2, 1);
     grid->addWidget(curvesGroup(), 2, 0);
     grid->addWidget(linksGroup(editLinks && links), 2, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(buttonRow());
-    try {
-        LoadWindowPlacement(*this, ini_, placementKey_);
-    } catch (const std::exception&) {
-        // A damaged placement only means the dialog opens at its default place.
-    }
+    setControls(grid,
+                {"Apply changes and exit", "Cancel, do not save changes", "Apply changes to plot"});
 }
 
 QGroupBox* TVisOptionsDialog::marginsGroup() {
     auto* box = new QGroupBox("Margins");
     auto* l = new QFormLayout(box);
-    xMargin_ = Spin("XMargSpin", 1, 99);
-    yMargin_ = Spin("YMargSpin", 1, 99);
+    xMargin_ = OptionSpin("XMargSpin", 1, 99);
+    yMargin_ = OptionSpin("YMargSpin", 1, 99);
     l->addRow("X", xMargin_);
     l->addRow("Y", yMargin_);
     return box;
@@ -98,12 +69,12 @@ QGroupBox* TVisOptionsDialog::marginsGroup() {
 QGroupBox* TVisOptionsDialog::pointsGroup() {
     auto* box = new QGroupBox("Points");
     auto* l = new QFormLayout(box);
-    radius_ = Spin("RadiusSpin", 1, 20);
-    pointWidth_ = Spin("PointWidthSpin", 1, 20);
-    pointFill_ = Check("PointFillCheck", "Fill?");
-    labelPoints_ = Check("LabelPointsCheck", "Label?");
-    auto* font = Button(editLinks_ ? "LabelFontBtn" : "FontBtn", editLinks_ ? "Font" : "Font...",
-                        "Size and color of the labels");
+    radius_ = OptionSpin("RadiusSpin", 1, 20);
+    pointWidth_ = OptionSpin("PointWidthSpin", 1, 20);
+    pointFill_ = OptionCheck("PointFillCheck", "Fill?");
+    labelPoints_ = OptionCheck("LabelPointsCheck", "Label?");
+    auto* font = OptionButton(editLinks_ ? "LabelFontBtn" : "FontBtn",
+                              editLinks_ ? "Font" : "Font...", "Size and color of the labels");
     connect(font, &QPushButton::clicked, this, [this] { chooseFont(); });
     l->addRow("Radius", radius_);
     l->addRow("Width", pointWidth_);
@@ -121,15 +92,12 @@ QGroupBox* TVisOptionsDialog::pointsGroup() {
 QGroupBox* TVisOptionsDialog::gridGroup() {
     auto* box = new QGroupBox("Grids");
     auto* l = new QFormLayout(box);
-    gridWidth_ = Spin("GridSpin", 1, 5);
-    gridStyle_ = StyleCombo("GridStyleCombo");
-    nX_ = Spin("nXSpin", 2, 99);
-    nY_ = Spin("nYSpin", 2, 99);
-    square_ = Check("SquareCheck", "Square");
-    ForceSolidWhenWide(this, gridWidth_, gridStyle_);
-    l->addRow("Width", gridWidth_);
-    l->addRow("Style", gridStyle_);
-    l->addRow(colorButton("Button4", "Color of grid", &gridColor_));
+    std::tie(gridWidth_, gridStyle_) =
+        PenRows(this, l, "GridSpin", "GridStyleCombo",
+                colorButton("Button4", "Color of grid", &gridColor_));
+    nX_ = OptionSpin("nXSpin", 2, 99);
+    nY_ = OptionSpin("nYSpin", 2, 99);
+    square_ = OptionCheck("SquareCheck", "Square");
     l->addRow("X", nX_);
     l->addRow("Y", nY_);
     l->addRow(square_);
@@ -139,12 +107,9 @@ QGroupBox* TVisOptionsDialog::gridGroup() {
 QGroupBox* TVisOptionsDialog::curvesGroup() {
     auto* box = new QGroupBox("Curves");
     auto* l = new QFormLayout(box);
-    curveWidth_ = Spin("WidthSpin", 1, 5);
-    curveStyle_ = StyleCombo("CurveStyleCombo");
-    ForceSolidWhenWide(this, curveWidth_, curveStyle_);
-    l->addRow("Width", curveWidth_);
-    l->addRow("Style", curveStyle_);
-    l->addRow(colorButton("Button2", "Color of curves", &curveColor_));
+    std::tie(curveWidth_, curveStyle_) =
+        PenRows(this, l, "WidthSpin", "CurveStyleCombo",
+                colorButton("Button2", "Color of curves", &curveColor_));
     return box;
 }
 
@@ -152,12 +117,9 @@ QGroupBox* TVisOptionsDialog::linksGroup(bool enabled) {
     auto* box = new QGroupBox("Links");
     box->setObjectName("LinksBox");
     auto* l = new QFormLayout(box);
-    linksWidth_ = Spin("LinksWidthSpin", 1, 5);
-    linksStyle_ = StyleCombo("LinksStyleCombo");
-    ForceSolidWhenWide(this, linksWidth_, linksStyle_);
-    l->addRow("Width", linksWidth_);
-    l->addRow("Style", linksStyle_);
-    l->addRow(colorButton("LinksColorBtn", "Color of links", &linksColor_));
+    std::tie(linksWidth_, linksStyle_) =
+        PenRows(this, l, "LinksWidthSpin", "LinksStyleCombo",
+                colorButton("LinksColorBtn", "Color of links", &linksColor_));
     box->setEnabled(enabled);
     return box;
 }
@@ -171,41 +133,6 @@ QGroupBox* TVisOptionsDialog::sequenceGroup() {
     seqDelay_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
     l->addRow("Delay", seqDelay_);
     return box;
-}
-
-QWidget* TVisOptionsDialog::buttonRow() {
-    auto* ok = Button("OKButton", "OK", "Apply changes and exit");
-    auto* cancel = Button("CancelButton", "Cancel", "Cancel, do not save changes");
-    auto* apply = Button("Apply", "Apply", "Apply changes to plot");
-    connect(ok, &QPushButton::clicked, this, &TVisOptionsDialog::OKButtonClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
-    connect(apply, &QPushButton::clicked, this, &TVisOptionsDialog::ApplyClick);
-    auto* row = new QWidget;
-    auto* l = new QHBoxLayout(row);
-    l->addStretch();
-    for (QPushButton* b : {ok, cancel, apply})
-        l->addWidget(b);
-    return row;
-}
-
-QPushButton* TVisOptionsDialog::colorButton(const char* name, const QString& hint, TColor* color) {
-    auto* b = Button(name, "Color", hint);
-    colorButtons_ << qMakePair(b, color);
-    connect(b, &QPushButton::clicked, this, [this, color] {
-        const QColor chosen = dialogs_.chooseColor(this, ToQColor(*color));
-        if (!chosen.isValid()) return;
-        *color = ToTColor(chosen);
-        showColors();
-    });
-    return b;
-}
-
-void TVisOptionsDialog::showColors() {
-    for (const auto& [button, color] : colorButtons_) {
-        QPixmap swatch(12, 12);
-        swatch.fill(ToQColor(*color));
-        button->setIcon(QIcon(swatch));
-    }
 }
 
 void TVisOptionsDialog::chooseFont() {
@@ -281,21 +208,7 @@ TOptionsGrid TVisOptionsDialog::edited(const TOptionsGrid& current) const {
     return o;
 }
 
-void TVisOptionsDialog::ApplyClick() {
-    apply();
-}
-
-void TVisOptionsDialog::OKButtonClick() {
-    if (apply()) close();
-}
-
-bool TVisOptionsDialog::apply() {
+void TVisOptionsDialog::beforeApply() {
     for (auto [width, style] : {std::pair{curveWidth_, curveStyle_}, {gridWidth_, gridStyle_}})
         if (width->value() != 1) style->setCurrentText(PenStyleName(TPenStyle::Solid));
-    return !onApply || onApply();
-}
-
-void TVisOptionsDialog::closeEvent(QCloseEvent* e) {
-    SaveWindowPlacement(*this, ini_, placementKey_);
-    QDialog::closeEvent(e);
 }

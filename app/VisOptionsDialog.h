@@ -1,24 +1,15 @@
 #pragma once
+#include "app/OptionsDialogFrame.h"
 #include "plot/PlotOptions.h"
 
-#include <QDialog>
-
-#include <functional>
-
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class TIniFile;
-class TUserDialogs;
 
 // The options dialog of the two shape visualizations: margins, points and their labels, the
 // background, the grid, the curves, the delay between the frames of a sequence and, for the
 // additive tree's window, the links. Colours and the label font are held by the dialog until
 // Apply; "Apply" and "OK" hand the edited options to the window, "Cancel" closes.
-class TVisOptionsDialog : public QDialog {
+class TVisOptionsDialog : public TOptionsDialogFrame {
     Q_OBJECT
 public:
     // `editLinks`: the additive tree's dialog, whose Links group is enabled when `links` and
@@ -32,14 +23,8 @@ public:
     // empty or too large delay raises ElmkException and changes nothing.
     TOptionsGrid edited(const TOptionsGrid& current) const;
 
-    // Applies the dialog's values; false when they were refused (the error is shown).
-    std::function<bool()> onApply;
-
-    void ApplyClick();
-    void OKButtonClick();
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    void beforeApply() override;
 
 private:
     QGroupBox* marginsGroup();
@@ -48,16 +33,9 @@ private:
     QGroupBox* curvesGroup();
     QGroupBox* linksGroup(bool enabled);
     QGroupBox* sequenceGroup();
-    QWidget* buttonRow();
-    QPushButton* colorButton(const char* name, const QString& hint, TColor* color);
-    void showColors();
     void chooseFont();
-    bool apply();
 
-    TUserDialogs& dialogs_;
-    TIniFile* ini_;
     bool editLinks_;
-    QString placementKey_;
     QSpinBox *xMargin_, *yMargin_, *radius_, *pointWidth_;
     QCheckBox *pointFill_, *labelPoints_;
     QSpinBox *gridWidth_, *nX_, *nY_;
@@ -71,5 +49,4 @@ private:
     TColor pointColor_ = 0, backgroundColor_ = 0, gridColor_ = 0, curveColor_ = 0, linksColor_ = 0,
            labelColor_ = 0;
     int labelSize_ = 10;
-    QList<QPair<QPushButton*, TColor*>> colorButtons_;
 };

@@ -3,6 +3,7 @@
 #include "app/PaintBox.h"
 #include "app/VisOptionsDialog.h"
 #include "plot/GraphStart.h"
+#include "plot/PlotStyles.h"
 #include "plot/PrintBackground.h"
 #include "plot/TreeSelection.h"
 #include "session/Workspace.h"
@@ -86,33 +87,7 @@ TVisView TVisWindow::view() const {
 }
 
 TVisPlotStyle TVisWindow::style() const {
-    const TOptionsGrid& o = *options_;
-    TVisPlotStyle s;
-    s.xMargin = o.xMargin;
-    s.yMargin = o.yMargin;
-    s.radius = o.radius;
-    s.PointWidth = o.PointWidth;
-    s.PointColor = o.PointColor;
-    s.PointFill = o.PointFill;
-    s.LabelPoints = o.LabelPoints;
-    s.LabelSize = o.LabelSize;
-    s.LabelColor = o.LabelColor;
-    s.BackgroundColor = o.BackgroundColor;
-    s.ReferenceColor = o.ReferenceColor;
-    s.CurveWidth = o.CurveWidth;
-    s.CurveStyle = PenStyleOrdinal(o.CurveStyle);
-    s.CurveColor = o.CurveColor;
-    s.LinksColor = o.LinksColor;
-    s.LinksWidth = o.LinksWidth;
-    s.LinksStyle = PenStyleOrdinal(o.LinksStyle);
-    s.GridWidth = o.GridWidth;
-    s.GridColor = o.GridColor;
-    s.GridStyle = PenStyleOrdinal(o.GridStyle);
-    s.SquareGrid = o.SquareGrid;
-    s.nX = o.nX;
-    s.nY = o.nY;
-    s.MaxArrowProp = o.MaxArrowProp;
-    return s;
+    return VisPlotStyle(*options_);
 }
 
 const QImage* TVisWindow::readPicture(const std::string& path) {

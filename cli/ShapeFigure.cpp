@@ -1,8 +1,8 @@
 #include "cli/ShapeFigure.h"
 
-#include "cli/FigureStyles.h"
 #include "plot/PlotOptions.h"
 #include "plot/PlotPens.h"
+#include "plot/PlotStyles.h"
 #include "session/Workspace.h"
 
 #include <QPainter>
@@ -16,8 +16,8 @@ const QImage* Loaded(const QImage& picture) {
 
 ShapeFigure::ShapeFigure(const Workspace& ws, const TreeShapePlan& plan,
                          const TOptionsGrid& options)
-    : additive_(plan.additive), style_(VisStyleOf(options)),
-      view_(VisViewOf(options, ws.LinkMatrix && ws.nLinks > 0)),
+    : additive_(plan.additive), style_(VisPlotStyle(options)),
+      view_(VisPlotView(options, ws.LinkMatrix && ws.nLinks > 0)),
       // as on paper: the whole figure in the plot's background colour
       background_(ToQColor(options.BackgroundColor)) {
     if (ws.RefHasImage) referencePicture_ = read(ws.RefImagePath);

@@ -1,12 +1,12 @@
 // The figures of the fitted tree: the tree itself and the shapes at its points.
 #include "cli/BatchFigures.h"
-#include "cli/FigureStyles.h"
 #include "cli/ShapeFigure.h"
 #include "cli/TreeShapes.h"
 #include "core/ElmkException.h"
 #include "plot/GraphDrawing.h"
 #include "plot/PictureFile.h"
 #include "plot/PlotOptions.h"
+#include "plot/PlotStyles.h"
 #include "plot/SequenceAnimation.h"
 #include "plot/TreeDrawing.h"
 #include "session/Workspace.h"
@@ -40,7 +40,7 @@ void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, con
                              const Note& report, const Note& refused) {
     const bool ultrametric = ws.TreeMx != nullptr;
     if (!ultrametric && !ws.hasAdditiveTree()) return;
-    const TTreePlotStyle style = TreeStyleOf(ultrametric ? *treeOptions_ : *graphOptions_);
+    const TTreePlotStyle style = TreePlotStyle(ultrametric ? *treeOptions_ : *graphOptions_);
     const int nOTUs = ultrametric ? ws.TreeMx->nOTUs() : ws.AdditiveTree.nTreeOTUs;
     const int width = options_.width;
     const int height = TreeDrawingHeight(nOTUs, FigureRowPitch(style), style);

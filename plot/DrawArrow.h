@@ -8,7 +8,3 @@ class QPainter;
 // head when that length is 3 pixels or less. The painter keeps the arrow's pen afterwards.
 void DrawArrow(QPainter& canvas, int width, TPenStyle style, TColor color, double maxHead, int x1,
                int y1, int x2, int y2);
-
-// The angle of the vector (dx, dy) in radians, in (-pi, pi]: +-pi/2 by the sign of dy when dx is
-// 0 (-pi/2 for the null vector), pi for a vector pointing along the negative x axis.
-double VectorAngle(double dx, double dy);

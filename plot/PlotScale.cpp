@@ -3,26 +3,17 @@
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
 #include "plot/PlotOptions.h"
-
-#include <algorithm>
+#include "plot/VisGeometry.h"
 
 void SetIsotropicScale(TOptions& o, double xmin, double ymin, double xmax, double ymax, int width,
                        int height, TAspectBasis basis) {
-    o.min_x = xmin;
-    o.min_y = ymin;
-    o.max_x = xmax;
-    o.max_y = ymax;
-    o.range_x = xmax - xmin;
-    o.range_y = ymax - ymin;
-    const bool hasX = o.range_x > 0, hasY = o.range_y > 0;
-    if (!hasX && !hasY) throw ElmkException("The plot has no extent: all its points coincide");
+    SetDataBox(o, xmin, ymin, xmax, ymax);
+    if (!(o.range_x > 0) && !(o.range_y > 0))
+        throw ElmkException("The plot has no extent: all its points coincide");
     const double areaW = width - 2.0 * o.xMargin, areaH = height - 2.0 * o.yMargin;
-    const double aspectW = basis == TAspectBasis::WholeCanvas ? width : areaW;
-    const double aspectH = basis == TAspectBasis::WholeCanvas ? height : areaH;
-    // range_y / range_x <= aspectH / aspectW, without dividing by a size that may be 0
-    const bool useX = hasX && (!hasY || o.range_y * aspectW <= aspectH * o.range_x);
-    const double f = useX ? areaW / o.range_x : areaH / o.range_y;
-    o.FactX = o.FactY = std::max(0.0, f);
+    const bool whole = basis == TAspectBasis::WholeCanvas;
+    o.FactX = o.FactY = IsotropicFactor(o.range_x, o.range_y, areaW, areaH, whole ? width : areaW,
+                                        whole ? height : areaH);
 }
 
 QPoint MapDataPoint(const TOptions& o, double x, double y) {

@@ -20,15 +20,6 @@ Ticoords mapped(const TVisScale& s, const TSpecimen& base, const Txy& W, double 
     SplineMap(base, &W, x, y, fx, fy);
     return s.MapDataPoint(fx, fy);
 }
-
-// The angle of (dx, dy) in radians, pi/2 by the sign of dy when dx is 0.
-double VectorAngle(double dx, double dy) {
-    const double pi = std::numbers::pi;
-    if (dx == 0) return dy > 0 ? pi / 2 : -pi / 2;
-    if (dx > 0) return std::atan(dy / dx);
-    if (dy == 0) return pi;
-    return dy > 0 ? std::atan(dy / dx) + pi : std::atan(dy / dx) - pi;
-}
 } // namespace
 
 Ticoords TVisScale::MapDataPoint(double x, double y) const {
@@ -38,31 +29,30 @@ Ticoords TVisScale::MapDataPoint(double x, double y) const {
 TVisScale SetIsotropicScale(double xmin, double ymin, double xmax, double ymax, int width,
                             int height, int xMargin, int yMargin) {
     TVisScale s;
-    s.min_x = xmin;
-    s.min_y = ymin;
-    s.max_x = xmax;
-    s.max_y = ymax;
-    s.range_x = xmax - xmin;
-    s.range_y = ymax - ymin;
+    SetDataBox(s, xmin, ymin, xmax, ymax);
     s.xMargin = xMargin;
     s.yMargin = yMargin;
     if (!(s.range_x > 0) && !(s.range_y > 0))
         throw ElmkException("The configuration has no extent to draw");
-    double w = std::max(0, width - 2 * xMargin), h = std::max(0, height - 2 * yMargin);
-    s.FactX = s.range_x > 0 ? w / s.range_x : 0;
-    s.FactY = s.range_y > 0 ? h / s.range_y : 0;
-    bool useX;
-    if (!(s.range_x > 0))
-        useX = false;
-    else if (!(s.range_y > 0))
-        useX = true;
-    else
-        useX = s.range_y * w <= h * s.range_x; // range_y / range_x <= h / w without dividing
-    if (useX)
-        s.FactY = s.FactX;
-    else
-        s.FactX = s.FactY;
+    const double w = width - 2.0 * xMargin, h = height - 2.0 * yMargin;
+    s.FactX = s.FactY = IsotropicFactor(s.range_x, s.range_y, w, h, w, h);
     return s;
+}
+
+double IsotropicFactor(double range_x, double range_y, double areaW, double areaH, double aspectW,
+                       double aspectH) {
+    const bool hasX = range_x > 0, hasY = range_y > 0;
+    // range_y / range_x <= aspectH / aspectW, without dividing by a size that may be 0
+    const bool useX = hasX && (!hasY || range_y * aspectW <= aspectH * range_x);
+    return std::max(0.0, useX ? areaW / range_x : areaH / range_y);
+}
+
+double VectorAngle(double dx, double dy) {
+    constexpr double pi = std::numbers::pi;
+    if (dx == 0) return dy > 0 ? pi / 2 : -pi / 2;
+    if (dx > 0) return std::atan(dy / dx);
+    if (dy == 0) return pi;
+    return dy > 0 ? std::atan(dy / dx) + pi : std::atan(dy / dx) - pi;
 }
 
 TGridCounts GridCounts(double W, double H, int nX, int nY, bool square) {

@@ -22,11 +22,29 @@ struct TVisScale {
     Ticoords MapDataPoint(double x, double y) const;
 };
 
+// Stores the data box, its corners and extents, in a scale that holds one.
+template <class Scale>
+void SetDataBox(Scale& s, double xmin, double ymin, double xmax, double ymax) {
+    s.min_x = xmin;
+    s.min_y = ymin;
+    s.max_x = xmax;
+    s.max_y = ymax;
+    s.range_x = xmax - xmin;
+    s.range_y = ymax - ymin;
+}
+
 // Both axes get the smaller of the two factors that fit the box into the canvas inside the
 // margins (the x factor on a tie). A box without extent along one axis takes the other axis's
 // factor; a box without any extent raises ElmkException.
 TVisScale SetIsotropicScale(double xmin, double ymin, double xmax, double ymax, int width,
                             int height, int xMargin, int yMargin);
+
+// The one factor (pixels per data unit) of both axes that fits a box of range_x x range_y into
+// an area of areaW x areaH pixels: the x factor when the box is no taller for its width than
+// aspectW x aspectH, otherwise the y factor. An axis without extent takes the other axis's
+// factor; an area smaller than nothing gets 0. At least one range must be positive.
+double IsotropicFactor(double range_x, double range_y, double areaW, double areaH, double aspectW,
+                       double aspectH);
 
 // The lines of the grid: nx lines of constant x, dx apart, and ny of constant y, dy apart. A
 // square grid puts nX lines across the longer side and as many along the other as its step
@@ -51,6 +69,10 @@ struct TArrowHead {
     Ticoords left, right;
 };
 TArrowHead ArrowHead(int x1, int y1, int x2, int y2, double maxHead);
+
+// The angle of the vector (dx, dy) in radians, in (-pi, pi]: +-pi/2 by the sign of dy when dx is
+// 0 (-pi/2 for the null vector), pi for a vector pointing along the negative x axis.
+double VectorAngle(double dx, double dy);
 
 // What a visualization draws besides the grid: the base configuration (the reference as read,
 // or the consensus), the picked shape T mapped into base's frame, and the spline from base onto

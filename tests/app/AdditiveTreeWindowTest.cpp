@@ -2,9 +2,9 @@
 
 #include "app/PlotGraphWindow.h"
 #include "app/TreePlotOptionsDialog.h"
-#include "app/TreePlotStyle.h"
 #include "plot/GraphDrawing.h"
 #include "plot/PlotOptionSet.h"
+#include "plot/PlotStyles.h"
 #include "session/Workspace.h"
 
 #include <QFontMetrics>

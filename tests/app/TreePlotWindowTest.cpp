@@ -2,10 +2,10 @@
 
 #include "app/PlotTreeWindow.h"
 #include "app/TreePlotOptionsDialog.h"
-#include "app/TreePlotStyle.h"
 #include "core/Specimen.h"
 #include "plot/IniFile.h"
 #include "plot/PlotOptionSet.h"
+#include "plot/PlotStyles.h"
 #include "session/Workspace.h"
 
 #include <QFontMetrics>

@@ -1,4 +1,5 @@
 #include "plot/DrawArrow.h"
+#include "plot/VisGeometry.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,3 +1,5 @@
+#include "PlotTestPixels.h"
+#include "PlotTestShapes.h"
 #include "PlotTestTrees.h"
 #include "plot/FrameWeights.h"
 #include "plot/TreeDrawing.h"
@@ -18,21 +20,6 @@ const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kWhite(255, 255, 255);
 void Keep(const QImage& image, const char* name) {
     QByteArray dir = qgetenv("ARBOLIN_PLOT_PICTURES");
     if (!dir.isEmpty()) image.save(QString::fromUtf8(dir) + "/" + name);
-}
-
-QImage Canvas(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    return image;
-}
-
-// Pixels of text, which is drawn smoothed: dark rather than black.
-int CountDark(const QImage& image, const QRect& area) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixelColor(x, y).lightness() < 100) ++count;
-    return count;
 }
 
 int CountColor(const QImage& image, const QRect& area, const QColor& c) {
@@ -137,28 +124,6 @@ TEST(DrawTree, WholeTreeHeightShowsTheLastRow) {
     EXPECT_LE(s.MapPoint(1, 1).y + pitch / 2, height - style.yMargin);
 }
 
-namespace {
-TSpecimen Kite() {
-    TSpecimen s(4, 2);
-    const Tcoords points[] = {{-2, 0}, {0, 1}, {2, 0}, {0, -1}};
-    for (int i = 1; i <= 4; ++i)
-        s.PutXY(i, points[i - 1]);
-    s.Centroids();
-    s.MinMax();
-    return s;
-}
-
-TVisPlotStyle Plain() {
-    TVisPlotStyle s;
-    s.GridStyle = 0; // solid, so every grid pixel is drawn
-    s.SquareGrid = false;
-    s.nX = 5;
-    s.nY = 3;
-    s.xMargin = s.yMargin = 10;
-    return s;
-}
-} // namespace
-
 TEST(DrawVisualization, IdentityDrawsTheUndeformedGridAndCoincidentPoints) {
     TSpecimen kite = Kite();
     Txy identity(7);
@@ -172,7 +137,7 @@ TEST(DrawVisualization, IdentityDrawsTheUndeformedGridAndCoincidentPoints) {
     view.ReferenceArrow = false;
     QImage image = Canvas(120, 60);
     QPainter painter(&image);
-    TVisDrawn drawn = DrawVisualization(painter, Plain(), view, in, Qt::gray, 120, 60);
+    TVisDrawn drawn = DrawVisualization(painter, PlainVisStyle(), view, in, Qt::gray, 120, 60);
     painter.end();
     Keep(image, "vis-identity.png");
     // The kite's box (4 x 2) at 20 pixels a unit: 80 x 40 inside the margins.
@@ -200,7 +165,7 @@ TEST(DrawVisualization, InvalidCoefficientsEndTheDrawingWithTheMessage) {
     QImage image = Canvas(120, 60);
     QPainter painter(&image);
     try {
-        DrawVisualization(painter, Plain(), {}, in, Qt::gray, 120, 60);
+        DrawVisualization(painter, PlainVisStyle(), {}, in, Qt::gray, 120, 60);
         ADD_FAILURE() << "drawn with NaN";
     } catch (const ElmkException& e) {
         EXPECT_STREQ(e.what(), "Invalid floating point operation");

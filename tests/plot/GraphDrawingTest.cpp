@@ -1,4 +1,5 @@
 #include "plot/GraphDrawing.h"
+#include "PlotTestPixels.h"
 #include "tree/NexusReader.h"
 
 #include <QImage>
@@ -14,14 +15,6 @@ TAdditiveTree Tree(const std::string& description) {
     ReadNexusText("#NEXUS\nBEGIN TREES;\n  TREE t = " + description + "\nEND;\n", tree, translate,
                   {}, false);
     return tree;
-}
-
-int CountDark(const QImage& image, const QRect& area) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixelColor(x, y).lightness() < 100) ++count;
-    return count;
 }
 
 struct Drawn {

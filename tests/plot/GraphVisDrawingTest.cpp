@@ -1,4 +1,6 @@
 #include "plot/GraphVisDrawing.h"
+#include "PlotTestPixels.h"
+#include "PlotTestShapes.h"
 #include "core/ElmkException.h"
 #include "plot/FrameWeights.h"
 #include "plot/GraphLayout.h"
@@ -14,32 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-TSpecimen Kite() {
-    TSpecimen s(4, 2);
-    const Tcoords points[] = {{-2, 0}, {0, 1}, {2, 0}, {0, -1}};
-    for (int i = 1; i <= 4; ++i)
-        s.PutXY(i, points[i - 1]);
-    s.Centroids();
-    s.MinMax();
-    return s;
-}
-
-TVisPlotStyle Plain() {
-    TVisPlotStyle s;
-    s.GridStyle = 0;
-    s.SquareGrid = false;
-    s.nX = 5;
-    s.nY = 3;
-    s.xMargin = s.yMargin = 10;
-    return s;
-}
-
-QImage Canvas(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    return image;
-}
-
 void ExpectSame(const TSpecimen& a, const TSpecimen& b, double tol, const char* what) {
     ASSERT_EQ(a.nLM(), b.nLM());
     for (int i = 1; i <= a.nLM(); ++i) {
@@ -61,8 +37,9 @@ TEST(DrawGraphVisualization, WithoutStartingFormDrawsAsTheTreeVisualization) {
 
     QImage tree = Canvas(120, 60), graph = Canvas(120, 60);
     QPainter treePainter(&tree), graphPainter(&graph);
-    TVisDrawn a = DrawVisualization(treePainter, Plain(), {}, in.vis, Qt::gray, 120, 60);
-    TGraphVisDrawn b = DrawGraphVisualization(graphPainter, Plain(), {}, in, Qt::gray, 120, 60);
+    TVisDrawn a = DrawVisualization(treePainter, PlainVisStyle(), {}, in.vis, Qt::gray, 120, 60);
+    TGraphVisDrawn b =
+        DrawGraphVisualization(graphPainter, PlainVisStyle(), {}, in, Qt::gray, 120, 60);
     treePainter.end();
     graphPainter.end();
     EXPECT_EQ(b.UsedWidth, a.UsedWidth);
@@ -91,7 +68,7 @@ TEST(DrawGraphVisualization, NonFiniteStartingFormEndsTheDrawingWithTheMessage) 
     QImage image = Canvas(120, 60);
     QPainter painter(&image);
     try {
-        DrawGraphVisualization(painter, Plain(), {}, in, Qt::gray, 120, 60);
+        DrawGraphVisualization(painter, PlainVisStyle(), {}, in, Qt::gray, 120, 60);
         ADD_FAILURE() << "drawn with NaN";
     } catch (const ElmkException& e) {
         EXPECT_STREQ(e.what(), "Invalid floating point operation");
@@ -229,7 +206,8 @@ TEST_F(GraphVisApes, NodeWithAnHTUConfigurationIsDrawnOnItsPicture) {
     view.Grid = false;
     QImage image = Canvas(320, 220);
     QPainter painter(&image);
-    TGraphVisDrawn drawn = DrawGraphVisualization(painter, Plain(), view, in, Qt::gray, 320, 220);
+    TGraphVisDrawn drawn =
+        DrawGraphVisualization(painter, PlainVisStyle(), view, in, Qt::gray, 320, 220);
     painter.end();
     EXPECT_TRUE(drawn.BackgroundImageEnabled);
     EXPECT_EQ(drawn.BackgroundImage, &picture);

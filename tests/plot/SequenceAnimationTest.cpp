@@ -1,3 +1,4 @@
+#include "PlotTestShapes.h"
 #include "TestSupport.h"
 
 #include "core/ElmkException.h"
@@ -11,16 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-TSpecimen Kite() {
-    TSpecimen s(4, 2);
-    const Tcoords points[] = {{-2, 0}, {0, 1}, {2, 0}, {0, -1}};
-    for (int i = 1; i <= 4; ++i)
-        s.PutXY(i, points[i - 1]);
-    s.Centroids();
-    s.MinMax();
-    return s;
-}
-
 // The spline that moves the kite by (dx, 0).
 Txy Shift(double dx) {
     Txy W(7);

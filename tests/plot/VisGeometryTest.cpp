@@ -1,22 +1,10 @@
 #include "plot/VisGeometry.h"
+#include "PlotTestShapes.h"
 #include "core/ElmkException.h"
 #include "plot/FrameWeights.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
-
-namespace {
-// A kite of four landmarks around the origin.
-TSpecimen Kite() {
-    TSpecimen s(4, 2);
-    const Tcoords points[] = {{-2, 0}, {0, 1}, {2, 0}, {0, -1}};
-    for (int i = 1; i <= 4; ++i)
-        s.PutXY(i, points[i - 1]);
-    s.Centroids();
-    s.MinMax();
-    return s;
-}
-} // namespace
 
 TEST(VisGeometry, IsotropicScaleTakesTheSmallerFactor) {
     TVisScale wide = SetIsotropicScale(0, 0, 4, 2, 100, 100, 10, 10);

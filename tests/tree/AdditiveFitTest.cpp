@@ -12,16 +12,6 @@
 #include <random>
 
 namespace {
-Tmatrix RandomScores(int n, int cols, unsigned seed) {
-    Tmatrix w("Weight matrix", Tkind::Rectangular, n, cols);
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<double> u(-1, 1);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= cols; ++j)
-            w.Putij(i, j, u(gen));
-    return w;
-}
-
 struct Fitted {
     TAdditiveTree tree;
     TAdditiveFit fit;

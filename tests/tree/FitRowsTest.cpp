@@ -13,19 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 namespace {
-
-Tmatrix RandomScores(int n, int cols, unsigned seed) {
-    Tmatrix w("Weight matrix", Tkind::Rectangular, n, cols);
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<double> u(-1, 1);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= cols; ++j)
-            w.Putij(i, j, u(gen));
-    return w;
-}
 
 // The contrast coefficients as defined: X holds the ancestral weight of every OTU at every node
 // (n x (n + nHTUs)); in postorder every node with two or more children takes the contrast of its

@@ -98,3 +98,13 @@ std::string RandomTreeDescription(int n, unsigned seed) {
     t += 1;
     return "(" + branch(lineages[0], t) + "," + branch(lineages[1], t) + ");";
 }
+
+Tmatrix RandomScores(int n, int cols, unsigned seed) {
+    Tmatrix w("Weight matrix", Tkind::Rectangular, n, cols);
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= cols; ++j)
+            w.Putij(i, j, u(gen));
+    return w;
+}

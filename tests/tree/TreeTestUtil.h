@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Tmatrix.h"
 #include "tree/TreeDescriptors.h"
 
 #include <string>
@@ -38,3 +39,6 @@ std::string NexusWith(const std::string& description);
 // lineages join at exponential waiting times, and every branch length is then stretched by a
 // random factor so that the tree is additive rather than ultrametric.
 std::string RandomTreeDescription(int n, unsigned seed);
+
+// An n x cols "Weight matrix" of scores uniform in (-1, 1), the same for the same seed.
+Tmatrix RandomScores(int n, int cols, unsigned seed);

@@ -1,8 +1,8 @@
-#include "cli/FigureStyles.h"
+#include "plot/PlotStyles.h"
 
 #include "plot/PlotOptions.h"
 
-TTreePlotStyle TreeStyleOf(const TOptionsOrd& o) {
+TTreePlotStyle TreePlotStyle(const TOptionsOrd& o) {
     TTreePlotStyle s;
     s.xMargin = o.xMargin;
     s.yMargin = o.yMargin;
@@ -17,7 +17,7 @@ TTreePlotStyle TreeStyleOf(const TOptionsOrd& o) {
     return s;
 }
 
-TVisPlotStyle VisStyleOf(const TOptionsGrid& o) {
+TVisPlotStyle VisPlotStyle(const TOptionsGrid& o) {
     TVisPlotStyle s;
     s.xMargin = o.xMargin;
     s.yMargin = o.yMargin;
@@ -31,14 +31,14 @@ TVisPlotStyle VisStyleOf(const TOptionsGrid& o) {
     s.BackgroundColor = o.BackgroundColor;
     s.ReferenceColor = o.ReferenceColor;
     s.CurveWidth = o.CurveWidth;
-    s.CurveStyle = static_cast<int>(o.CurveStyle);
+    s.CurveStyle = PenStyleOrdinal(o.CurveStyle);
     s.CurveColor = o.CurveColor;
     s.LinksColor = o.LinksColor;
     s.LinksWidth = o.LinksWidth;
-    s.LinksStyle = static_cast<int>(o.LinksStyle);
+    s.LinksStyle = PenStyleOrdinal(o.LinksStyle);
     s.GridWidth = o.GridWidth;
     s.GridColor = o.GridColor;
-    s.GridStyle = static_cast<int>(o.GridStyle);
+    s.GridStyle = PenStyleOrdinal(o.GridStyle);
     s.SquareGrid = o.SquareGrid;
     s.nX = o.nX;
     s.nY = o.nY;
@@ -46,7 +46,7 @@ TVisPlotStyle VisStyleOf(const TOptionsGrid& o) {
     return s;
 }
 
-TVisView VisViewOf(const TOptionsGrid& o, bool links) {
+TVisView VisPlotView(const TOptionsGrid& o, bool links) {
     TVisView v;
     v.Grid = o.GridShow;
     v.TransformedShow = o.TransformedPointsShow;
