@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the pictures of the manual (docs/images/) with the program itself, from the bundled
-# example. Run from anywhere: docs/make-pictures.sh. ARBOLIN_PROGRAM may name a program already
+# example (examples/): the consensus plot, the tree plot, the additive-tree plot, two shape
+# visualizations and the animation of a sequence. Run from anywhere: docs/make-pictures.sh. ARBOLIN_PROGRAM may name a program already
 # built (for instance build/test/app/arbolin); otherwise ./arbolin builds the optimised one.
 set -euo pipefail
 
@@ -33,6 +34,56 @@ INI
 arbolin_run --data "$ROOT/examples/squirrels.lmk" --figures png --figure-size 480x420 \
     --consensus-plot vectors --settings "$WORK/Arbolin.ini" --quiet --out "$WORK/consensus"
 
+# The tree plots and the shape visualizations: the look of the shape figures (larger, filled and
+# numbered landmarks, wider margins) from the same settings file.
+cat >>"$WORK/Arbolin.ini" <<'INI'
+[PlotTreeOp]
+xMargin=10
+yMargin=10
+[PlotGraphOp]
+xMargin=10
+yMargin=10
+[PlotTreeVisualizationOp]
+Radius=4
+PointFill=True
+LabelPoints=True
+LabelSize=9
+xMargin=24
+yMargin=24
+[PlotGraphVisualizationOp]
+Radius=4
+PointFill=True
+LabelPoints=True
+LabelSize=9
+xMargin=24
+yMargin=24
+INI
+
+# The example's tree has every tip at the same distance from the root, so it opens as an
+# ultrametric tree too: the tree plot, and the shape at node 4 (the cluster of Marmota, Cynomys,
+# Spermophilus and Xerus).
+arbolin_run --data "$ROOT/examples/squirrels.lmk" --ultrametric "$ROOT/examples/squirrels.nex" \
+    --figures png --figure-size 520x420 --shape-at htu:4 --settings "$WORK/Arbolin.ini" \
+    --quiet --out "$WORK/ultrametric"
+
+# The additive tree: its plot, and Marmota's shape drawn from the starting form at node 4.
+arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
+    --figures png --figure-size 520x420 --shape-at otu:Marmota --start htu:4 \
+    --settings "$WORK/Arbolin.ini" --quiet --out "$WORK/additive"
+
+# The animation of the path from Sciurus to Marmota: up to the node the two share and down again.
+arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
+    --figures gif --figure-size 520x420 --sequence otu:Sciurus,otu:Marmota \
+    --settings "$WORK/Arbolin.ini" --quiet --out "$WORK/sequence"
+
 mkdir -p "$IMAGES"
-cp "$WORK/consensus/consensus.png" "$IMAGES/consensus-plot.png"
-echo "Wrote $IMAGES/consensus-plot.png"
+keep() {
+    cp "$1" "$IMAGES/$2"
+    echo "Wrote $IMAGES/$2"
+}
+keep "$WORK/consensus/consensus.png" consensus-plot.png
+keep "$WORK/ultrametric/tree.png" tree-plot.png
+keep "$WORK/ultrametric/shape-htu-4.png" shape-htu-4.png
+keep "$WORK/additive/tree.png" additive-tree-plot.png
+keep "$WORK/additive/shape-otu-Marmota.png" shape-from-start.png
+keep "$WORK/sequence/sequence.gif" sequence.gif
