@@ -44,7 +44,8 @@ void TVisWindow::buildCheckItems(QMenu* m) {
                            &TOptionsGrid::TransformedPointsShow);
     addItem(trans, "TransColorMenu", "Color...",
             [this] { chooseColor(&TOptionsGrid::PointColor); });
-    transFill_ = checkItem(trans, "TransFillMenu", "Fill", true, &TOptionsGrid::PointFill);
+    // The mark starts from the option the drawing reads, so that it tells what is drawn.
+    transFill_ = checkItem(trans, "TransFillMenu", "Fill", o.PointFill, &TOptionsGrid::PointFill);
     const bool links = ws_.nLinks > 0 && ws_.LinkMatrix;
     showLinks_ =
         checkItem(m, "showlinksMenu", kind_.graph ? "show links" : "Show links", links, nullptr);

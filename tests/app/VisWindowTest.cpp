@@ -235,6 +235,10 @@ private slots:
         // the tree's check items are not written to its options
         QVERIFY(options.TreeVisOptions->GridShow);
         QVERIFY(!item("showlinksMenu")->isEnabled());
+        // "Fill" tells what is drawn: open points by default, filled once checked
+        QVERIFY(!item("TransFillMenu")->isChecked());
+        item("TransFillMenu")->trigger();
+        QVERIFY(options.TreeVisOptions->PointFill);
     }
 
     void referenceWithAPictureIsDrawnOnIt() {
