@@ -68,7 +68,6 @@ private:
     QAction* item(const char* name) const { return window()->findChild<QAction*>(name); }
 
     void openPlot(const DataSet& set) {
-        if (!QFile::exists(Shared(set.tree))) QSKIP("../shared/data is not available");
         g->press("DataBtn", Shared(set.data));
         g->press("AdditiveBtn", Shared(set.tree));
         g->press("ConsensusBtn");
@@ -97,6 +96,9 @@ private:
 
 private slots:
     void init() {
+        // A skip must come from here: in a helper it would only leave the helper.
+        for (const DataSet& set : {Apes, Birds})
+            if (!QFile::exists(Shared(set.tree))) QSKIP("../shared/data is not available");
         ResetSettings();
         calls.clear();
         g = std::make_unique<GuiDriver>();
