@@ -32,12 +32,17 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& text,
     b->setAutoRaise(true);
     return b;
 }
+
+// Wide enough at first for the label column to hold long taxon names (about 16 characters at
+// the default label size): the label column is a fixed share of the width.
+const QSize kTreePlotDefaultSize(800, 560);
 } // namespace
 
 TPickPlotWindow::TPickPlotWindow(const TPlotContext& context, const TPickPlotKind& kind,
                                  Workspace& ws, std::unique_ptr<TOptionsOrd>& options,
                                  TVisFactory vis, QWidget* parent)
-    : TPlotWindow(context, kind.objectName, kind.caption, kind.objectName, kind.output, parent),
+    : TPlotWindow(context, kind.objectName, kind.caption, kind.objectName, kind.output, parent,
+                  kTreePlotDefaultSize),
       ws_(ws), options_(options), visFactory_(std::move(vis)),
       sequenceClosesVisFirst_(kind.sequenceClosesVisFirst), visNeedsButton_(kind.visNeedsButton),
       selection_(ws.nLM) {

@@ -17,7 +17,7 @@
 
 TPlotWindow::TPlotWindow(const TPlotContext& context, const QString& objectName,
                          const QString& caption, const QString& placementKey,
-                         TPlotOutputRules rules, QWidget* parent)
+                         TPlotOutputRules rules, QWidget* parent, QSize defaultSize)
     : QMainWindow(parent, Qt::Window), context_(context), placementKey_(placementKey),
       rules_(std::move(rules)) {
     setObjectName(objectName);
@@ -31,7 +31,7 @@ TPlotWindow::TPlotWindow(const TPlotContext& context, const QString& objectName,
     paintBox_->onMouseRelease = [this](QMouseEvent* e) { plotMouseRelease(e); };
     setCentralWidget(paintBox_);
     buildMenus();
-    resize(560, 440);
+    resize(defaultSize);
     try {
         LoadWindowPlacement(*this, context_.ini, placementKey_);
     } catch (const std::exception&) {

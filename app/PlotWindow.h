@@ -38,8 +38,10 @@ struct TPlotOutputRules {
 class TPlotWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // `defaultSize` is the size of a window that has no saved placement yet.
     TPlotWindow(const TPlotContext& context, const QString& objectName, const QString& caption,
-                const QString& placementKey, TPlotOutputRules rules, QWidget* parent = nullptr);
+                const QString& placementKey, TPlotOutputRules rules, QWidget* parent = nullptr,
+                QSize defaultSize = QSize(560, 440));
     ~TPlotWindow() override;
 
     TPaintBox* paintBox() const { return paintBox_; }
