@@ -3,10 +3,10 @@
 #include "app/ConsensusOptionsDialog.h"
 #include "app/FileDialogs.h"
 #include "app/PaintBox.h"
+#include "cli/WorkspaceConsensus.h"
 #include "plot/IniFile.h"
 #include "plot/PlotOptionSet.h"
 #include "plot/PrintBackground.h"
-#include "plot/WorkspaceConsensus.h"
 #include "session/Workspace.h"
 
 #include <QAction>

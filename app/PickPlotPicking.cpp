@@ -3,8 +3,8 @@
 #include "app/PickPlotWindow.h"
 
 #include "app/PaintBox.h"
+#include "cli/WorkspaceShapes.h"
 #include "plot/PlotStyles.h"
-#include "plot/WorkspaceShapes.h"
 #include "session/Workspace.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 #include "app/FileDialogs.h"
 #include "app/PaintBox.h"
 #include "app/TreePlotOptionsDialog.h"
+#include "cli/WorkspaceShapes.h"
 #include "plot/GraphDrawing.h"
 #include "plot/IniFile.h"
 #include "plot/PlotStyles.h"
-#include "plot/WorkspaceShapes.h"
 #include "session/Workspace.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 #include "app/FileDialogs.h"
 #include "app/PaintBox.h"
 #include "app/VisWindow.h"
+#include "cli/WorkspaceShapes.h"
 #include "core/ElmkException.h"
 #include "plot/IniFile.h"
 #include "plot/SequenceAnimation.h"
 #include "plot/TreeSelection.h"
-#include "plot/WorkspaceShapes.h"
 
 #include <QAction>
 

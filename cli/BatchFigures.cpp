@@ -1,5 +1,6 @@
 #include "cli/BatchFigures.h"
 
+#include "cli/WorkspaceConsensus.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
 #include "plot/ConsensusPlot.h"
@@ -7,7 +8,6 @@
 #include "plot/PictureFile.h"
 #include "plot/PlotOptionSet.h"
 #include "plot/PrintBackground.h"
-#include "plot/WorkspaceConsensus.h"
 #include "session/Workspace.h"
 
 #include <QFileInfo>

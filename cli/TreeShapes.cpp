@@ -1,5 +1,6 @@
 #include "cli/TreeShapes.h"
 
+#include "cli/WorkspaceShapes.h"
 #include "core/ElmkException.h"
 #include "io/SpecimenWriters.h"
 #include "plot/Dendrogram.h"
@@ -10,7 +11,6 @@
 #include "plot/SequenceAnimation.h"
 #include "plot/TreePoints.h"
 #include "plot/TreeSelection.h"
-#include "plot/WorkspaceShapes.h"
 
 #include <filesystem>
 

@@ -4,8 +4,8 @@
 
 #include "app/PaintBox.h"
 #include "app/PickPlotWindow.h"
+#include "cli/WorkspaceShapes.h"
 #include "core/Specimen.h"
-#include "plot/WorkspaceShapes.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -8,6 +8,7 @@
 #include "app/VisOptionsDialog.h"
 #include "app/VisTreeWindow.h"
 #include "app/VisWindowFactory.h"
+#include "cli/WorkspaceShapes.h"
 #include "plot/GraphLayout.h"
 #include "plot/GraphStart.h"
 #include "plot/IniFile.h"
@@ -16,7 +17,6 @@
 #include "plot/TreeDrawing.h"
 #include "plot/TreePoints.h"
 #include "plot/TreeSelection.h"
-#include "plot/WorkspaceShapes.h"
 #include "session/Workspace.h"
 
 #include <QClipboard>

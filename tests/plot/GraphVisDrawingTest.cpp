@@ -5,7 +5,6 @@
 #include "plot/FrameWeights.h"
 #include "plot/GraphLayout.h"
 #include "plot/GraphStart.h"
-#include "plot/WorkspaceShapes.h"
 #include "session/Workspace.h"
 #include "shape/ThinPlateSpline.h"
 
@@ -118,7 +117,10 @@ protected:
         ws.consensus();
         ws.fit();
         ASSERT_TRUE(ws.HTUList);
-        shapes = WorkspaceShapeInputs(ws);
+        shapes = {ws.WeightMatrix.get(), ws.HTUWeightMatrix.get(),
+                  TShapeInputs{ws.RefSpecimen.get(), ws.PrincipalWarps.get(), ws.UniformBasis.get(),
+                               ws.LInverse.get(), ws.BendingEnergies.get(), ws.RefOriginal.get(),
+                               ws.RefRotation.get()}};
         start = std::make_unique<TGraphStart>(ws.nLM);
         TGraphLayout g = LayoutGraph(
             ws.AdditiveTree, GraphScale(ws.AdditiveTree.nTreeOTUs, 600, 16, 10, 10, false), {});

@@ -1,4 +1,4 @@
-#include "plot/WorkspaceShapes.h"
+#include "cli/WorkspaceShapes.h"
 
 #include "session/Workspace.h"
 

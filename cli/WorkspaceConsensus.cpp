@@ -1,4 +1,4 @@
-#include "plot/WorkspaceConsensus.h"
+#include "cli/WorkspaceConsensus.h"
 
 #include "session/Workspace.h"
 
