@@ -21,7 +21,7 @@ std::unique_ptr<TSpecimen> RowSpecimen(const TVnxMatrixText& m, int p, int nLM) 
             specimen->putXY3(i, d, ToFloat(m.value(p, (i - 1) * m.nDims + d), hint));
     std::string id;
     if (m.rowLabels && size_t(p) <= m.rowLabels->size()) id = (*m.rowLabels)[size_t(p - 1)];
-    if (id.empty()) id = Format("Spec%d", p);
+    if (id.empty()) id = RowPlaceLabel(p);
     specimen->setImageFn(id.find('.') != std::string::npos ? id : std::string());
     specimen->setID(std::move(id));
     specimen->MinMax();
@@ -50,6 +50,10 @@ int ReadRows(TextReader& f, int maxRows, const SpecimenSink& sink) {
 }
 
 } // namespace
+
+std::string RowPlaceLabel(int p) {
+    return "Spec" + std::to_string(p);
+}
 
 bool ReadVnxLandmarks(TextReader& f, std::unique_ptr<TdataList>& list) {
     if (!list) list = std::make_unique<TdataList>();

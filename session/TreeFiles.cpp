@@ -2,6 +2,7 @@
 
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
+#include "io/VnxLandmarks.h"
 #include "tree/TipMatching.h"
 #include "tree/TreeFile.h"
 #include "tree/TreePrune.h"
@@ -16,7 +17,7 @@ std::vector<std::string> SpecimenNames(const TStringList* OTULabels) {
     if (!OTULabels) return names;
     for (size_t k = 0; k < OTULabels->size(); ++k) {
         const std::string& id = (*OTULabels)[k];
-        const bool placeLabel = id == std::to_string(k) || id == Format("Spec%d", int(k + 1));
+        const bool placeLabel = id == std::to_string(k) || id == RowPlaceLabel(int(k + 1));
         names.push_back(placeLabel ? std::string() : id);
     }
     return names;
