@@ -49,6 +49,17 @@ private:
     const QString& section_;
 };
 
+// The keys of the curve and link pens, which the consensus and the visualization options share,
+// in the order they are written.
+template <class Visit, class Options> void CurveAndLinkKeys(const Visit& visit, Options& o) {
+    visit("CurveColor", o.CurveColor);
+    visit("CurveWidth", o.CurveWidth);
+    visit("CurveStyle", o.CurveStyle);
+    visit("LinksColor", o.LinksColor);
+    visit("LinksWidth", o.LinksWidth);
+    visit("LinksStyle", o.LinksStyle);
+}
+
 } // namespace
 
 // ---- TOptions
@@ -93,12 +104,7 @@ TOptionsConsen::TOptionsConsen(QString section) : TOptions(std::move(section)) {
 TOptionsConsen::TOptionsConsen(const TIniFile& ini, QString section)
     : TOptions(ini, std::move(section)) {
     const SectionReader read(ini, name);
-    read("CurveWidth", CurveWidth);
-    read("CurveStyle", CurveStyle);
-    read("CurveColor", CurveColor);
-    read("LinksColor", LinksColor);
-    read("LinksWidth", LinksWidth);
-    read("LinksStyle", LinksStyle);
+    CurveAndLinkKeys(read, *this);
     read("ArrowWidth", ArrowWidth);
     read("ArrowColor", ArrowColor);
     read("ArrowStyle", ArrowStyle);
@@ -107,12 +113,7 @@ TOptionsConsen::TOptionsConsen(const TIniFile& ini, QString section)
 
 void TOptionsConsen::SaveOwn(TIniFile& ini) const {
     const SectionWriter write(ini, name);
-    write("CurveColor", CurveColor);
-    write("CurveWidth", CurveWidth);
-    write("CurveStyle", CurveStyle);
-    write("LinksColor", LinksColor);
-    write("LinksWidth", LinksWidth);
-    write("LinksStyle", LinksStyle);
+    CurveAndLinkKeys(write, *this);
     write("ArrowColor", ArrowColor);
     write("ArrowWidth", ArrowWidth);
     write("ArrowStyle", ArrowStyle);
@@ -152,13 +153,8 @@ TOptionsGrid::TOptionsGrid(QString section) : TOptions(std::move(section)) {}
 TOptionsGrid::TOptionsGrid(const TIniFile& ini, QString section)
     : TOptions(ini, std::move(section)) {
     const SectionReader read(ini, name);
-    read("CurveWidth", CurveWidth);
-    read("CurveStyle", CurveStyle);
-    read("CurveColor", CurveColor);
+    CurveAndLinkKeys(read, *this);
     read("ReferenceColor", ReferenceColor);
-    read("LinksColor", LinksColor);
-    read("LinksWidth", LinksWidth);
-    read("LinksStyle", LinksStyle);
     read("GridWidth", GridWidth);
     read("GridColor", GridColor);
     read("GridStyle", GridStyle);
@@ -177,12 +173,7 @@ TOptionsGrid::TOptionsGrid(const TIniFile& ini, QString section)
 
 void TOptionsGrid::SaveOwn(TIniFile& ini) const {
     const SectionWriter write(ini, name);
-    write("CurveColor", CurveColor);
-    write("CurveWidth", CurveWidth);
-    write("CurveStyle", CurveStyle);
-    write("LinksColor", LinksColor);
-    write("LinksWidth", LinksWidth);
-    write("LinksStyle", LinksStyle);
+    CurveAndLinkKeys(write, *this);
     write("ReferenceColor", ReferenceColor);
     write("GridColor", GridColor);
     write("GridWidth", GridWidth);
