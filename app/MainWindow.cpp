@@ -5,12 +5,12 @@
 #include "app/ConsensusWindow.h"
 #include "app/FileDialogs.h"
 #include "app/HelpWindow.h"
-#include "app/IniFile.h"
 #include "app/QtHooks.h"
 #include "app/ReportWindow.h"
 #include "app/ShellHelpers.h"
 #include "app/StyleChooser.h"
 #include "app/WindowPlacement.h"
+#include "plot/IniFile.h"
 #include "plot/PlotOptionSet.h"
 #include "session/Workspace.h"
 

@@ -1,10 +1,10 @@
 #include "app/FileDialogs.h"
-#include "app/IniFile.h"
 #include "app/MainWindow.h"
 #include "app/ShellHelpers.h"
 #include "core/ElmkException.h"
 #include "core/SafeFile.h"
 #include "io/CoordLines.h"
+#include "plot/IniFile.h"
 #include "session/Workspace.h"
 
 #include <QDir>

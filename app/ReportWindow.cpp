@@ -3,7 +3,6 @@
 #include "app/AboutBox.h"
 #include "app/FileDialogs.h"
 #include "app/HelpWindow.h"
-#include "app/IniFile.h"
 #include "app/PdfExport.h"
 #include "app/ReportToolBars.h"
 #include "app/RtfReader.h"
@@ -14,6 +13,7 @@
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
+#include "plot/IniFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>

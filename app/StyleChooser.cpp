@@ -1,7 +1,7 @@
 #include "app/StyleChooser.h"
 
 #include "app/AppStyles.h"
-#include "app/IniFile.h"
+#include "plot/IniFile.h"
 
 #include <QComboBox>
 #include <QFormLayout>

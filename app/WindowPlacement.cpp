@@ -1,7 +1,7 @@
 #include "app/WindowPlacement.h"
 
-#include "app/IniFile.h"
 #include "core/NumberFormat.h"
+#include "plot/IniFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/IniFile.h"
+#include "plot/IniFile.h"
 
 #include <QFile>
 #include <QObject>

@@ -5,8 +5,8 @@
 #include "app/AppStyles.h"
 #include "app/FileDialogs.h"
 #include "app/HelpWindow.h"
-#include "app/IniFile.h"
 #include "app/StyleChooser.h"
+#include "plot/IniFile.h"
 
 #include <QApplication>
 #include <QComboBox>

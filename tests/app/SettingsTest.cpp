@@ -2,11 +2,11 @@
 #include "GuiDriver.h"
 
 #include "app/AppStyles.h"
-#include "app/IniFile.h"
 #include "app/ShellHelpers.h"
 #include "app/WindowPlacement.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
+#include "plot/IniFile.h"
 #include "session/Workspace.h"
 
 #include <QGuiApplication>
