@@ -4,19 +4,7 @@
 // the dot keep their place on the screen, and the frames keep theirs in the content.
 #include "app/PickPlotWindow.h"
 
-#include <cmath>
-#include <cstdlib>
 
-namespace {
-// The pixel of branch h whose proportion is nearest to p.
-int BranchPixel(const THorizLine& h, double p, TBranchProportion proportion) {
-    const int step = h.x2 >= h.x1 ? 1 : -1;
-    int best = h.x1;
-    for (int x = h.x1; x != h.x2 + step; x += step)
-        if (std::abs(proportion(h, x) - p) < std::abs(proportion(h, best) - p)) best = x;
-    return best;
-}
-} // namespace
 
 // The segments' pixels in content coordinates, which scrolling leaves alone.
 std::vector<int> TPickPlotWindow::layoutKey() const {
@@ -45,19 +33,6 @@ void TPickPlotWindow::followLayout() {
     resnapExtra();
 }
 
-// The point put back on its segment as the screen shows it now: a node at the middle of its
-// bar, a branch point at the pixel of its proportion.
 void TPickPlotWindow::resnap(TTreePoint& p) const {
-    if (p.number <= 0) return;
-    if (p.vertical) {
-        if (p.number > vert_.Count()) return;
-        const TVertLine& v = vert_.Line(p.number);
-        p.x = v.X;
-        p.y = (v.y1 + v.y2) / 2;
-    } else {
-        if (p.number > horiz_.Count()) return;
-        const THorizLine& h = horiz_.Line(p.number);
-        p.x = BranchPixel(h, p.proportion, pickRules().proportion);
-        p.y = h.Y;
-    }
+    ResnapPoint(p, horiz_, vert_, pickRules().proportion);
 }

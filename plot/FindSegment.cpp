@@ -44,3 +44,29 @@ bool FindSegment(const THorizLines& horiz, const TVertLines& vert, int x, int y,
     }
     return false;
 }
+
+namespace {
+int BranchPixel(const THorizLine& h, double p, TBranchProportion proportion) {
+    const int step = h.x2 >= h.x1 ? 1 : -1;
+    int best = h.x1;
+    for (int x = h.x1; x != h.x2 + step; x += step)
+        if (std::abs(proportion(h, x) - p) < std::abs(proportion(h, best) - p)) best = x;
+    return best;
+}
+} // namespace
+
+void ResnapPoint(TTreePoint& p, const THorizLines& horiz, const TVertLines& vert,
+                 TBranchProportion proportion) {
+    if (p.number <= 0) return;
+    if (p.vertical) {
+        if (p.number > vert.Count()) return;
+        const TVertLine& v = vert.Line(p.number);
+        p.x = v.X;
+        p.y = (v.y1 + v.y2) / 2;
+    } else {
+        if (p.number > horiz.Count()) return;
+        const THorizLine& h = horiz.Line(p.number);
+        p.x = BranchPixel(h, p.proportion, proportion);
+        p.y = h.Y;
+    }
+}

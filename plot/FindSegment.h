@@ -27,3 +27,9 @@ double EasedProportion(const THorizLine& h, int x);
 // middle of its vertical segment.
 bool FindSegment(const THorizLines& horiz, const TVertLines& vert, int x, int y, TTreePoint& hit,
                  TBranchProportion proportion = LinearProportion);
+
+// The point put back on its segment as the segments lie now (after the tree was laid out afresh):
+// a node at the middle of its bar, a branch point at the pixel whose proportion is nearest to its
+// own. A point whose segment no longer exists is left as it is.
+void ResnapPoint(TTreePoint& p, const THorizLines& horiz, const TVertLines& vert,
+                 TBranchProportion proportion);

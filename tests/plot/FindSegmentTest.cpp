@@ -75,3 +75,32 @@ TEST(FindSegment, BranchOfNoLengthGivesItsParentNode) {
     Check(d, {110, 25, true, false, 1, 0.0, 110, 25});
     Check(d, {112, 35, true, true, 1, 0, 110, 35});
 }
+
+// A point laid out afresh keeps its segment and proportion: a node goes to the middle of its bar,
+// a branch point to the pixel of its proportion (straight or eased); a vanished segment moves
+// nothing.
+TEST(FindSegment, ResnapPutsPointsBackOnTheirSegments) {
+    THorizLines horiz;
+    horiz.Add(std::make_unique<THorizLine>(THorizLine{100, 200, 40, 1, 1}));
+    TVertLines vert;
+    auto v = std::make_unique<TVertLine>();
+    v->X = 100;
+    v->y1 = 20;
+    v->y2 = 61;
+    vert.Add(std::move(v));
+    struct Case {
+        TTreePoint p;
+        TBranchProportion rule;
+        int x, y;
+    } cases[] = {
+        {{true, 1, 1.0, 7, 7}, LinearProportion, 100, 40},
+        {{false, 1, 0.25, 7, 7}, LinearProportion, 125, 40},
+        {{false, 1, 0.1, 7, 7}, EasedProportion, 125, 40},
+        {{false, 2, 0.5, 7, 7}, LinearProportion, 7, 7},
+    };
+    for (Case c : cases) {
+        ResnapPoint(c.p, horiz, vert, c.rule);
+        EXPECT_EQ(c.p.x, c.x);
+        EXPECT_EQ(c.p.y, c.y);
+    }
+}
