@@ -1,7 +1,7 @@
 #include "app/AboutBox.h"
 
 #include "app/WindowPlacement.h"
-#include "plot/IniFile.h"
+#include "plot/options/IniFile.h"
 
 #include <QDir>
 #include <QFrame>

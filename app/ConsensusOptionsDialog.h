@@ -1,6 +1,6 @@
 #pragma once
 #include "app/OptionsDialogFrame.h"
-#include "plot/PlotOptions.h"
+#include "plot/options/PlotOptions.h"
 
 class QLineEdit;
 

@@ -4,9 +4,9 @@
 #include "app/FileDialogs.h"
 #include "app/PaintBox.h"
 #include "cli/WorkspaceConsensus.h"
-#include "plot/IniFile.h"
-#include "plot/PlotOptionSet.h"
-#include "plot/PrintBackground.h"
+#include "plot/draw/PrintBackground.h"
+#include "plot/options/IniFile.h"
+#include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/PlotWindow.h"
-#include "plot/ConsensusPlot.h"
+#include "plot/draw/ConsensusPlot.h"
 
 #include <QPointer>
 

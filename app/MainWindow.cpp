@@ -10,8 +10,8 @@
 #include "app/ShellHelpers.h"
 #include "app/StyleChooser.h"
 #include "app/WindowPlacement.h"
-#include "plot/IniFile.h"
-#include "plot/PlotOptionSet.h"
+#include "plot/options/IniFile.h"
+#include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 #include <QAction>

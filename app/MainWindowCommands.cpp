@@ -4,7 +4,7 @@
 #include "core/ElmkException.h"
 #include "core/SafeFile.h"
 #include "io/CoordLines.h"
-#include "plot/IniFile.h"
+#include "plot/options/IniFile.h"
 #include "session/Workspace.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "app/PlotGraphWindow.h"
 #include "app/PlotTreeWindow.h"
 #include "app/VisWindowFactory.h"
-#include "plot/PlotOptionSet.h"
+#include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 // The plot options are read after the decimal character, which their reals are written with.

@@ -1,5 +1,5 @@
 #pragma once
-#include "plot/PlotPens.h"
+#include "plot/options/PlotPens.h"
 
 #include <QDialog>
 #include <QList>

@@ -4,7 +4,7 @@
 
 #include "app/PaintBox.h"
 #include "cli/WorkspaceShapes.h"
-#include "plot/PlotStyles.h"
+#include "plot/draw/PlotStyles.h"
 #include "session/Workspace.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 
 #include "app/PaintBox.h"
 #include "app/TreePlotOptionsDialog.h"
-#include "plot/IniFile.h"
-#include "plot/PlotOptionSet.h"
-#include "plot/PlotStyles.h"
-#include "plot/TreeScale.h"
+#include "plot/draw/PlotStyles.h"
+#include "plot/layout/TreeScale.h"
+#include "plot/options/IniFile.h"
+#include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 #include <QAction>

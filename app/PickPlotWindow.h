@@ -1,7 +1,7 @@
 #pragma once
 #include "app/PlotWindow.h"
 #include "app/VisLink.h"
-#include "plot/TreeSelection.h"
+#include "plot/layout/TreeSelection.h"
 
 #include <QPointer>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "plot/PictureFile.h"
+#include "plot/devices/PictureFile.h"
 
 #include <QImage>
 

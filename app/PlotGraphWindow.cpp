@@ -4,9 +4,9 @@
 #include "app/PaintBox.h"
 #include "app/TreePlotOptionsDialog.h"
 #include "cli/WorkspaceShapes.h"
-#include "plot/GraphDrawing.h"
-#include "plot/IniFile.h"
-#include "plot/PlotStyles.h"
+#include "plot/draw/GraphDrawing.h"
+#include "plot/draw/PlotStyles.h"
+#include "plot/options/IniFile.h"
 #include "session/Workspace.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/PickPlotWindow.h"
-#include "plot/GraphLayout.h"
-#include "plot/GraphStart.h"
+#include "plot/layout/GraphLayout.h"
+#include "plot/layout/GraphStart.h"
 
 // "Additive tree plot": the additive tree with its branch lengths, points and paths between any
 // two points, the starting form on a node, and saves of the two weight matrices.

@@ -2,7 +2,7 @@
 
 #include "app/PaintBox.h"
 #include "app/TreePlotOptionsDialog.h"
-#include "plot/PlotStyles.h"
+#include "plot/draw/PlotStyles.h"
 #include "session/Workspace.h"
 
 #include <QPainter>

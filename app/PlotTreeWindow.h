@@ -1,6 +1,6 @@
 #pragma once
 #include "app/PickPlotWindow.h"
-#include "plot/TreeScale.h"
+#include "plot/layout/TreeScale.h"
 
 // "Tree plot": the ultrametric tree as a dendrogram, its levels across the window with the scale
 // of the last replot, points and paths picked down the tree.

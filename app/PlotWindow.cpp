@@ -6,9 +6,9 @@
 #include "app/PlotClipboard.h"
 #include "app/SavePicture.h"
 #include "app/WindowPlacement.h"
-#include "plot/IniFile.h"
-#include "plot/PlotOptions.h"
-#include "plot/PrintBackground.h"
+#include "plot/draw/PrintBackground.h"
+#include "plot/options/IniFile.h"
+#include "plot/options/PlotOptions.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/PlotPrinting.h"
-#include "plot/PictureFile.h"
+#include "plot/devices/PictureFile.h"
 
 #include <QMainWindow>
 #include <QPointer>

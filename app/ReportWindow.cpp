@@ -13,7 +13,7 @@
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
-#include "plot/IniFile.h"
+#include "plot/options/IniFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>

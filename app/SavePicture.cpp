@@ -3,7 +3,7 @@
 #include "app/FileDialogs.h"
 #include "app/ShellHelpers.h"
 #include "core/Hooks.h"
-#include "plot/IniFile.h"
+#include "plot/options/IniFile.h"
 
 const char* const PictureFilter = "BMP,EMF,PNG,SVG,PDF files|*.BMP;*.EMF;*.PNG;*.SVG;*.PDF";
 

@@ -1,7 +1,7 @@
 #include "app/StyleChooser.h"
 
 #include "app/AppStyles.h"
-#include "plot/IniFile.h"
+#include "plot/options/IniFile.h"
 
 #include <QComboBox>
 #include <QFormLayout>

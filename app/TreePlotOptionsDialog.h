@@ -1,6 +1,6 @@
 #pragma once
 #include "app/OptionsDialogFrame.h"
-#include "plot/PlotOptions.h"
+#include "plot/options/PlotOptions.h"
 
 // What the options dialogs of the tree plot and of the additive-tree plot differ in.
 struct TTreeOpKind {

@@ -3,9 +3,9 @@
 #include "app/VisWindow.h"
 #include "cli/WorkspaceShapes.h"
 #include "core/ElmkException.h"
-#include "plot/IniFile.h"
-#include "plot/SequenceAnimation.h"
-#include "plot/TreeSelection.h"
+#include "plot/devices/SequenceAnimation.h"
+#include "plot/layout/TreeSelection.h"
+#include "plot/options/IniFile.h"
 
 #include <QAction>
 

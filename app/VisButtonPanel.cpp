@@ -1,6 +1,6 @@
 #include "app/PaintBox.h"
 #include "app/VisWindow.h"
-#include "plot/TreeSelection.h"
+#include "plot/layout/TreeSelection.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 #include "app/PaintBox.h"
 #include "app/VisOptionsDialog.h"
 #include "app/VisWindow.h"
-#include "plot/IniFile.h"
-#include "plot/PlotOptionSet.h"
+#include "plot/options/IniFile.h"
+#include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 #include <QAction>

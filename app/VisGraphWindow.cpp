@@ -1,10 +1,10 @@
 #include "app/VisGraphWindow.h"
 
 #include "app/PaintBox.h"
-#include "plot/GraphStart.h"
-#include "plot/GraphVisDrawing.h"
-#include "plot/PlotStyles.h"
-#include "plot/PrintBackground.h"
+#include "plot/draw/GraphVisDrawing.h"
+#include "plot/draw/PlotStyles.h"
+#include "plot/draw/PrintBackground.h"
+#include "plot/layout/GraphStart.h"
 #include "session/Workspace.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "app/PaintBox.h"
 #include "app/VisWindow.h"
 #include "core/NumberFormat.h"
-#include "plot/TreeSelection.h"
+#include "plot/layout/TreeSelection.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/VisTreeWindow.h"
 
-#include "plot/PrintBackground.h"
+#include "plot/draw/PrintBackground.h"
 
 TPlotTreeVisF::TPlotTreeVisF(const TPlotContext& context, Workspace& ws,
                              std::unique_ptr<TOptionsGrid>& options, const TVisHost& host,

@@ -2,10 +2,10 @@
 
 #include "app/PaintBox.h"
 #include "app/VisOptionsDialog.h"
-#include "plot/GraphStart.h"
-#include "plot/PlotStyles.h"
-#include "plot/PrintBackground.h"
-#include "plot/TreeSelection.h"
+#include "plot/draw/PlotStyles.h"
+#include "plot/draw/PrintBackground.h"
+#include "plot/layout/GraphStart.h"
+#include "plot/layout/TreeSelection.h"
 #include "session/Workspace.h"
 
 #include <QCloseEvent>

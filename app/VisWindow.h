@@ -2,9 +2,9 @@
 #include "app/PlotWindow.h"
 #include "app/VisLink.h"
 #include "core/PointArrays.h"
-#include "plot/PlotOptions.h"
-#include "plot/SeqPlayer.h"
-#include "plot/VisDrawing.h"
+#include "plot/draw/VisDrawing.h"
+#include "plot/layout/SeqPlayer.h"
+#include "plot/options/PlotOptions.h"
 
 #include <QImage>
 #include <QPointer>

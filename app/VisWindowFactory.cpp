@@ -2,7 +2,7 @@
 
 #include "app/VisGraphWindow.h"
 #include "app/VisTreeWindow.h"
-#include "plot/PlotOptionSet.h"
+#include "plot/options/PlotOptionSet.h"
 
 TVisFactory TreeVisFactory(const TPlotContext& context, Workspace& ws, TPlotOptionSet& options) {
     return [context, &ws, &options](const TVisHost& host, QWidget* owner) -> TVisViewer* {

@@ -1,7 +1,7 @@
 #include "app/WindowPlacement.h"
 
 #include "core/NumberFormat.h"
-#include "plot/IniFile.h"
+#include "plot/options/IniFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>

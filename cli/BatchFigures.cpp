@@ -3,11 +3,11 @@
 #include "cli/WorkspaceConsensus.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
-#include "plot/ConsensusPlot.h"
-#include "plot/IniFile.h"
-#include "plot/PictureFile.h"
-#include "plot/PlotOptionSet.h"
-#include "plot/PrintBackground.h"
+#include "plot/devices/PictureFile.h"
+#include "plot/draw/ConsensusPlot.h"
+#include "plot/draw/PrintBackground.h"
+#include "plot/options/IniFile.h"
+#include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "cli/ShapeFigure.h"
 
-#include "plot/PlotOptions.h"
-#include "plot/PlotPens.h"
-#include "plot/PlotStyles.h"
+#include "plot/draw/PlotStyles.h"
+#include "plot/options/PlotOptions.h"
+#include "plot/options/PlotPens.h"
 #include "session/Workspace.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 #include "cli/TreeShapes.h"
-#include "plot/GraphVisDrawing.h"
-#include "plot/VisDrawing.h"
+#include "plot/draw/GraphVisDrawing.h"
+#include "plot/draw/VisDrawing.h"
 
 #include <QColor>
 #include <QImage>

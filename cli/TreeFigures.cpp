@@ -3,12 +3,12 @@
 #include "cli/ShapeFigure.h"
 #include "cli/TreeShapes.h"
 #include "core/ElmkException.h"
-#include "plot/GraphDrawing.h"
-#include "plot/PictureFile.h"
-#include "plot/PlotOptions.h"
-#include "plot/PlotStyles.h"
-#include "plot/SequenceAnimation.h"
-#include "plot/TreeDrawing.h"
+#include "plot/devices/PictureFile.h"
+#include "plot/devices/SequenceAnimation.h"
+#include "plot/draw/GraphDrawing.h"
+#include "plot/draw/PlotStyles.h"
+#include "plot/draw/TreeDrawing.h"
+#include "plot/options/PlotOptions.h"
 #include "session/Workspace.h"
 
 #include <QImage>

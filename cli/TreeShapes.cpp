@@ -3,14 +3,14 @@
 #include "cli/WorkspaceShapes.h"
 #include "core/ElmkException.h"
 #include "io/SpecimenWriters.h"
-#include "plot/Dendrogram.h"
-#include "plot/FrameWeights.h"
-#include "plot/GraphLayout.h"
-#include "plot/GraphPath.h"
-#include "plot/GraphStart.h"
-#include "plot/SequenceAnimation.h"
-#include "plot/TreePoints.h"
-#include "plot/TreeSelection.h"
+#include "plot/devices/SequenceAnimation.h"
+#include "plot/layout/Dendrogram.h"
+#include "plot/layout/FrameWeights.h"
+#include "plot/layout/GraphLayout.h"
+#include "plot/layout/GraphPath.h"
+#include "plot/layout/GraphStart.h"
+#include "plot/layout/TreePoints.h"
+#include "plot/layout/TreeSelection.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/PointArrays.h"
-#include "plot/VisFrames.h"
+#include "plot/layout/VisFrames.h"
 #include "session/Workspace.h"
 
 #include <functional>

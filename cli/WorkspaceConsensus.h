@@ -1,5 +1,5 @@
 #pragma once
-#include "plot/ConsensusPlot.h"
+#include "plot/draw/ConsensusPlot.h"
 
 class Workspace;
 

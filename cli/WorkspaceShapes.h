@@ -1,5 +1,5 @@
 #pragma once
-#include "plot/FrameWeights.h"
+#include "plot/layout/FrameWeights.h"
 
 class Workspace;
 

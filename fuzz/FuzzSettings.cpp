@@ -3,7 +3,7 @@
 #include "app/IniFile.h"
 #include "app/WindowPlacement.h"
 #include "fuzz/FuzzInput.h"
-#include "plot/PlotOptionSet.h"
+#include "plot/options/PlotOptionSet.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "app/PlotGraphWindow.h"
 #include "app/TreePlotOptionsDialog.h"
-#include "plot/GraphDrawing.h"
-#include "plot/PlotOptionSet.h"
-#include "plot/PlotStyles.h"
+#include "plot/draw/GraphDrawing.h"
+#include "plot/draw/PlotStyles.h"
+#include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 #pragma once
-#include "plot/IniFile.h"
+#include "plot/options/IniFile.h"
 
 #include <QFile>
 #include <QObject>

@@ -8,7 +8,7 @@
 #include "app/PaintBox.h"
 #include "app/PlotClipboard.h"
 #include "core/NumberFormat.h"
-#include "plot/PlotOptionSet.h"
+#include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "app/FileDialogs.h"
 #include "app/HelpWindow.h"
 #include "app/StyleChooser.h"
-#include "plot/IniFile.h"
+#include "plot/options/IniFile.h"
 
 #include <QApplication>
 #include <QComboBox>

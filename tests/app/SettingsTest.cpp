@@ -6,7 +6,7 @@
 #include "app/WindowPlacement.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
-#include "plot/IniFile.h"
+#include "plot/options/IniFile.h"
 #include "session/Workspace.h"
 
 #include <QGuiApplication>

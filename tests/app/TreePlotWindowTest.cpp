@@ -3,9 +3,9 @@
 #include "app/PlotTreeWindow.h"
 #include "app/TreePlotOptionsDialog.h"
 #include "core/Specimen.h"
-#include "plot/IniFile.h"
-#include "plot/PlotOptionSet.h"
-#include "plot/PlotStyles.h"
+#include "plot/draw/PlotStyles.h"
+#include "plot/options/IniFile.h"
+#include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 #include <QFontMetrics>

@@ -8,9 +8,9 @@
 #include "app/TreePlotOptionsDialog.h"
 #include "app/VisGraphWindow.h"
 #include "app/VisTreeWindow.h"
-#include "plot/GraphStart.h"
-#include "plot/PlotOptionSet.h"
-#include "plot/SeqPlayer.h"
+#include "plot/layout/GraphStart.h"
+#include "plot/layout/SeqPlayer.h"
+#include "plot/options/PlotOptionSet.h"
 
 #include <QImageReader>
 #include <QMenu>

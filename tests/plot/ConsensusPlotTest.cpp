@@ -1,8 +1,8 @@
-#include "plot/ConsensusPlot.h"
+#include "plot/draw/ConsensusPlot.h"
 #include "EmfReader.h"
 #include "SvgShapes.h"
-#include "plot/PictureFile.h"
-#include "plot/PrintBackground.h"
+#include "plot/devices/PictureFile.h"
+#include "plot/draw/PrintBackground.h"
 
 #include <QImage>
 #include <QPainter>

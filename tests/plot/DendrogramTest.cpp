@@ -1,7 +1,7 @@
-#include "plot/Dendrogram.h"
+#include "plot/layout/Dendrogram.h"
 #include "PlotTestTrees.h"
-#include "plot/TreeLevels.h"
-#include "plot/TreeScale.h"
+#include "plot/layout/TreeLevels.h"
+#include "plot/layout/TreeScale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "plot/DrawArrow.h"
-#include "plot/VisGeometry.h"
+#include "plot/draw/DrawArrow.h"
+#include "plot/layout/VisGeometry.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "PlotTestPixels.h"
 #include "PlotTestShapes.h"
 #include "PlotTestTrees.h"
-#include "plot/FrameWeights.h"
-#include "plot/TreeDrawing.h"
-#include "plot/TreeScale.h"
-#include "plot/VisDrawing.h"
+#include "plot/draw/TreeDrawing.h"
+#include "plot/draw/VisDrawing.h"
+#include "plot/layout/FrameWeights.h"
+#include "plot/layout/TreeScale.h"
 #include "session/Workspace.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "core/ElmkException.h"
-#include "plot/EmfDevice.h"
+#include "plot/devices/EmfDevice.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "EmfTestPicture.h"
 
-#include "plot/EmfDevice.h"
+#include "plot/devices/EmfDevice.h"
 
 #include <QPainter>
 #include <QPainterPath>

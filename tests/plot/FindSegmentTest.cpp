@@ -1,4 +1,4 @@
-#include "plot/FindSegment.h"
+#include "plot/layout/FindSegment.h"
 #include "PlotTestTrees.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "plot/FrameWeights.h"
+#include "plot/layout/FrameWeights.h"
 #include "PlotTestTrees.h"
-#include "plot/TreePath.h"
-#include "plot/TreeSelection.h"
+#include "plot/layout/TreePath.h"
+#include "plot/layout/TreeSelection.h"
 #include "session/Workspace.h"
 
 #include <fstream>

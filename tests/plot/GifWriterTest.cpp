@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "core/ElmkException.h"
-#include "plot/GifWriter.h"
+#include "plot/devices/GifWriter.h"
 
 #include <QImage>
 #include <QPainter>

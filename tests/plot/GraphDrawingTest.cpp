@@ -1,4 +1,4 @@
-#include "plot/GraphDrawing.h"
+#include "plot/draw/GraphDrawing.h"
 #include "PlotTestPixels.h"
 #include "tree/NexusReader.h"
 

@@ -1,5 +1,5 @@
-#include "plot/GraphLayout.h"
-#include "plot/FindSegment.h"
+#include "plot/layout/GraphLayout.h"
+#include "plot/layout/FindSegment.h"
 #include "tree/NexusReader.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "plot/GraphPath.h"
-#include "plot/GraphLayout.h"
-#include "plot/GraphStart.h"
-#include "plot/TreeSelection.h"
+#include "plot/layout/GraphPath.h"
+#include "plot/layout/GraphLayout.h"
+#include "plot/layout/GraphStart.h"
+#include "plot/layout/TreeSelection.h"
 #include "tree/NexusReader.h"
 
 #include <gtest/gtest.h>

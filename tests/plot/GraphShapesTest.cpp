@@ -1,8 +1,8 @@
-#include "plot/GraphLayout.h"
-#include "plot/GraphPath.h"
-#include "plot/GraphStart.h"
-#include "plot/TreePoints.h"
-#include "plot/TreeSelection.h"
+#include "plot/layout/GraphLayout.h"
+#include "plot/layout/GraphPath.h"
+#include "plot/layout/GraphStart.h"
+#include "plot/layout/TreePoints.h"
+#include "plot/layout/TreeSelection.h"
 #include "session/Workspace.h"
 
 #include <fstream>

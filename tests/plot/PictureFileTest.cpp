@@ -1,4 +1,4 @@
-#include "plot/PictureFile.h"
+#include "plot/devices/PictureFile.h"
 #include "EmfReader.h"
 #include "SvgShapes.h"
 #include "TestSupport.h"

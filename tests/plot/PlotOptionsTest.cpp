@@ -1,8 +1,8 @@
-#include "plot/PlotOptions.h"
+#include "plot/options/PlotOptions.h"
 #include "TestSupport.h"
 #include "core/ElmkException.h"
-#include "plot/IniFile.h"
-#include "plot/PlotOptionSet.h"
+#include "plot/options/IniFile.h"
+#include "plot/options/PlotOptionSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "plot/PlotScale.h"
+#include "plot/draw/PlotScale.h"
 #include "core/ElmkException.h"
-#include "plot/PlotOptions.h"
+#include "plot/options/PlotOptions.h"
 
 #include <gtest/gtest.h>
 

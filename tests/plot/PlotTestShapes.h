@@ -1,6 +1,6 @@
 #pragma once
 #include "core/Specimen.h"
-#include "plot/VisDrawing.h"
+#include "plot/draw/VisDrawing.h"
 
 // A kite of four landmarks around the origin: (-2, 0), (0, 1), (2, 0), (0, -1), with its
 // centroid and bounds computed.

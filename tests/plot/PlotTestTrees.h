@@ -1,5 +1,5 @@
 #pragma once
-#include "plot/Dendrogram.h"
+#include "plot/layout/Dendrogram.h"
 #include "tree/ClusterSets.h"
 #include "tree/TreeMatrix.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/ElmkException.h"
 #include "io/Loaders.h"
-#include "plot/SequenceAnimation.h"
+#include "plot/devices/SequenceAnimation.h"
 
 #include <QImage>
 #include <QPainter>

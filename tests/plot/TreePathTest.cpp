@@ -1,4 +1,4 @@
-#include "plot/TreePath.h"
+#include "plot/layout/TreePath.h"
 #include "PlotTestTrees.h"
 
 #include <gtest/gtest.h>

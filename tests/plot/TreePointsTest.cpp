@@ -1,6 +1,6 @@
-#include "plot/TreePoints.h"
+#include "plot/layout/TreePoints.h"
 #include "PlotTestTrees.h"
-#include "plot/SeqPlayer.h"
+#include "plot/layout/SeqPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plot/TreeSelection.h"
+#include "plot/layout/TreeSelection.h"
 #include "PlotTestTrees.h"
 
 #include <gtest/gtest.h>

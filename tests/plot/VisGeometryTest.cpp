@@ -1,7 +1,7 @@
-#include "plot/VisGeometry.h"
+#include "plot/layout/VisGeometry.h"
 #include "PlotTestShapes.h"
 #include "core/ElmkException.h"
-#include "plot/FrameWeights.h"
+#include "plot/layout/FrameWeights.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,0 +1,12 @@
+#pragma once
+#include "plot/draw/TreeDrawing.h"
+#include "plot/layout/GraphLayout.h"
+
+class QPainter;
+
+// Draws the additive tree on any device with a scale of its own: rows one and a half label
+// heights apart on that device, distances from the root across `width`, scrolled up by `scroll`
+// pixels; OTU labels (or numbers) and, on request, the HTU numbers of the nodes below the root.
+// Returns the layout drawn, whose segments serve the picking on the screen.
+TGraphLayout DrawGraph(QPainter& canvas, const TTreePlotStyle& style, const TAdditiveTree& tree,
+                       const TGraphTexts& texts, int width, int height, int scroll, bool flipped);

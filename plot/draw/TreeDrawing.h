@@ -1,0 +1,46 @@
+#pragma once
+#include "plot/layout/Dendrogram.h"
+#include "plot/layout/TreeSelection.h"
+#include "tree/TreeMatrix.h"
+
+#include <cstdint>
+
+class QPainter;
+
+// The settings of the tree plot options that the drawing of a tree reads. Colours are kept as
+// in the settings file: red + 256 x green + 65536 x blue.
+struct TTreePlotStyle {
+    int xMargin = 5;
+    int yMargin = 5;
+    int radius = 3;
+    std::int32_t BackgroundColor = 16777215;
+    std::int32_t AxesColor = 0;
+    int AxesWidth = 1;
+    std::int32_t TreeColor = 0;
+    int TreeWidth = 1;
+    int LabelHeight = 10; // points
+    std::int32_t VisPointColor = 255;
+};
+
+// Draws a laid-out dendrogram on `canvas` (width x height pixels): the background, the level
+// axis with its ticks, the OTU labels in "Arial" at LabelHeight points, and the tree.
+void PaintDendrogram(QPainter& canvas, const TTreePlotStyle& style, const TDendrogram& d,
+                     bool flipped, int width, int height);
+
+// The picked point as a circle (point mode, when it lies on the canvas), or the frames of the
+// sequence as numbered circles joined by arrows (sequence mode), over a painted tree.
+void PaintTreeMarkers(QPainter& canvas, const TTreePlotStyle& style, const TTreeSelection& sel,
+                      int scroll, int width, int height);
+
+// The row pitch of the tree's labels on the painter's device.
+int DeviceRowPitch(QPainter& canvas, const TTreePlotStyle& style);
+
+// Draws the whole tree on any device with a scale of its own: rows one and a half label
+// heights apart on that device, the levels across `width`, scrolled up by `scroll` pixels.
+// Returns the layout drawn.
+TDendrogram DrawTree(QPainter& canvas, const TTreePlotStyle& style, const TTree_mx& tree, int width,
+                     int height, int scroll, bool flipped);
+
+// The height that shows every row of the tree unscrolled: the axis row, the OTU rows and both
+// margins.
+int TreeDrawingHeight(int nOTUs, int rowPitch, const TTreePlotStyle& style);
