@@ -221,8 +221,10 @@ void Workspace::openUltrametricTree(const std::string& path, const TreeRequest& 
     RefusingOnError(
         [&] {
             const bool read = NamingFile(path, [&] {
-                return UpperExt(path) == ".VNX" ? OpenTreeMatrixFile(path, nOTUs, TreeMx)
-                                                : openUltrametricTreeFile(path, request);
+                if (UpperExt(path) != ".VNX") return openUltrametricTreeFile(path, request);
+                if (!OpenTreeMatrixFile(path, nOTUs, TreeMx)) return false;
+                MatchTreeMatrix(*TreeMx, nOTUs > 0 ? OTULabels.get() : nullptr, Report);
+                return true;
             });
             if (!read) throw ElmkException(NamedMessage(path, "no tree found"));
             nTreeOTUs = TreeMx->nOTUs();
