@@ -69,6 +69,8 @@ Figures (drawn as the desktop program's plot windows draw them; no display neede
                         how the consensus plot shows the aligned specimens: their
                         landmarks as points, arrows from the consensus, both, or
                         neither (default points); links are drawn when --links is given
+  --node-numbers        on the additive tree's figure, the number K of each node below the
+                        root (htu:K; the report lists the tips below each node)
   --settings FILE       take the look of the plots (colours, sizes, line styles) from the
                         desktop program's settings file Arbolin.ini; without it the
                         defaults are used
@@ -142,6 +144,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                                           {"--detailed", &o.detailed},
                                           {"--prune-tree", &o.pruneTree},
                                           {"--matrices", &o.matrices},
+                                          {"--node-numbers", &o.figures.nodeNumbers},
                                           {"--quiet", &o.quiet},
                                           {"--help", &o.help},
                                           {"-h", &o.help}};
