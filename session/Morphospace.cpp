@@ -4,6 +4,8 @@
 #include "session/Workspace.h"
 #include "shape/WarpScores.h"
 
+#include <algorithm>
+
 namespace {
 
 // The one call behind --pca phylo: the GLS mean and the evolutionary rate matrix of the tips on
@@ -76,4 +78,27 @@ Morphospace ComputeMorphospace(const Workspace& ws, PcaMethod method) {
     m.nHTUs = htus.nRows;
     if (htus.nRows > 0) m.htuScores = ProjectOnComponents(m.pca, htus);
     return m;
+}
+
+std::vector<double> PlaneScores(int i, double x, int j, double y) {
+    std::vector<double> scores(std::size_t(std::max(i, j) + 1), 0.0);
+    scores[std::size_t(i)] = x;
+    scores[std::size_t(j)] = y;
+    return scores;
+}
+
+std::unique_ptr<TSpecimen> ShapeAt(const Morphospace& m, const std::vector<double>& scores) {
+    const std::vector<double> coords = ShapeAtScores(m.pca, scores);
+    auto shape = std::make_unique<TSpecimen>(m.nLM, m.nDims);
+    for (int i = 1; i <= m.nLM; ++i)
+        for (int d = 1; d <= m.nDims; ++d)
+            shape->putXY3(i, d, coords[std::size_t((i - 1) * m.nDims + d - 1)]);
+    return shape;
+}
+
+void SplineAt(const Workspace& ws, const Morphospace& m, const std::vector<double>& scores,
+              Txy& W) {
+    if (!ws.LInverse || !ws.RefSpecimen)
+        throw ElmkException("No consensus: the shapes of the morphospace need its spline");
+    SplineOntoShape(*ShapeAt(m, scores), *ws.LInverse, W);
 }

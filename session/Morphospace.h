@@ -1,5 +1,9 @@
 #pragma once
+#include "core/PointArrays.h"
+#include "core/Specimen.h"
 #include "shape/OlsShapePca.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -39,3 +43,16 @@ ShapeRows HtuRows(const Workspace& ws);
 // ElmkException when Consensus has not run, and for a phylogenetic PCA without a fitted
 // additive tree.
 Morphospace ComputeMorphospace(const Workspace& ws, PcaMethod method);
+
+// The scores of a point of the plane: `x` on component `i` and `y` on component `j` (0-based),
+// every other component 0.
+std::vector<double> PlaneScores(int i, double x, int j, double y);
+
+// The configuration at those scores (the mean plus the scores times the loadings), in the frame
+// of the aligned specimens.
+std::unique_ptr<TSpecimen> ShapeAt(const Morphospace& m, const std::vector<double>& scores);
+
+// W (nLM + 3 rows) := the spline from the consensus onto the configuration at those scores: what
+// the visualizations draw as a deformation of the reference. Raises ElmkException without the
+// consensus's spline.
+void SplineAt(const Workspace& ws, const Morphospace& m, const std::vector<double>& scores, Txy& W);
