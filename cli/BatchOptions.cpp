@@ -95,7 +95,7 @@ Files written into DIR:
   shape-NAME.lmk        the shape at each --shape-at point in the reference's frame, NAME
                         being the point with every ':' turned into '-' (shape-htu-1.lmk)
   shape-pc-X-Y.lmk      the shape at each --shape-at pc:X,Y point, in the reference's frame
-  with --pca:           pca-eigen.csv (component, eigenvalue, percent, cumulative),
+  with --pca:           pca-eigen.csv (rows PC1, ...: eigenvalue, percent, cumulative),
                         pca-scores.csv (a label column, then PC1, ...: the OTUs, then the
                         HTUs "HTU 1", ... after a fit), pca-loadings.csv (rows 1X, 1Y, ...)
   sequence.lmk          the shapes of the --sequence path, one per frame that playback shows

@@ -29,10 +29,11 @@ TSpacePoints SpacePoints(const PcaPlan& plan) {
     return p;
 }
 
-TSpaceMargins FigureMargins(const TMorphospaceStyle& style) {
+TSpaceMargins FigureMargins(const TMorphospaceStyle& style,
+                            const std::vector<std::string>& labels) {
     QImage probe(1, 1, QImage::Format_RGB32);
     QPainter canvas(&probe);
-    return MorphospaceMargins(canvas, style);
+    return MorphospaceMargins(canvas, style, style.ShowLabels ? &labels : nullptr);
 }
 
 } // namespace
@@ -47,7 +48,7 @@ void BatchFigures::writeMorphospace(const Workspace& ws, const PcaPlan& plan,
     TMorphospaceStyle style;
     style.ShowLabels = plan.space.nOTUs() <= kMostLabels;
     const TSpacePoints points = SpacePoints(plan);
-    const TSpaceMargins margins = FigureMargins(style);
+    const TSpaceMargins margins = FigureMargins(style, plan.space.otuLabels);
     const Morphospace& m = plan.space;
     const TMorphospaceTexts texts{ComponentTitle(plan.axisX, m.pca.percent(plan.axisX)),
                                   ComponentTitle(plan.axisY, m.pca.percent(plan.axisY)),

@@ -1,5 +1,6 @@
 #include "session/Morphospace.h"
 
+#include "comparative/PhylogeneticPca.h"
 #include "core/ElmkException.h"
 #include "session/Workspace.h"
 #include "shape/WarpScores.h"
@@ -8,13 +9,12 @@
 
 namespace {
 
-// The one call behind --pca phylo: the GLS mean and the evolutionary rate matrix of the tips on
-// the fitted additive tree.
-ShapePca PhylogeneticShapePca(const Workspace& ws, const ShapeRows& /*rows*/) {
+// The GLS mean and the evolutionary rate matrix of the tips on the fitted additive tree.
+ShapePca PhylogeneticShapePca(const Workspace& ws, const ShapeRows& rows) {
     if (!ws.hasAdditiveTree() || !ws.HTUWeightMatrix)
         throw ElmkException("The phylogenetic PCA needs an additive tree fitted to the shapes");
-    throw ElmkException("The phylogenetic PCA is not available in this version of Arbolin; "
-                        "use the ordinary PCA (--pca ols)");
+    const TipData tips{rows.nRows, rows.nLM, rows.nDims, rows.values};
+    return PhylogeneticPca(PhyloTreeOf(ws.AdditiveTree), tips);
 }
 
 std::vector<std::string> OtuLabels(const Workspace& ws, int n) {

@@ -1,96 +1,55 @@
 #include "session/PcaFiles.h"
 
-#include "core/CsvCell.h"
 #include "core/ElmkException.h"
-#include "core/NumberFormat.h"
+#include "core/LabelledRows.h"
 #include "core/SafeFile.h"
-#include "core/TextWriter.h"
+#include "core/TableNames.h"
 #include "session/Morphospace.h"
-
-#include <functional>
 
 namespace {
 
-// Writes a CSV file whose lines come from `body`, through a temporary file.
-void WriteCsvFile(const std::string& path, const std::function<void(TTextWriter&, char)>& body) {
+void CheckCsv(const std::string& path) {
     if (UpperExt(path) != ".CSV") throw ElmkException("Invalid file type: " + UpperExt(path));
-    SafeFile file(path);
-    {
-        TTextWriter w(file.out());
-        body(w, CsvSeparator());
-    }
-    file.commit();
 }
 
-void ComponentHeader(TTextWriter& w, char sep, const char* first, int m) {
-    w.put(first);
-    for (int j = 1; j <= m; ++j) {
-        w.put(sep);
-        w.put("PC");
-        w.integer(j);
-    }
-    w.put('\n');
+// rows x cols values, row-major, as a matrix.
+Tmatrix Table(const char* comment, int rows, int cols, const double* values) {
+    Tmatrix t(comment, Tkind::Rectangular, rows, cols);
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= cols; ++j)
+            t.at(i, j) = values[std::size_t(i - 1) * std::size_t(cols) + std::size_t(j - 1)];
+    return t;
 }
-
-void ScoreLine(TTextWriter& w, char sep, const std::string& label, const double* scores, int m) {
-    w.put(CsvCell(label));
-    for (int j = 0; j < m; ++j) {
-        w.put(sep);
-        w.scientific(scores[j]);
-    }
-    w.put('\n');
-}
-
-const char kAxisNames[] = "XYZ";
 
 } // namespace
 
 void WritePcaEigen(const std::string& path, const Morphospace& m) {
-    WriteCsvFile(path, [&](TTextWriter& w, char sep) {
-        const ShapePca& pca = m.pca;
-        w.put("component");
-        for (const char* name : {"eigenvalue", "percent", "cumulative"}) {
-            w.put(sep);
-            w.put(name);
-        }
-        w.put('\n');
-        for (int j = 0; j < pca.nComponents; ++j) {
-            w.integer(j + 1);
-            for (double x :
-                 {pca.eigenvalues[std::size_t(j)], pca.percent(j), pca.cumulativePercent(j)}) {
-                w.put(sep);
-                w.scientific(x);
-            }
-            w.put('\n');
-        }
-    });
+    CheckCsv(path);
+    const ShapePca& pca = m.pca;
+    std::vector<double> values;
+    for (int j = 0; j < pca.nComponents; ++j)
+        values.insert(values.end(),
+                      {pca.eigenvalues[std::size_t(j)], pca.percent(j), pca.cumulativePercent(j)});
+    WriteLabelledTable(
+        path, Table("PCA eigenvalues", pca.nComponents, 3, values.data()),
+        {NumberedNames("PC", pca.nComponents), {"eigenvalue", "percent", "cumulative"}, {}});
 }
 
 void WritePcaScores(const std::string& path, const Morphospace& m) {
-    WriteCsvFile(path, [&](TTextWriter& w, char sep) {
-        const int c = m.nComponents();
-        ComponentHeader(w, sep, "label", c);
-        for (int r = 0; r < m.nOTUs(); ++r)
-            ScoreLine(w, sep, m.otuLabels[std::size_t(r)],
-                      m.pca.scores.data() + std::size_t(r) * std::size_t(c), c);
-        for (int h = 0; h < m.nHTUs; ++h)
-            ScoreLine(w, sep, Morphospace::htuLabel(h),
-                      m.htuScores.data() + std::size_t(h) * std::size_t(c), c);
-    });
+    CheckCsv(path);
+    const int c = m.nComponents();
+    std::vector<double> values = m.pca.scores;
+    values.insert(values.end(), m.htuScores.begin(), m.htuScores.end());
+    std::vector<std::string> rows = m.otuLabels;
+    for (int h = 0; h < m.nHTUs; ++h)
+        rows.push_back(Morphospace::htuLabel(h));
+    WriteLabelledTable(path, Table("PCA scores", m.nOTUs() + m.nHTUs, c, values.data()),
+                       {std::move(rows), NumberedNames("PC", c), {}});
 }
 
 void WritePcaLoadings(const std::string& path, const Morphospace& m) {
-    WriteCsvFile(path, [&](TTextWriter& w, char sep) {
-        const int c = m.nComponents();
-        ComponentHeader(w, sep, "variable", c);
-        for (int v = 0; v < m.pca.nVars; ++v) {
-            w.integer(v / m.nDims + 1);
-            w.put(kAxisNames[v % m.nDims]);
-            for (int j = 0; j < c; ++j) {
-                w.put(sep);
-                w.scientific(m.pca.loading(v, j));
-            }
-            w.put('\n');
-        }
-    });
+    CheckCsv(path);
+    const int c = m.nComponents();
+    WriteLabelledTable(path, Table("PCA loadings", m.pca.nVars, c, m.pca.loadings.data()),
+                       {CoordColumnNames(m.nLM, m.nDims), NumberedNames("PC", c), {}});
 }

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTickLength = 5;
@@ -98,13 +100,18 @@ std::string ComponentTitle(int component, double percent) {
     return "PC" + std::to_string(component + 1) + " (" + FixedPoint(percent, 0, 1) + "%)";
 }
 
-TSpaceMargins MorphospaceMargins(QPainter& canvas, const TMorphospaceStyle& style) {
+TSpaceMargins MorphospaceMargins(QPainter& canvas, const TMorphospaceStyle& style,
+                                 const std::vector<std::string>* labels) {
     const QFontMetrics metrics(LabelFont(style), canvas.device());
     TSpaceMargins m;
     m.left = kTickLength + 8 + metrics.horizontalAdvance("-0.000") + 2 * metrics.height();
     m.bottom = kTickLength + 8 + 2 * metrics.height();
     m.top = metrics.height();
     m.right = metrics.height();
+    int widest = 0;
+    for (std::size_t i = 0; labels && i < labels->size(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString((*labels)[i])));
+    if (widest > 0) m.right = std::max(m.right, widest + style.OtuRadius + 4);
     return m;
 }
 

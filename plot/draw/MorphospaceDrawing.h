@@ -35,8 +35,10 @@ struct TMorphospaceTexts {
 // "PC1 (43.2%)": the component (0-based) and its share of the variance, one decimal.
 std::string ComponentTitle(int component, double percent);
 
-// Margins that hold the tick numbers and the titles in the style's font on that painter's device.
-TSpaceMargins MorphospaceMargins(QPainter& canvas, const TMorphospaceStyle& style);
+// Margins that hold the tick numbers and the titles in the style's font on that painter's device,
+// and on the right the longest of `labels` (when given) beside a point at the frame's edge.
+TSpaceMargins MorphospaceMargins(QPainter& canvas, const TMorphospaceStyle& style,
+                                 const std::vector<std::string>* labels = nullptr);
 
 // Draws the laid-out morphospace on any device: background, frame with ticks and numbers, axis
 // titles, the tree (branches, then HTUs as small dots) when the layout has one and ShowTree is

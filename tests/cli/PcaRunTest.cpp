@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -21,7 +22,7 @@ std::vector<std::string> Lines(const fs::path& p) {
     std::ifstream in(p);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+        if (!line.empty()) lines.push_back(line);
     return lines;
 }
 
@@ -75,7 +76,7 @@ TEST_F(PcaRunTest, TheShapeAtAnOtusScoresIsThatOtu) {
     ASSERT_EQ(run({"--data", kFixtures + "/three.lmk", "--pca", "ols"}), 0) << err_.str();
     const std::vector<std::string> scores = Lines(out_ / "pca-scores.csv");
     ASSERT_EQ(scores.size(), 4u);
-    EXPECT_EQ(scores[0], "label,PC1,PC2");
+    EXPECT_EQ(scores[0], ",PC1,PC2");
     const std::vector<std::string> lean = Cells(scores[2]);
     ASSERT_EQ(lean.size(), 3u);
     EXPECT_EQ(lean[0], "lean");
@@ -114,7 +115,8 @@ TEST_F(PcaRunTest, EigenvaluesShareTheTotalVarianceAndHtusFollowTheOtus) {
     }
     const std::vector<std::string> eigen = Lines(out_ / "pca-eigen.csv");
     ASSERT_EQ(eigen.size(), 8u); // header and n - 1 components
-    EXPECT_EQ(eigen[0], "component,eigenvalue,percent,cumulative");
+    EXPECT_EQ(eigen[0], ",eigenvalue,percent,cumulative");
+    EXPECT_EQ(Cells(eigen[1])[0], "PC1");
     double sum = 0;
     for (std::size_t k = 1; k < eigen.size(); ++k)
         sum += std::stod(Cells(eigen[k])[1]);
@@ -130,6 +132,21 @@ TEST_F(PcaRunTest, EigenvaluesShareTheTotalVarianceAndHtusFollowTheOtus) {
     ASSERT_EQ(loadings.size(), 21u);
     EXPECT_EQ(Cells(loadings[1])[0], "1X");
     EXPECT_EQ(Cells(loadings[20])[0], "10Y");
+}
+
+TEST_F(PcaRunTest, ThePhylogeneticPcaOnTheAdditiveTree) {
+    ASSERT_EQ(run({"--data", (kExamples / "squirrels.lmk").string(), "--additive",
+                   (kExamples / "squirrels.nex").string(), "--pca", "phylo"}),
+              0)
+        << err_.str();
+    const std::vector<std::string> report = Lines(out_ / "report.txt");
+    EXPECT_NE(std::find(report.begin(), report.end(),
+                        "Phylogenetic PCA of 8 specimens, 20 variables: 7 components"),
+              report.end());
+    const std::vector<std::string> scores = Lines(out_ / "pca-scores.csv");
+    ASSERT_EQ(scores.size(), 1 + 8 + 7u);
+    for (std::size_t j = 1; j <= 7; ++j) // the root, at the phylogenetic mean
+        EXPECT_NEAR(std::stod(Cells(scores[9])[j]), 0.0, 1e-7);
 }
 
 TEST_F(PcaRunTest, AxesBeyondTheComponentsAndTheMissingPhylogeneticPcaEndTheRun) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -121,6 +122,25 @@ TEST_F(MorphospaceTest, BeforeAFitThereAreNoHtuScores) {
     EXPECT_TRUE(m.htuScores.empty());
 }
 
+// The phylogenetic PCA comes from the comparative layer on the fitted tree; its mean, the GLS
+// estimate at the root, is the root's estimated shape, so the root scores 0 on every component
+// (to 1e-7: the estimate is rebuilt from its partial-warp and uniform scores).
+TEST_F(MorphospaceTest, PhylogeneticPcaOfTheFittedTree) {
+    fitSquirrels();
+    const Morphospace ols = ComputeMorphospace(ws, PcaMethod::Ols);
+    const Morphospace phylo = ComputeMorphospace(ws, PcaMethod::Phylo);
+    ASSERT_EQ(phylo.method, PcaMethod::Phylo);
+    ASSERT_EQ(phylo.nComponents(), 7);
+    ASSERT_EQ(phylo.nHTUs, 7);
+    EXPECT_GT(std::fabs(phylo.pca.mean[0] - ols.pca.mean[0]), 1e-6);
+    for (int j = 0; j < phylo.nComponents(); ++j)
+        EXPECT_NEAR(phylo.htuScore(0, j), 0.0, 1e-7) << "PC" << j + 1;
+    for (int v = 0; v < 20; ++v) {
+        const Tcoords root = (*ws.HTUList)[0].GetXY(v / 2 + 1);
+        EXPECT_NEAR(phylo.pca.mean[std::size_t(v)], v % 2 ? root.y : root.x, 1e-7);
+    }
+}
+
 TEST_F(MorphospaceTest, RefusedWithoutConsensusAndPhylogeneticWithoutAnAdditiveFit) {
     ws.beginOpenData();
     ws.openData(kSquirrels);
@@ -139,28 +159,28 @@ TEST_F(MorphospaceTest, CsvFilesWithPointAndComma) {
     WritePcaEigen((dir / "e.csv").string(), m);
     WritePcaScores((dir / "s.csv").string(), m);
     WritePcaLoadings((dir / "l.csv").string(), m);
-    EXPECT_EQ(ReadText(dir / "e.csv"), "component,eigenvalue,percent,cumulative\n"
-                                       "1,3.00000000000000E+000,7.50000000000000E+001,"
+    EXPECT_EQ(ReadText(dir / "e.csv"), ",eigenvalue,percent,cumulative\n"
+                                       "PC1,3.00000000000000E+000,7.50000000000000E+001,"
                                        "7.50000000000000E+001\n"
-                                       "2,1.00000000000000E+000,2.50000000000000E+001,"
-                                       "1.00000000000000E+002\n");
-    EXPECT_EQ(ReadText(dir / "s.csv"), "label,PC1,PC2\n"
+                                       "PC2,1.00000000000000E+000,2.50000000000000E+001,"
+                                       "1.00000000000000E+002\n\n");
+    EXPECT_EQ(ReadText(dir / "s.csv"), ",PC1,PC2\n"
                                        "Sciurus,1.50000000000000E+000,-2.00000000000000E+000\n"
                                        "\"Tamias, striped\",-1.50000000000000E+000,"
                                        "2.00000000000000E+000\n"
-                                       "HTU 1,2.50000000000000E-001,0.00000000000000E+000\n");
-    EXPECT_EQ(ReadText(dir / "l.csv"), "variable,PC1,PC2\n"
+                                       "HTU 1,2.50000000000000E-001,0.00000000000000E+000\n\n");
+    EXPECT_EQ(ReadText(dir / "l.csv"), ",PC1,PC2\n"
                                        "1X,5.00000000000000E-001,0.00000000000000E+000\n"
                                        "1Y,5.00000000000000E-001,0.00000000000000E+000\n"
                                        "2X,5.00000000000000E-001,1.00000000000000E+000\n"
-                                       "2Y,5.00000000000000E-001,0.00000000000000E+000\n");
+                                       "2Y,5.00000000000000E-001,0.00000000000000E+000\n\n");
     SetDecimalChar(',');
     WritePcaEigen((dir / "e.csv").string(), m);
-    EXPECT_EQ(ReadText(dir / "e.csv"), "component;eigenvalue;percent;cumulative\n"
-                                       "1;3,00000000000000E+000;7,50000000000000E+001;"
+    EXPECT_EQ(ReadText(dir / "e.csv"), ";eigenvalue;percent;cumulative\n"
+                                       "PC1;3,00000000000000E+000;7,50000000000000E+001;"
                                        "7,50000000000000E+001\n"
-                                       "2;1,00000000000000E+000;2,50000000000000E+001;"
-                                       "1,00000000000000E+002\n");
+                                       "PC2;1,00000000000000E+000;2,50000000000000E+001;"
+                                       "1,00000000000000E+002\n\n");
 }
 
 TEST_F(MorphospaceTest, OnlyCsvNamesAreWritten) {
