@@ -15,6 +15,9 @@ struct BatchOptions {
     std::string htuImages;
     std::string outDir;
     std::vector<std::string> shapeAt;        // points of the tree, in order
+    std::string pca;                         // "ols" or "phylo": the PCA of the shapes
+    int pcX = 1, pcY = 2;                    // the components of the morphospace figure
+    std::vector<std::string> pcShapeAt;      // "X,Y" of every --shape-at pc:X,Y, in order
     std::string sequence;                    // FROM,TO
     std::string start;                       // the starting form's node on an additive tree
     std::string tree;                        // which tree of a tree file: number or name
