@@ -274,7 +274,9 @@ TEST_F(TreeFigures, BadArgumentsWriteNoFigureOfTheTree) {
                                          "--figures",  "png,svg"};
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_EQ(run(args), 1) << extra.back();
-        EXPECT_TRUE(fs::exists(out_ / "htus.lmk"));
+        // checked before any file of the fit
+        EXPECT_TRUE(fs::exists(out_ / "consensus.lmk"));
+        EXPECT_FALSE(fs::exists(out_ / "htus.lmk"));
         EXPECT_FALSE(fs::exists(out_ / "tree.png")) << extra.back();
         EXPECT_FALSE(fs::exists(out_ / "tree.svg")) << extra.back();
         EXPECT_TRUE(filesStartingWith("shape-").empty()) << extra.back();
