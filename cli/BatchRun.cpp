@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -198,12 +199,26 @@ private:
             saveMatrices();
             save("graph.vnx", &Workspace::saveConnectionGraph);
             save("tree.vnx", &Workspace::saveTreeMatrix);
+            saveTreeStatistics();
         }
         // Every point, path and starting form is checked before any figure of the tree or file
         // of shapes is written.
         const TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
         if (figures_->wanted()) writeTreeFigure();
         writeShapes(plan);
+    }
+
+    // The statistics of the shapes on the additive tree, and the test of signal when asked for.
+    void saveTreeStatistics() {
+        save("htu-variance.csv", &Workspace::saveHtuVariance);
+        save("branches.csv", &Workspace::saveBranches);
+        if (o_.matrices) save("rate-matrix.csv", &Workspace::saveRateMatrix);
+        if (o_.signal == 0) return;
+        if (!ws_.Statistics)
+            throw ElmkException("The phylogenetic signal cannot be tested on this tree");
+        note(Format("Phylogenetic signal (%d permutations)", o_.signal));
+        ws_.testSignal(o_.signal, o_.seed ? *o_.seed : std::random_device{}());
+        save("signal.csv", &Workspace::saveSignal);
     }
 
     void fit() {
