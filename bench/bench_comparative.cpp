@@ -21,7 +21,7 @@ PhyloTree RandomTree(int n, unsigned seed) {
     std::exponential_distribution<double> len(1.0);
     std::vector<int> parent(std::size_t(2 * n - 1), -1);
     std::vector<double> length(parent.size(), 0.0);
-    std::vector<int> lineages(std::size_t(n));
+    std::vector<int> lineages(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         lineages[std::size_t(i)] = i;
     // The root is HTU 1 (node n); the joins fill the HTUs from the last one backwards.

@@ -28,6 +28,7 @@ WorkspaceFacts Workspace::Facts() const {
     f.covOTU = f.covHTUxOTU = f.covHTUxHTU = AdditiveTree.hasCovariances();
     f.connectionGraph = AdditiveFit && AdditiveFit->edges.EdgeCount > 0;
     f.contrasts = AdditiveFit && AdditiveFit->Contrasts;
+    f.treeStatistics = Statistics != nullptr;
     return f;
 }
 

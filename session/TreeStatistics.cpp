@@ -53,3 +53,11 @@ std::unique_ptr<TreeStatistics> ComputeTreeStatistics(PhyloTree tree, TipData ti
     s->branches = BranchChanges(s->tree, s->tips, s->ancestors);
     return s;
 }
+
+std::vector<std::optional<double>> BranchColourValues(const TreeStatistics& s, BranchColouring by) {
+    std::vector<std::optional<double>> values(std::size_t(s.tree.nNodes()));
+    if (by == BranchColouring::None) return values;
+    for (const BranchChange& b : s.branches)
+        values[std::size_t(b.child)] = by == BranchColouring::Change ? b.change : b.rate;
+    return values;
+}

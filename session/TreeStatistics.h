@@ -11,6 +11,7 @@
 #include "tree/TreeDescriptors.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct TreeStatistics {
     double lower(int h, int j) const;
     double upper(int h, int j) const;
 };
+
+// What the tree plots can colour their branches by.
+enum class BranchColouring { None, Change, Rate };
+// The value of the branch above every node (PhyloTree numbering): its shape change or its rate;
+// none at the root, for a rate on a branch of length 0, and for every node with None.
+std::vector<std::optional<double>> BranchColourValues(const TreeStatistics& s, BranchColouring by);
 
 // The aligned coordinates of the specimens, one row each (OTU j is specimen j).
 TipData AlignedTipData(const TdataList& aligned);

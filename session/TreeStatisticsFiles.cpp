@@ -1,5 +1,7 @@
+#include "core/LabelledRows.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
+#include "core/TableNames.h"
 #include "core/Tmatrix.h"
 #include "session/TreeStatistics.h"
 
@@ -25,8 +27,6 @@ private:
     bool first_ = true;
 };
 
-const char* const kAxes = "XYZ";
-
 } // namespace
 
 void WriteHtuVariance(const std::string& path, const TreeStatistics& s) {
@@ -34,11 +34,10 @@ void WriteHtuVariance(const std::string& path, const TreeStatistics& s) {
     const int p = s.tips.nLandmarks, k = s.tips.nDims;
     {
         CsvLine head(file.out());
-        head << "HTU" << "v_h";
-        for (int i = 1; i <= p; ++i)
-            for (int d = 0; d < k; ++d)
-                head << Format("%d%s_lower", i, std::string(1, kAxes[d]))
-                     << Format("%d%s_upper", i, std::string(1, kAxes[d]));
+        head << "HTU"
+             << "v_h";
+        for (const std::string& name : CoordColumnNames(p, k))
+            head << name + "_lower" << name + "_upper";
     }
     for (int h = 1; h <= s.tree.nHTUs(); ++h) {
         CsvLine line(file.out());
@@ -51,24 +50,36 @@ void WriteHtuVariance(const std::string& path, const TreeStatistics& s) {
 
 void WriteBranches(const std::string& path, const TreeStatistics& s) {
     SafeFile file(path);
-    CsvLine(file.out()) << "parent" << "child" << "length" << "change" << "rate";
+    CsvLine(file.out()) << "parent"
+                        << "child"
+                        << "length"
+                        << "change"
+                        << "rate";
     for (const BranchChange& b : s.branches) {
         CsvLine line(file.out());
         line << s.nodeName(b.parent) << s.nodeName(b.child) << b.length << b.change;
-        if (b.rate) line << *b.rate;
-        else line << std::string("NA");
+        if (b.rate)
+            line << *b.rate;
+        else
+            line << std::string("NA");
     }
     file.commit();
 }
 
 void WriteSignal(const std::string& path, const KmultTest& test) {
     SafeFile file(path);
-    CsvLine(file.out()) << "K" << "P" << "Z" << "permutations" << "seed";
+    CsvLine(file.out()) << "K"
+                        << "P"
+                        << "Z"
+                        << "permutations"
+                        << "seed";
     {
         CsvLine line(file.out());
         line << test.K << test.P;
-        if (test.Z) line << *test.Z;
-        else line << std::string("NA");
+        if (test.Z)
+            line << *test.Z;
+        else
+            line << std::string("NA");
         line << std::to_string(test.permutations) << std::to_string(test.seed);
     }
     file.commit();
@@ -77,14 +88,11 @@ void WriteSignal(const std::string& path, const KmultTest& test) {
 void WriteRateMatrix(const std::string& path, const TreeStatistics& s) {
     const int p = s.gls.nVars;
     Tmatrix R("Evolutionary rate matrix", Tkind::Rectangular, p, p);
-    auto labels = std::make_unique<TStringList>();
-    for (int i = 1; i <= s.tips.nLandmarks; ++i)
-        for (int d = 0; d < s.tips.nDims; ++d)
-            labels->push_back(std::to_string(i) + kAxes[d]);
     for (int a = 0; a < p; ++a)
         for (int b = 0; b < p; ++b)
             R.at(a + 1, b + 1) = s.gls.rate(a, b);
-    R.RowLabs() = std::make_unique<TStringList>(*labels);
-    R.ColLabs() = std::move(labels);
-    R.save(path);
+    const std::vector<std::string> names = CoordColumnNames(s.tips.nLandmarks, s.tips.nDims);
+    R.RowLabs() = std::make_unique<TStringList>(names);
+    R.ColLabs() = std::make_unique<TStringList>(names);
+    WriteLabelledTable(path, R, {names, names, {}});
 }

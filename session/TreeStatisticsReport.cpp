@@ -50,6 +50,6 @@ void ReportSignal(const KmultTest& test, const AddProc& report) {
     report("");
     report(Format("Phylogenetic signal: K = %.4g, P = %.4g, Z = ", test.K, test.P) +
            (test.Z ? Format("%.4g", *test.Z) : std::string("none")));
-    report(Format("(Kmult, %d permutations, seed ", test.permutations) +
-           std::to_string(test.seed) + (test.cancelled ? "; cancelled)" : ")"));
+    report(Format("(Kmult, %d permutations, seed ", test.permutations) + std::to_string(test.seed) +
+           (test.cancelled ? "; cancelled)" : ")"));
 }

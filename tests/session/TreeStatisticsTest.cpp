@@ -1,5 +1,5 @@
-#include "core/NumberFormat.h"
 #include "session/TreeStatistics.h"
+#include "core/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +53,13 @@ TEST_F(TreeStatisticsFiles, BranchTable) {
 TEST_F(TreeStatisticsFiles, HtuVariancesWithTheLimitsOfEachCoordinate) {
     SetDecimalChar(',');
     WriteHtuVariance(path("htu-variance.csv"), *HandWorked());
-    const double hx = 1.959963984540054 * std::sqrt(0.4 * 9), hy = 1.959963984540054 * std::sqrt(0.4 * 16);
+    const double hx = 1.959963984540054 * std::sqrt(0.4 * 9),
+                 hy = 1.959963984540054 * std::sqrt(0.4 * 16);
     const std::string limits = FloatToStr(3 - hx) + ";" + FloatToStr(3 + hx) + ";" +
                                FloatToStr(4 - hy) + ";" + FloatToStr(4 + hy) + "\n";
     EXPECT_EQ(read(path("htu-variance.csv")), "HTU;v_h;1X_lower;1X_upper;1Y_lower;1Y_upper\n"
-                                              "htu:1;0,4;" + limits + "htu:2;0,4;" + limits);
+                                              "htu:1;0,4;" +
+                                                  limits + "htu:2;0,4;" + limits);
 }
 
 TEST_F(TreeStatisticsFiles, SignalAndRateMatrix) {
@@ -75,28 +77,33 @@ TEST_F(TreeStatisticsFiles, SignalAndRateMatrix) {
     EXPECT_EQ(read(path("signal.csv")),
               "K,P,Z,permutations,seed\n1.25,0.01,NA,99,18446744073709551615\n");
     WriteRateMatrix(path("rate.csv"), *HandWorked());
-    const std::string csv = read(path("rate.csv"));
-    EXPECT_NE(csv.find("1X"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("16"), std::string::npos) << csv;
+    EXPECT_EQ(read(path("rate.csv")), ",1X,1Y\n"
+                                      "1X,9.00000000000000E+000,1.20000000000000E+001\n"
+                                      "1Y,1.20000000000000E+001,1.60000000000000E+001\n\n");
 }
 
 TEST(TreeStatisticsReport, RateVarianceFactorsAndBranches) {
     std::vector<std::string> lines;
     ReportTreeStatistics(*HandWorked(), [&lines](const std::string& l) { lines.push_back(l); });
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "",
-                         "Rate of shape evolution: sigma2_mult = 8.333 (3 OTUs, 2 coordinates)",
+                         "", "Rate of shape evolution: sigma2_mult = 8.333 (3 OTUs, 2 coordinates)",
                          "Variance factors of the HTU estimates (the variance of coordinate j is "
                          "v_h R_jj):",
-                         "  HTU          v_h",
-                         "    1          0.4",
-                         "    2          0.4",
+                         "  HTU          v_h", "    1          0.4", "    2          0.4",
                          "Shape change per branch (Procrustes distance between its ends):",
                          "Parent     Child            Length      Change        Rate",
                          "HTU 2      OTU 1                 1           5           5",
                          "HTU 2      OTU 2                 1           5           5",
                          "HTU 1      OTU 3                 2           0           0",
                          "HTU 1      HTU 2                 0           0        none"}));
+}
+
+TEST(TreeStatistics, BranchColourValuesByNode) {
+    const auto s = HandWorked();
+    using V = std::vector<std::optional<double>>;
+    EXPECT_EQ(BranchColourValues(*s, BranchColouring::Change), (V{5.0, 5.0, 0.0, {}, 0.0}));
+    EXPECT_EQ(BranchColourValues(*s, BranchColouring::Rate), (V{5.0, 5.0, 0.0, {}, {}}));
+    EXPECT_EQ(BranchColourValues(*s, BranchColouring::None), V(5));
 }
 
 TEST(TreeStatisticsReport, SignalLinesWithFourSignificantDigits) {
@@ -113,11 +120,11 @@ TEST(TreeStatisticsReport, SignalLinesWithFourSignificantDigits) {
     t.cancelled = true;
     t.permutations = 40;
     ReportSignal(t, add);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "", "Phylogenetic signal: K = 1.235, P = 0.001, Z = 12.35",
-                         "(Kmult, 999 permutations, seed 42)", "",
-                         "Phylogenetic signal: K = 1.235, P = 0.001, Z = none",
-                         "(Kmult, 40 permutations, seed 42; cancelled)"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"", "Phylogenetic signal: K = 1.235, P = 0.001, Z = 12.35",
+                                        "(Kmult, 999 permutations, seed 42)", "",
+                                        "Phylogenetic signal: K = 1.235, P = 0.001, Z = none",
+                                        "(Kmult, 40 permutations, seed 42; cancelled)"}));
 }
 
 } // namespace
