@@ -184,7 +184,7 @@ void TArbolinF::PhylogeneticSignalMenuClick() {
     int permutations = 999;
     std::uint64_t seed = 0;
     if (!dialogs_->signalTest(this, permutations, seed)) return;
-    TStatusProgress progress(statusBar(), "Permutations", permutations);
+    TStatusProgress progress(this, "Permutations", permutations);
     ws_->testSignal(permutations, seed, [&progress](int done) { return progress.step(done); });
     ViewReportMenuClick();
 }

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 
-TStatusProgress::TStatusProgress(QStatusBar* bar, const QString& caption, int maximum)
-    : bar_(bar), caption_(new QLabel(caption)), progress_(new QProgressBar),
+TStatusProgress::TStatusProgress(QMainWindow* window, const QString& caption, int maximum)
+    : window_(window), bar_(window->statusBar()), height_(window->height()),
+      caption_(new QLabel(caption)), progress_(new QProgressBar),
       cancel_(new QPushButton("Cancel")) {
     progress_->setObjectName("StatusProgress");
     progress_->setRange(0, maximum);
@@ -18,6 +20,8 @@ TStatusProgress::TStatusProgress(QStatusBar* bar, const QString& caption, int ma
     bar_->addPermanentWidget(progress_);
     bar_->addPermanentWidget(cancel_);
     bar_->show();
+    if (window_->minimumHeight() == window_->maximumHeight())
+        window_->setFixedHeight(height_ + bar_->sizeHint().height());
 }
 
 TStatusProgress::~TStatusProgress() {
@@ -26,6 +30,8 @@ TStatusProgress::~TStatusProgress() {
         bar_->removeWidget(w);
         delete w;
     }
+    bar_->hide();
+    if (window_->minimumHeight() == window_->maximumHeight()) window_->setFixedHeight(height_);
 }
 
 bool TStatusProgress::step(int done) {

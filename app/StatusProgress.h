@@ -2,15 +2,17 @@
 #include <QString>
 
 class QLabel;
+class QMainWindow;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
 
 // A caption, a progress bar and a "Cancel" button in a window's status bar for the length of a
-// long computation that reports its steps.
+// long computation that reports its steps. The window grows by the bar's height meanwhile (the
+// main window has a fixed size) and shrinks back after.
 class TStatusProgress {
 public:
-    TStatusProgress(QStatusBar* bar, const QString& caption, int maximum);
+    TStatusProgress(QMainWindow* window, const QString& caption, int maximum);
     ~TStatusProgress();
     TStatusProgress(const TStatusProgress&) = delete;
     TStatusProgress& operator=(const TStatusProgress&) = delete;
@@ -20,7 +22,9 @@ public:
     bool step(int done);
 
 private:
+    QMainWindow* window_;
     QStatusBar* bar_;
+    int height_;
     QLabel* caption_;
     QProgressBar* progress_;
     QPushButton* cancel_;

@@ -81,11 +81,18 @@ private slots:
         bool sawProgress = false;
         QTimer::singleShot(200, g.window.get(), [&g, &sawProgress] {
             auto* bar = g.window->findChild<QProgressBar*>("StatusProgress");
-            sawProgress = bar && bar->maximum() == 10000000 && bar->value() > 0;
+            sawProgress = bar && bar->maximum() == 10000000 && bar->value() > 0 &&
+                          !g.window->statusBar()->isHidden();
+            // ARBOLIN_GRAB_DIR keeps the window with its status bar for a look at it.
+            const QString dir = qEnvironmentVariable("ARBOLIN_GRAB_DIR");
+            if (!dir.isEmpty()) g.window->grab().save(dir + "/signal-progress.png");
             if (auto* cancel = g.window->findChild<QPushButton*>("StatusCancel")) cancel->click();
         });
+        const int height = g.window->height();
         g.press("PhylogeneticSignalMenu");
         QVERIFY(sawProgress);
+        QCOMPARE(g.window->height(), height);
+        QVERIFY(g.window->statusBar()->isHidden());
         const QStringList lines = SignalLines(g.reportLines());
         QVERIFY2(lines.at(1).endsWith("; cancelled)"), qPrintable(lines.join('|')));
         QVERIFY(!g.window->findChild<QPushButton*>("StatusCancel"));
