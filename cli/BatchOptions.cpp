@@ -76,6 +76,10 @@ Figures (drawn as the desktop program's plot windows draw them; no display neede
                         neither (default points); links are drawn when --links is given
   --node-numbers        on the additive tree's figure, the number K of each node below the
                         root (htu:K; the report lists the tips below each node)
+  --color-branches change|rate
+                        on the additive tree's figure, colour each branch by the shape
+                        change along it or by its rate (change per unit length), with a
+                        colour scale and its legend
   --settings FILE       take the look of the plots (colours, sizes, line styles) from the
                         desktop program's settings file Arbolin.ini; without it the
                         defaults are used
@@ -246,6 +250,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if ((!o.tree.empty() || o.pruneTree) && o.ultrametric.empty() && o.additive.empty())
         throw std::invalid_argument("--tree and --prune-tree need a tree (--ultrametric or "
                                     "--additive)");
+    if (o.figures.colorBranches != FigureOptions::BranchValues::None && o.additive.empty())
+        throw std::invalid_argument("--color-branches needs an additive tree (--additive)");
     if ((o.signal > 0 || o.seed) && o.additive.empty())
         throw std::invalid_argument("--signal and --seed need an additive tree (--additive)");
     if (o.seed && o.signal == 0) throw std::invalid_argument("--seed needs --signal N");
