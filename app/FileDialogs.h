@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 class QColor;
 class QPrinter;
@@ -42,6 +43,9 @@ public:
     // The font dialog of plot labels (face and style fixed): their size in points and their
     // colour; false when cancelled.
     virtual bool chooseLabelFont(QWidget* parent, int& pointSize, QColor& color);
+    // The test of phylogenetic signal: the number of permutations (shown first) and the seed
+    // (a random one offered); false when cancelled.
+    virtual bool signalTest(QWidget* parent, int& permutations, std::uint64_t& seed);
 };
 
 // Qt's own dialogs and the desktop's default handlers.

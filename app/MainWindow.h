@@ -113,6 +113,7 @@ public:
     void FitMenuClick();
     void PlotConsensusMenuClick();
     void PlotTreeMenuClick();
+    void PhylogeneticSignalMenuClick();
     void SaveWeightMatrixMenuClick();
     void SaveUniformMenuClick();
     void SaveJustOTUsMenuClick();

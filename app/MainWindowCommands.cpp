@@ -1,6 +1,7 @@
 #include "app/FileDialogs.h"
 #include "app/MainWindow.h"
 #include "app/ShellHelpers.h"
+#include "app/StatusProgress.h"
 #include "core/ElmkException.h"
 #include "core/SafeFile.h"
 #include "io/CoordLines.h"
@@ -171,6 +172,21 @@ void TArbolinF::ConsensusMenuClick() {
 
 void TArbolinF::FitMenuClick() {
     ws_->fit();
+}
+
+// Kmult with its permutations; progress and Cancel in the status bar, the result in the report.
+void TArbolinF::PhylogeneticSignalMenuClick() {
+    if (!ws_->Statistics) {
+        dialogs_->messageBox(this, "Phylogenetic signal",
+                             "The phylogenetic signal is tested on an additive tree after Fit.");
+        return;
+    }
+    int permutations = 999;
+    std::uint64_t seed = 0;
+    if (!dialogs_->signalTest(this, permutations, seed)) return;
+    TStatusProgress progress(this, "Permutations", permutations);
+    ws_->testSignal(permutations, seed, [&progress](int done) { return progress.step(done); });
+    ViewReportMenuClick();
 }
 
 // ---- saves

@@ -208,6 +208,9 @@ void TArbolinF::buildActionsMenu() {
     m->addSeparator();
     bind(C::FitMenu, item(m, "FitMenu", "Fit to tree", &TArbolinF::FitMenuClick));
     bind(C::PlotTreeMenu, item(m, "PlotTreeMenu", "Plot tree", &TArbolinF::PlotTreeMenuClick));
+    m->addSeparator();
+    bind(C::PhylogeneticSignal, item(m, "PhylogeneticSignalMenu", "Phylogenetic signal...",
+                                     &TArbolinF::PhylogeneticSignalMenuClick));
 }
 
 namespace {

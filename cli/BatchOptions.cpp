@@ -42,6 +42,11 @@ Options:
                         cov-otu.vnx, cov-htu-otu.vnx, cov-htu-htu.vnx and contrasts.vnx
                         (their size grows with the square of the tree: about 1.9 GB at
                         5,000 OTUs)
+  --signal N            after an additive fit, test the phylogenetic signal of shape (Kmult)
+                        with N permutations of the shapes among the tips; writes
+                        signal.csv and the report lines
+  --seed S              start the permutations from seed S (a whole number), so that the
+                        test can be repeated; without it a seed is drawn and reported
   --decimal .|,         decimal character of every file read and written (default .);
                         with ',' CSV values are separated by ';'
   --shape-at WHERE      after a fit, write the shape at a point of the tree (repeatable):
@@ -77,6 +82,10 @@ Figures (drawn as the desktop program's plot windows draw them; no display neede
                         neither (default points); links are drawn when --links is given
   --node-numbers        on the additive tree's figure, the number K of each node below the
                         root (htu:K; the report lists the tips below each node)
+  --color-branches change|rate
+                        on the additive tree's figure, colour each branch by the shape
+                        change along it or by its rate (change per unit length), with a
+                        colour scale and its legend
   --settings FILE       take the look of the plots (colours, sizes, line styles) from the
                         desktop program's settings file Arbolin.ini; without it the
                         defaults are used
@@ -92,9 +101,13 @@ Files written into DIR:
   uniform.vnx           the two uniform scores (unless --uniform none)
   after a fit:          weights-all.vnx (specimens and internal nodes), htu-weights.vnx,
                         htus.lmk (estimated shapes of the internal nodes)
-  after an additive fit: graph.vnx, tree.vnx, and with --matrices also coeffs.vnx,
-                        cov-otu.vnx, cov-htu-otu.vnx, cov-htu-htu.vnx, contrasts.vnx
-                        (without it the report names the files it left out)
+  after an additive fit: graph.vnx, tree.vnx, htu-variance.csv (each HTU's variance
+                        factor v_h and the 95% limits of its coordinates), branches.csv
+                        (parent, child, length, shape change and rate of each branch), and
+                        with --matrices also coeffs.vnx, cov-otu.vnx, cov-htu-otu.vnx,
+                        cov-htu-htu.vnx, contrasts.vnx and rate-matrix.csv (without it the
+                        report names the files it left out)
+  signal.csv            with --signal: K, P, Z, permutations and seed
   shape-NAME.lmk        the shape at each --shape-at point in the reference's frame, NAME
                         being the point with every ':' turned into '-' (shape-htu-1.lmk)
   shape-pc-X-Y.lmk      the shape at each --shape-at pc:X,Y point, in the reference's frame
@@ -160,6 +173,33 @@ void Components(const std::string& value, BatchOptions& o) {
     if (o.pcX < 1 || o.pcY < 1 || o.pcX == o.pcY) throw std::invalid_argument(bad);
 }
 
+// A whole number within [1, 10^7] of permutations.
+int Permutations(const std::string& value) {
+    std::size_t used = 0;
+    long long n = -1;
+    try {
+        n = std::stoll(value, &used);
+    } catch (const std::exception&) {
+    }
+    if (used != value.size() || n < 1 || n > 10000000)
+        throw std::invalid_argument("invalid value '" + value +
+                                    "' for --signal (permutations: 1 to 10000000)");
+    return int(n);
+}
+
+std::uint64_t Seed(const std::string& value) {
+    std::size_t used = 0;
+    unsigned long long seed = 0;
+    try {
+        if (!value.empty() && value[0] != '-') seed = std::stoull(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != value.size())
+        throw std::invalid_argument("invalid value '" + value + "' for --seed");
+    return seed;
+}
+
 } // namespace
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
@@ -194,7 +234,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         }
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
                      a == "--decimal" || a == "--shape-at" || a == "--sequence" || a == "--start" ||
-                     a == "--format" || a == "--pca" || a == "--pcs" || IsFigureOption(a);
+                     a == "--format" || a == "--pca" || a == "--pcs" || a == "--signal" ||
+                     a == "--seed" || IsFigureOption(a);
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
@@ -225,6 +266,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             o.projection = Choice(a, value, {{"orthogonal", 0}, {"stereographic", 1}});
         else if (a == "--format")
             o.formats = Formats(value);
+        else if (a == "--signal")
+            o.signal = Permutations(value);
+        else if (a == "--seed")
+            o.seed = Seed(value);
         else if (value == "." || value == ",")
             o.decimal = value[0];
         else
@@ -247,6 +292,11 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if ((!o.tree.empty() || o.pruneTree) && o.ultrametric.empty() && o.additive.empty())
         throw std::invalid_argument("--tree and --prune-tree need a tree (--ultrametric or "
                                     "--additive)");
+    if (o.figures.colorBranches != FigureOptions::BranchValues::None && o.additive.empty())
+        throw std::invalid_argument("--color-branches needs an additive tree (--additive)");
+    if ((o.signal > 0 || o.seed) && o.additive.empty())
+        throw std::invalid_argument("--signal and --seed need an additive tree (--additive)");
+    if (o.seed && o.signal == 0) throw std::invalid_argument("--seed needs --signal N");
     if (!o.htuImages.empty() && o.additive.empty())
         throw std::invalid_argument("--htu-images needs an additive tree (--additive)");
     return o;

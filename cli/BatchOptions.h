@@ -1,6 +1,7 @@
 #pragma once
 #include "cli/FigureOptions.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ struct BatchOptions {
     bool unweighted = false;
     bool detailed = false;
     bool matrices = false; // also the files that grow with the square of the tree
+    int signal = 0;        // permutations of the test of phylogenetic signal; 0: no test
+    std::optional<std::uint64_t> seed; // of the permutations; drawn at random when not given
     char decimal = '.';
     FigureOptions figures;
     bool quiet = false;

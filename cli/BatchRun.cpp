@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -259,6 +260,7 @@ private:
             saveMatrices();
             save("graph.vnx", &Workspace::saveConnectionGraph);
             save("tree.vnx", &Workspace::saveTreeMatrix);
+            saveTreeStatistics();
         }
         if (figures_->wanted()) writeTreeFigure();
         writeShapes(plan);
@@ -276,6 +278,19 @@ private:
         WritePcaFiles(ws_, plan, o_.outDir, [this](const std::string& s) { note(s); });
         if (figures_->wanted())
             figures_->writeMorphospace(ws_, plan, o_.outDir, wroteFigure());
+    }
+
+    // The statistics of the shapes on the additive tree, and the test of signal when asked for.
+    void saveTreeStatistics() {
+        save("htu-variance.csv", &Workspace::saveHtuVariance);
+        save("branches.csv", &Workspace::saveBranches);
+        if (o_.matrices) save("rate-matrix.csv", &Workspace::saveRateMatrix);
+        if (o_.signal == 0) return;
+        if (!ws_.Statistics)
+            throw ElmkException("The phylogenetic signal cannot be tested on this tree");
+        note(Format("Phylogenetic signal (%d permutations)", o_.signal));
+        ws_.testSignal(o_.signal, o_.seed ? *o_.seed : std::random_device{}());
+        save("signal.csv", &Workspace::saveSignal);
     }
 
     void fit() {

@@ -47,7 +47,7 @@ std::vector<std::string> FigureOptions::pictureFormats() const {
 
 bool IsFigureOption(const std::string& option) {
     return option == "--figures" || option == "--figure-size" || option == "--consensus-plot" ||
-           option == "--settings";
+           option == "--settings" || option == "--color-branches";
 }
 
 void SetFigureOption(FigureOptions& f, const std::string& option, const std::string& value) {
@@ -66,6 +66,10 @@ void SetFigureOption(FigureOptions& f, const std::string& option, const std::str
                                      [&](const auto& p) { return value == p.first; });
         if (m == std::end(modes)) throw Invalid(option, value);
         f.consensus = m->second;
+    } else if (option == "--color-branches") {
+        using V = FigureOptions::BranchValues;
+        if (value != "change" && value != "rate") throw Invalid(option, value);
+        f.colorBranches = value == "change" ? V::Change : V::Rate;
     } else if (option == "--settings") {
         if (value.empty()) throw Invalid(option, value);
         f.settings = value;

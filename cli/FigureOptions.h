@@ -16,10 +16,13 @@ struct FigureOptions {
     ConsensusMode consensus = ConsensusMode::Points;
     std::string settings;     // the desktop program's settings file; empty: the default look
     bool nodeNumbers = false; // the additive tree's figure numbers its nodes (htu:K)
+    // The additive tree's branches coloured by their shape change or its rate, with a scale.
+    enum class BranchValues { None, Change, Rate };
+    BranchValues colorBranches = BranchValues::None;
 };
 
 // True for the command-line options of the figures (--figures, --figure-size,
-// --consensus-plot, --settings).
+// --consensus-plot, --settings, --color-branches).
 bool IsFigureOption(const std::string& option);
 // Takes the value of one of them; a bad value raises std::invalid_argument with a message for
 // the user.

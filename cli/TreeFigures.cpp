@@ -5,6 +5,7 @@
 #include "core/ElmkException.h"
 #include "plot/devices/PictureFile.h"
 #include "plot/devices/SequenceAnimation.h"
+#include "plot/draw/BranchColours.h"
 #include "plot/draw/GraphDrawing.h"
 #include "plot/draw/PlotStyles.h"
 #include "plot/draw/TreeDrawing.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 namespace {
 std::string PathIn(const std::string& folder, const std::string& name) {
@@ -28,6 +31,29 @@ int FigureRowPitch(const TTreePlotStyle& style) {
     QImage probe(1, 1, QImage::Format_RGB32);
     QPainter canvas(&probe);
     return DeviceRowPitch(canvas, style);
+}
+
+// The branch values of the additive tree's figure for its colouring, by the segments of the
+// layout that a drawing of the same size makes; none without the statistics of the fit.
+std::optional<TBranchColouring> BranchColouringOf(const Workspace& ws, const TTreePlotStyle& style,
+                                                  const TGraphTexts& texts,
+                                                  FigureOptions::BranchValues by, int w, int h) {
+    if (by == FigureOptions::BranchValues::None || !ws.Statistics) return std::nullopt;
+    QImage scratch(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+    QPainter probe(&scratch);
+    const TGraphLayout layout = DrawGraph(probe, style, ws.AdditiveTree, texts, w, h, 0, false);
+    const bool change = by == FigureOptions::BranchValues::Change;
+    const std::vector<std::optional<double>> byNode = BranchColourValues(
+        *ws.Statistics, change ? BranchColouring::Change : BranchColouring::Rate);
+    const int nTips = ws.Statistics->tree.nTips;
+    // a tip's TU is its OTU number, a node's its ID (-k for HTU k + 1)
+    auto valueOf = [&](int tu) {
+        const std::size_t node = std::size_t(tu > 0 ? tu - 1 : nTips - tu);
+        return node < byNode.size() && byNode[node] ? *byNode[node]
+                                                    : std::numeric_limits<double>::quiet_NaN();
+    };
+    return TBranchColouring{BranchValuesByChild(layout.d.HorizLines, valueOf),
+                            change ? "Shape change" : "Rate of shape change"};
 }
 
 std::string Upper(std::string s) {
@@ -50,10 +76,15 @@ void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, con
                             ws.TranslateLabels.get()};
     bool cladogram = false;
     const TDrawRoutine draw = [&](QPainter& canvas, int w, int h) {
-        if (ultrametric)
+        if (ultrametric) {
             DrawTree(canvas, style, *ws.TreeMx, w, h, 0, false);
-        else
-            cladogram = DrawGraph(canvas, style, ws.AdditiveTree, texts, w, h, 0, false).cladogram;
+            return;
+        }
+        const std::optional<TBranchColouring> colouring =
+            BranchColouringOf(ws, style, texts, options_.colorBranches, w, h);
+        cladogram = DrawGraph(canvas, style, ws.AdditiveTree, texts, w, h, 0, false,
+                              colouring ? &*colouring : nullptr)
+                        .cladogram;
     };
     const TPicture picture{
         width, height, draw, {}, {"Pintaro", ultrametric ? "Tree" : "additive tree"}};

@@ -27,13 +27,18 @@ private:
     template <class PerChild> void run(const double* X, const int* rowOf, PerChild&& perChild);
     const double* value(int u) const {
         return tree_.isTip(u) ? tips_ + std::size_t(rowOf_ ? rowOf_[u] : u) * nVars_
-                              : nodes_.data() + std::size_t(u - tree_.nTips) * nVars_;
+                              : nodes_.data() + std::size_t(slot_[std::size_t(u - tree_.nTips)]) *
+                                                    std::size_t(nVars_);
     }
+    // Asks the memory for the tip rows of the node `ahead` places further up the order.
+    void prefetchTips(std::size_t k) const;
 
     const PhyloTree& tree_;
     const PruningPlan& plan_;
     int nVars_;
-    std::vector<double> nodes_; // estimates of the internal nodes
+    std::vector<double> nodes_; // estimates of the internal nodes, in the upward order
+    std::vector<int> slot_;     // by HTU: its place in nodes_, so that siblings lie together
+    std::vector<double> scale_; // by node: sqrt(precision)
     std::vector<double> diff_;
     const double* tips_ = nullptr;
     const int* rowOf_ = nullptr;

@@ -28,6 +28,7 @@ WorkspaceFacts Workspace::Facts() const {
     f.covOTU = f.covHTUxOTU = f.covHTUxHTU = AdditiveTree.hasCovariances();
     f.connectionGraph = AdditiveFit && AdditiveFit->edges.EdgeCount > 0;
     f.contrasts = AdditiveFit && AdditiveFit->Contrasts;
+    f.treeStatistics = Statistics != nullptr;
     return f;
 }
 
@@ -63,6 +64,8 @@ void Workspace::freeFitResults() {
     HTUList.reset();
     Clusters.reset();
     AdditiveFit.reset();
+    Statistics.reset();
+    Signal.reset();
 }
 
 void Workspace::consensus() {
@@ -141,7 +144,29 @@ void Workspace::fit() {
             HTUList = std::move(f->HTUList);
             nHTUs = f->nHTUs;
             AdditiveFit = std::move(f);
+            computeTreeStatistics();
         }
     }
     Commands.apply(SessionEvent::FitDone, Facts());
+}
+
+// A tree whose covariance matrix is singular (two tips at distance 0) still has its fit; the
+// report says why the statistics are missing.
+void Workspace::computeTreeStatistics() {
+    if (!AlignedList) return;
+    try {
+        Statistics = ComputeTreeStatistics(AdditiveTree, *AlignedList);
+        ReportTreeStatistics(*Statistics, Report);
+    } catch (const ElmkException& e) {
+        Report("");
+        Report(std::string("No statistics of shape on the tree: ") + e.what());
+    }
+}
+
+bool Workspace::testSignal(int permutations, std::uint64_t seed,
+                           const PermutationProgress& progress) {
+    if (!Statistics) return false;
+    Signal = TestKmult(Statistics->tree, Statistics->tips, permutations, seed, progress);
+    ReportSignal(*Signal, Report);
+    return true;
 }

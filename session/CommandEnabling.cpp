@@ -36,6 +36,7 @@ std::string_view CommandName(Command c) {
         "Varnex tree ...",
         "Connection graph ...",
         "Contrasts ...",
+        "Phylogenetic signal...",
     };
     return names[size_t(c)];
 }
@@ -54,7 +55,7 @@ CommandState CommandState::AtStart() {
     s.setAll({C::SaveConnectionGraph, C::SaveContrasts, C::SaveClusterMeans, C::SaveCovOTU,
               C::SaveCovHTUxOTU, C::SaveCovHTUxHTU, C::SaveVarnexTree, C::OpenReference,
               C::SaveWeightMatrix, C::SaveUniform, C::SaveJustHTUs, C::SaveJustOTUs,
-              C::OpenHtuImages, C::SaveCoeffMatrix, C::SaveHtuEstimates},
+              C::OpenHtuImages, C::SaveCoeffMatrix, C::SaveHtuEstimates, C::PhylogeneticSignal},
              false);
     s.show(C::ClearReference, false);
     s.show(C::ClearHtuFile, false);
@@ -142,6 +143,7 @@ void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
             set(C::SaveHtuEstimates, ws.htuList);
             set(C::SaveConnectionGraph, ws.connectionGraph);
             set(C::SaveContrasts, ws.contrasts);
+            set(C::PhylogeneticSignal, ws.treeStatistics);
         }
         setAll({C::WeightedAverage, C::FitButton, C::FitMenu, C::OpenReference}, false);
         setAll({C::PlotTreeButton, C::PlotTreeMenu}, true);
@@ -174,6 +176,7 @@ void CommandState::limitToWorkspace(const WorkspaceFacts& ws) {
     needs({C::SaveVarnexTree}, ws.treeRoot);
     needs({C::SaveConnectionGraph}, ws.connectionGraph);
     needs({C::SaveContrasts}, ws.contrasts);
+    needs({C::PhylogeneticSignal}, ws.treeStatistics);
     if (!ws.refSpecimen) show(C::ClearReference, false);
     if (!ws.htuImages) show(C::ClearHtuFile, false);
 }

@@ -34,6 +34,7 @@ enum class Command {
     SaveVarnexTree,
     SaveConnectionGraph,
     SaveContrasts,
+    PhylogeneticSignal,
     Count
 };
 
@@ -73,6 +74,7 @@ struct WorkspaceFacts {
     bool covHTUxHTU = false;
     bool connectionGraph = false;
     bool contrasts = false;
+    bool treeStatistics = false; // the statistics of the shapes on the additive tree
 };
 
 class CommandState {

@@ -162,3 +162,31 @@ bool Workspace::saveAligned(const std::string& path) {
     Logged(Report, "aligned specimens", path);
     return true;
 }
+
+bool Workspace::saveHtuVariance(const std::string& path) {
+    if (!Statistics) return false;
+    WriteHtuVariance(path, *Statistics);
+    Logged(Report, "variances of the HTU estimates", path);
+    return true;
+}
+
+bool Workspace::saveBranches(const std::string& path) {
+    if (!Statistics) return false;
+    WriteBranches(path, *Statistics);
+    Logged(Report, "shape change per branch", path);
+    return true;
+}
+
+bool Workspace::saveRateMatrix(const std::string& path) {
+    if (!Statistics) return false;
+    WriteRateMatrix(path, *Statistics);
+    Logged(Report, "evolutionary rate matrix", path);
+    return true;
+}
+
+bool Workspace::saveSignal(const std::string& path) {
+    if (!Signal) return false;
+    WriteSignal(path, *Signal);
+    Logged(Report, "phylogenetic signal", path);
+    return true;
+}

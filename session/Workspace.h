@@ -5,14 +5,17 @@
 #include "session/AnalysisOptions.h"
 #include "session/CommandEnabling.h"
 #include "session/TreeFiles.h"
+#include "session/TreeStatistics.h"
 #include "shape/Superimposition.h"
 #include "tree/AdditiveFit.h"
 #include "tree/ClusterSets.h"
 #include "tree/TreeDescriptors.h"
 #include "tree/TreeMatrix.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The workspace of one analysis: every object kept between commands, and the commands of the
@@ -82,8 +85,12 @@ public:
     // Consensus may run again on the same data (after an option changed): it works on a copy of
     // the data and of the reference as read, and rebuilds every object it computes.
     void consensus();
-    // Refuses a tree whose OTUs are not the data's specimens; sets nHTUs.
+    // Refuses a tree whose OTUs are not the data's specimens; sets nHTUs. An additive fit also
+    // computes and reports the statistics of the aligned shapes on the tree (Statistics).
     void fit();
+    // Kmult and its permutation test on the additive tree (after a fit); the result goes to the
+    // report and to Signal. Returns false, reporting nothing, when there are no statistics.
+    bool testSignal(int permutations, std::uint64_t seed, const PermutationProgress& progress = {});
 
     // ---- saves; each returns false (and writes nothing) when its object is missing, and
     // reports the file it wrote
@@ -101,6 +108,10 @@ public:
     bool saveTreeMatrix(const std::string& path); // the additive tree as a type-6 tree matrix
     bool saveConsensus(const std::string& path);
     bool saveAligned(const std::string& path);
+    bool saveHtuVariance(const std::string& path); // v_h and the 95% limits of each coordinate
+    bool saveBranches(const std::string& path);    // length, change and rate of each branch
+    bool saveRateMatrix(const std::string& path);
+    bool saveSignal(const std::string& path); // the last permutation test
 
     // ---- the workspace slots
     std::unique_ptr<TdataList> DataList;
@@ -125,6 +136,8 @@ public:
     std::unique_ptr<TdataList> HTUList;
     // The edge list, and CoeffMatrix and the contrast coefficients as rows made on demand.
     std::unique_ptr<TAdditiveFit> AdditiveFit;
+    std::unique_ptr<TreeStatistics> Statistics; // after an additive fit, when the tree allows
+    std::optional<KmultTest> Signal;
     std::unique_ptr<TdataList> HTUImages;
     bool HTUImagesLoaded = false;
     std::string HTUImageFolder;
@@ -151,6 +164,7 @@ private:
     void freeTreeResults();
     void freeConsensusResults();
     void freeFitResults();
+    void computeTreeStatistics();
     void checkTreeMatchesData() const;
     TTreeMatchInput treeMatchInput(const TreeRequest& request) const;
     bool openUltrametricTreeFile(const std::string& path, const TreeRequest& request);

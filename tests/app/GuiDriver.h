@@ -75,6 +75,7 @@ inline const std::vector<std::pair<Command, const char*>> Controls = {
     {Command::SaveVarnexTree, "VarnextreeMenu"},
     {Command::SaveConnectionGraph, "ConnectiongraphMenu"},
     {Command::SaveContrasts, "SaveContrastsMenu"},
+    {Command::PhylogeneticSignal, "PhylogeneticSignalMenu"},
 };
 
 // The window shows exactly the workspace's enabling.

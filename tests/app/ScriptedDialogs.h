@@ -25,7 +25,9 @@ public:
     bool urlsOpen = true;   // whether the desktop has a handler for the addresses
     QStringList printFiles; // PDF files the next print dialogs choose; an empty entry cancels
     QList<QColor> colors;   // the next colour dialogs' choices; an invalid colour cancels
-    QList<QPair<int, QColor>> fonts; // the next label fonts chosen; none left cancels
+    QList<QPair<int, QColor>> fonts;        // the next label fonts chosen; none left cancels
+    QList<QPair<int, quint64>> signalTests; // permutations and seed; none left cancels
+    QList<int> offeredPermutations;         // what the signal dialogs offered
 
     QString openFile(QWidget*, const TFileRequest& r) override { return next(r); }
     QString saveFile(QWidget*, const TFileRequest& r) override { return next(r); }
@@ -60,6 +62,15 @@ public:
     bool chooseLabelFont(QWidget*, int& pointSize, QColor& color) override {
         if (fonts.isEmpty()) return false;
         std::tie(pointSize, color) = fonts.takeFirst();
+        return true;
+    }
+
+    bool signalTest(QWidget*, int& permutations, std::uint64_t& seed) override {
+        offeredPermutations << permutations;
+        if (signalTests.isEmpty()) return false;
+        const auto [n, s] = signalTests.takeFirst();
+        permutations = n;
+        seed = s;
         return true;
     }
 

@@ -171,12 +171,13 @@ TEST_F(BatchRunTest, ApesMeansOnTheUltrametricTree) {
 TEST_F(BatchRunTest, AdditiveTrees) {
     if (!fs::exists(kData + "/apes/apes-means.lmk"))
         GTEST_SKIP() << "shared data sets not found in " << kData;
-    const std::set<std::string> linear{
-        "report.txt",      "consensus.lmk",   "aligned.lmk", "weights.vnx", "uniform.vnx",
-        "weights-all.vnx", "htu-weights.vnx", "htus.lmk",    "graph.vnx",   "tree.vnx"};
+    const std::set<std::string> linear{"report.txt",      "consensus.lmk",    "aligned.lmk",
+                                       "weights.vnx",     "uniform.vnx",      "weights-all.vnx",
+                                       "htu-weights.vnx", "htus.lmk",         "graph.vnx",
+                                       "tree.vnx",        "htu-variance.csv", "branches.csv"};
     std::set<std::string> all = linear;
-    all.insert(
-        {"coeffs.vnx", "cov-otu.vnx", "cov-htu-otu.vnx", "cov-htu-htu.vnx", "contrasts.vnx"});
+    all.insert({"coeffs.vnx", "cov-otu.vnx", "cov-htu-otu.vnx", "cov-htu-htu.vnx", "contrasts.vnx",
+                "rate-matrix.csv"});
     ASSERT_EQ(run({"--data", kData + "/birds/birds-sim.lmk", "--additive",
                    kData + "/birds/birds.nex", "--matrices", "--quiet"}),
               0)
@@ -401,11 +402,13 @@ TEST_F(BatchRunTest, TreeWithASingleChildNode) {
              "--matrices", "--shape-at", "htu:2", "--sequence", "otu:1,otu:3", "--quiet"}),
         0)
         << err_.str();
-    EXPECT_EQ(files(), (std::set<std::string>{
-                           "report.txt", "consensus.lmk", "aligned.lmk", "weights.vnx",
-                           "uniform.vnx", "weights-all.vnx", "htu-weights.vnx", "htus.lmk",
-                           "graph.vnx", "tree.vnx", "coeffs.vnx", "cov-otu.vnx", "cov-htu-otu.vnx",
-                           "cov-htu-htu.vnx", "contrasts.vnx", "shape-htu-2.lmk", "sequence.lmk"}));
+    EXPECT_EQ(files(),
+              (std::set<std::string>{
+                  "report.txt",      "consensus.lmk",    "aligned.lmk",     "weights.vnx",
+                  "uniform.vnx",     "weights-all.vnx",  "htu-weights.vnx", "htus.lmk",
+                  "graph.vnx",       "tree.vnx",         "coeffs.vnx",      "cov-otu.vnx",
+                  "cov-htu-otu.vnx", "cov-htu-htu.vnx",  "contrasts.vnx",   "shape-htu-2.lmk",
+                  "sequence.lmk",    "htu-variance.csv", "branches.csv",    "rate-matrix.csv"}));
     EXPECT_EQ(file("cov-htu-otu.vnx"),
               "\" Phylogenetic HTUxOTU cov. matrix\n1 3 3 0\n"
               "0.00000000000000E+000 0.00000000000000E+000 0.00000000000000E+000 \n"
@@ -428,6 +431,75 @@ TEST_F(BatchRunTest, TreeWithASingleChildNode) {
               std::string::npos)
         << report;
 }
+
+namespace {
+
+// The lines of a CSV file split into fields.
+std::vector<std::vector<std::string>> CsvFields(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string f; std::getline(fields, f, ',');)
+            rows.back().push_back(f);
+    }
+    return rows;
+}
+
+TEST_F(BatchRunTest, SignalVariancesAndBranchesOfTheBirds) {
+    if (!fs::exists(kData + "/birds/birds-sim.lmk"))
+        GTEST_SKIP() << "shared data sets not found in " << kData;
+    const std::vector<std::string> args{"--data",     kData + "/birds/birds-sim.lmk",
+                                        "--additive", kData + "/birds/birds.nex",
+                                        "--signal",   "99",
+                                        "--seed",     "2024",
+                                        "--quiet"};
+    ASSERT_EQ(run(args), 0) << err_.str();
+    const std::string signal = file("signal.csv");
+    const auto fields = CsvFields(signal);
+    ASSERT_EQ(fields.size(), 2u) << signal;
+    EXPECT_EQ(fields[0], (std::vector<std::string>{"K", "P", "Z", "permutations", "seed"}));
+    ASSERT_EQ(fields[1].size(), 5u);
+    EXPECT_EQ(fields[1][3], "99");
+    EXPECT_EQ(fields[1][4], "2024");
+    const std::string report = file("report.txt");
+    EXPECT_NE(report.find("\nPhylogenetic signal: K = "), std::string::npos) << report;
+    EXPECT_NE(report.find("\n(Kmult, 99 permutations, seed 2024)\n"), std::string::npos);
+    EXPECT_NE(report.find("\nRate of shape evolution: sigma2_mult = "), std::string::npos);
+    // 23 birds: 22 HTUs, 44 branches, the coordinates of 8 landmarks.
+    const auto variance = CsvFields(file("htu-variance.csv"));
+    ASSERT_EQ(variance.size(), 23u);
+    EXPECT_EQ(variance[0].size(), 2u + 2 * 2 * 8);
+    EXPECT_EQ(variance[0][2], "1X_lower");
+    EXPECT_EQ(variance[1][0], "htu:1");
+    EXPECT_EQ(CsvFields(file("branches.csv")).size(), 45u);
+    // The same seed, the same test.
+    fs::remove_all(out_);
+    ASSERT_EQ(run(args), 0) << err_.str();
+    EXPECT_EQ(file("signal.csv"), signal);
+}
+
+TEST(BatchOptionsSignal, NeedsAnAdditiveTreeAndValidNumbers) {
+    const std::vector<std::string> base{"--data", "d.lmk", "--out", "o", "--additive", "t.nex"};
+    auto with = [&base](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), base.begin(), base.end());
+        return extra;
+    };
+    const BatchOptions o = ParseBatchOptions(with({"--signal", "999", "--seed", "7"}));
+    EXPECT_EQ(o.signal, 999);
+    EXPECT_EQ(o.seed, 7u);
+    for (const auto& bad : std::vector<std::vector<std::string>>{{"--signal", "0"},
+                                                                 {"--signal", "ten"},
+                                                                 {"--signal", "5x"},
+                                                                 {"--seed", "3"},
+                                                                 {"--signal", "9", "--seed", "-1"}})
+        EXPECT_THROW(ParseBatchOptions(with(bad)), std::invalid_argument) << bad[0];
+    EXPECT_THROW(ParseBatchOptions({"--data", "d.lmk", "--out", "o", "--signal", "9"}),
+                 std::invalid_argument);
+}
+
+} // namespace
 
 // An option that changes nothing in a run says so in one report line, and only then.
 TEST_F(BatchRunTest, OptionsWithoutEffectAreReported) {

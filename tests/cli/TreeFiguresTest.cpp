@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -283,3 +284,41 @@ TEST_F(TreeFigures, BadArgumentsWriteNoFigureOfTheTree) {
         EXPECT_TRUE(filesStartingWith("sequence").empty()) << extra.back();
     }
 }
+
+namespace {
+
+// Pixels that are clearly coloured (neither grey nor near it).
+int ColouredPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)).hsvSaturation() > 80) ++count;
+    return count;
+}
+
+// The branches coloured by their shape change or rate, with the legend's colour bar: the
+// coloured figures hold many more coloured pixels than the plain one, and change and rate
+// differ.
+TEST_F(TreeFigures, BranchesColouredByShapeChangeOrRate) {
+    if (!fs::exists(kBirds + "birds-sim.lmk")) GTEST_SKIP() << "shared data sets not found";
+    QImage figures[3];
+    const char* by[3] = {nullptr, "change", "rate"};
+    for (int i = 0; i < 3; ++i) {
+        fs::remove_all(out_);
+        std::vector<std::string> args = {"--data",     kBirds + "birds-sim.lmk",
+                                         "--additive", kBirds + "birds.nex",
+                                         "--figures",  "png"};
+        if (by[i]) args.insert(args.end(), {"--color-branches", by[i]});
+        ASSERT_EQ(run(args), 0) << err_.str();
+        figures[i] = Png(out_ / "tree.png");
+        ASSERT_FALSE(figures[i].isNull());
+        if (const char* dir = std::getenv("ARBOLIN_GRAB_DIR"); dir && by[i])
+            figures[i].save(QString(dir) + "/tree-coloured-by-" + by[i] + ".png");
+    }
+    const int plain = ColouredPixels(figures[0]);
+    EXPECT_GT(ColouredPixels(figures[1]), plain + 500);
+    EXPECT_GT(ColouredPixels(figures[2]), plain + 500);
+    EXPECT_NE(figures[1], figures[2]);
+}
+
+} // namespace

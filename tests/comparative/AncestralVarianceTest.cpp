@@ -3,7 +3,9 @@
 
 #include "comparative/AncestralVariance.h"
 #include "comparative/BranchChanges.h"
+#include "comparative/ConfidenceEllipse.h"
 #include "comparative/PhyloTree.h"
+#include "comparative/TreeGls.h"
 #include "tree/AdditiveFit.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,46 @@ TEST(BranchChanges, DistanceBetweenTheEndsAndItsRatePerUnitLength) {
     EXPECT_EQ(b[3].child, t.htuNode(2));
     EXPECT_EQ(b[3].length, 0.0);
     EXPECT_FALSE(b[3].rate.has_value());
+}
+
+} // namespace
+
+namespace {
+
+// Points on the ellipse satisfy (x - c)' S^-1 (x - c) = chi-square(2, 0.95) for S = v_h times
+// the landmark's block of R, worked here from the dense R.
+TEST(ConfidenceEllipse, BoundsTheNinetyFivePercentRegionOfTheLandmark) {
+    const TAdditiveTree tree = ReadNexusString(NexusWith(kTestTrees[2]));
+    const PhyloTree t = PhyloTreeOf(tree);
+    const TipData X = RandomTips(t.nTips, 3, 13);
+    const PruningPlan plan = MakePruningPlan(t);
+    const TreeGls gls = FitTreeGls(t, plan, X);
+    const AncestralStates s = EstimateAncestors(t, plan, X);
+    const Dense W = Inverse(CovarianceFrom(AllDistances(tree), t.root), t.nTips);
+    const Dense cross = CrossProducts(W, X, GlsMean(W, X));
+    const int p = X.nVars();
+    for (int h : {1, 3}) {
+        for (int lm : {1, 3}) {
+            const Ellipse e = ConfidenceEllipse(gls, s, h, lm);
+            const double v = s.variance[std::size_t(h - 1)], f = v / (t.nTips - 1);
+            const int i = 2 * (lm - 1);
+            const double a = f * cross[std::size_t(i) * p + i],
+                         b = f * cross[std::size_t(i) * p + i + 1],
+                         c = f * cross[std::size_t(i + 1) * p + i + 1];
+            const double det = a * c - b * b;
+            EXPECT_DOUBLE_EQ(e.cx, s.estimate(h)[i]);
+            EXPECT_DOUBLE_EQ(e.cy, s.estimate(h)[i + 1]);
+            EXPECT_NEAR(e.major * e.minor, kChiSquare2Df95 * std::sqrt(det), 1e-12);
+            for (double phi : {0.0, 0.7, 2.0, 4.5}) {
+                // A point of the ellipse and its Mahalanobis distance under the dense block.
+                const double u = e.major * std::cos(phi), w = e.minor * std::sin(phi);
+                const double dx = u * std::cos(e.angle) - w * std::sin(e.angle);
+                const double dy = u * std::sin(e.angle) + w * std::cos(e.angle);
+                const double m = (c * dx * dx - 2 * b * dx * dy + a * dy * dy) / det;
+                EXPECT_NEAR(m, kChiSquare2Df95, 1e-9) << h << " " << lm << " " << phi;
+            }
+        }
+    }
 }
 
 } // namespace

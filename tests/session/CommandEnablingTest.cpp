@@ -179,3 +179,28 @@ TEST(CommandEnabling, ShownItems) {
 }
 
 } // namespace
+
+namespace {
+TEST(CommandEnabling, PhylogeneticSignalNeedsTheStatisticsOfAnAdditiveFit) {
+    const WorkspaceFacts tree{.refSpecimen = true, .weightMatrix = true, .treeRoot = true};
+    WorkspaceFacts fitted = tree;
+    fitted.htuWeightMatrix = fitted.treeStatistics = true;
+    WorkspaceFacts singular = fitted; // a tree whose covariance matrix is singular
+    singular.treeStatistics = false;
+    CommandState s = CommandState::AtStart();
+    EXPECT_FALSE(s.enabled(C::PhylogeneticSignal));
+    s.apply(E::AdditiveRead, tree);
+    EXPECT_FALSE(s.enabled(C::PhylogeneticSignal));
+    s.apply(E::FitDone, fitted);
+    EXPECT_TRUE(s.enabled(C::PhylogeneticSignal));
+    CommandState limited = s;
+    limited.limitToWorkspace(singular);
+    EXPECT_FALSE(limited.enabled(C::PhylogeneticSignal));
+    s.apply(E::OpenDataChosen, tree);
+    s.limitToWorkspace(tree);
+    EXPECT_FALSE(s.enabled(C::PhylogeneticSignal));
+    CommandState ultra = CommandState::AtStart();
+    ultra.apply(E::FitDone, {.refSpecimen = true, .htuWeightMatrix = true, .treeMx = true});
+    EXPECT_FALSE(ultra.enabled(C::PhylogeneticSignal));
+}
+} // namespace
