@@ -53,7 +53,7 @@ void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, con
             cladogram = DrawGraph(canvas, style, ws.AdditiveTree, texts, w, h, 0, false).cladogram;
     };
     const TPicture picture{
-        width, height, draw, {}, {"Pintaro", ultrametric ? "Tree" : "additive tree"}};
+        width, height, draw, {}, {"Arbolin", ultrametric ? "Tree" : "additive tree"}};
     for (const std::string& ext : options_.pictureFormats()) {
         const std::string path = PathIn(folder, "tree." + ext);
         if (height > kTallestRaster && IsRaster(PictureFormatOf(path))) {
@@ -81,7 +81,7 @@ TPicture ShapePicture(const ShapeFigure& figure, int width, int height, const Tx
                 figure.draw(canvas, width, height, coeffs);
             },
             {},
-            {"Pintaro", title}};
+            {"Arbolin", title}};
 }
 } // namespace
 

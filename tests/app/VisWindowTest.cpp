@@ -119,17 +119,13 @@ private:
     }
 
     void fit(const char* data, bool additive, const char* tree, const QString& reference = {}) {
-        ws->beginOpenData();
         ws->openData(Apes(data).toStdString());
         if (!reference.isEmpty()) {
-            ws->beginOpenReference();
             ws->openReference(reference.toStdString());
         }
         if (additive) {
-            ws->beginOpenAdditiveTree();
             ws->openAdditiveTree(Apes(tree).toStdString());
         } else {
-            ws->beginOpenUltrametricTree();
             ws->openUltrametricTree(Apes(tree).toStdString());
         }
         ws->consensus();

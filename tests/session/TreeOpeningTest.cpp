@@ -46,12 +46,8 @@ protected:
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
     }
-    void openData(const std::string& path) {
-        ws.beginOpenData();
-        ws.openData(path);
-    }
+    void openData(const std::string& path) { ws.openData(path); }
     std::string openAdditive(const std::string& path, const TreeRequest& request = {}) {
-        ws.beginOpenAdditiveTree();
         try {
             ws.openAdditiveTree(path, request);
         } catch (const ElmkException& e) {
@@ -148,7 +144,6 @@ TEST_F(TreeOpeningTest, TreesWithNamesNeedTheDataFirst) {
     const std::string message = "The tips of this tree are names: open the data file first, so "
                                 "that they can be matched to its specimens";
     EXPECT_EQ(openAdditive(names), "names.nwk: " + message);
-    ws.beginOpenUltrametricTree();
     try {
         ws.openUltrametricTree(names);
         ADD_FAILURE();
