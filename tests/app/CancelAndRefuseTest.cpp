@@ -28,7 +28,7 @@ private:
     struct Snapshot {
         QStringList labels;
         std::vector<bool> enabled;
-        std::vector<const void*> slots;
+        std::vector<const void*> objects;
         std::vector<bool> windows;
         int reportLines = 0;
         bool operator==(const Snapshot&) const = default;
@@ -44,7 +44,7 @@ private:
             s.enabled.push_back(c.shown(command));
         }
         const Workspace& ws = g.window->workspace();
-        s.slots = {ws.DataList.get(),        ws.RefSpecimen.get(), ws.AlignedList.get(),
+        s.objects = {ws.DataList.get(),        ws.RefSpecimen.get(), ws.AlignedList.get(),
                    ws.WeightMatrix.get(),    ws.TreeMx.get(),      ws.AdditiveTree.TreeRoot.get(),
                    ws.HTUWeightMatrix.get(), ws.HTUList.get(),     ws.AdditiveFit.get(),
                    ws.HTUImages.get(),       ws.LinkMatrix.get(),  ws.TranslateLabels.get()};
@@ -59,8 +59,8 @@ private:
         QString d;
         if (a.labels != b.labels) d += "labels " + b.labels.join("|") + "; ";
         if (a.enabled != b.enabled) d += "enabling; ";
-        for (size_t k = 0; k < a.slots.size(); ++k)
-            if (a.slots[k] != b.slots[k]) d += QString("slot %1; ").arg(k);
+        for (size_t k = 0; k < a.objects.size(); ++k)
+            if (a.objects[k] != b.objects[k]) d += QString("slot %1; ").arg(k);
         if (a.windows != b.windows) d += "windows; ";
         if (a.reportLines != b.reportLines) d += "report; ";
         return d;

@@ -182,9 +182,10 @@ TEST_F(WorkspaceTest, NewDataFreeTheResultsButKeepAnAdditiveTree) {
     EXPECT_EQ(ws.TreeLabel, "apes-nj.nex");
     EXPECT_EQ(ws.DataLabel, "apes.lmk");
     EXPECT_EQ(ws.LinkLabel, "0 links");
-    // One announcement of everything replaced; the tree was matched to the new data again.
-    EXPECT_EQ(told, std::vector<unsigned>{DataChanged | ConsensusChanged | FitChanged |
-                                          LinksChanged | TreeChanged});
+    // One announcement of everything replaced (RefSpecimen held the consensus); the tree was
+    // matched to the new data again.
+    EXPECT_EQ(told, std::vector<unsigned>{DataChanged | ReferenceChanged | ConsensusChanged |
+                                          FitChanged | LinksChanged | TreeChanged});
 }
 
 TEST_F(WorkspaceTest, FitWithoutATreeChangesOnlyTheEnabling) {
