@@ -22,9 +22,9 @@ QFont TitleFont(int pointSize) {
 
 void PrintPlot(QPrinter& printer, const TPrintLayout& layout, const TDrawRoutine& draw,
                QSize whole) {
-    // The page is drawn in screen pixels, recorded and played back magnified by the printer's
-    // pixels per screen pixel, so that sizes given in pixels (points, pens, margins) and fonts
-    // are on paper what they are on the screen.
+    // The page is drawn in screen pixels and recorded; played on the printer it is magnified
+    // by the printer's pixels per screen pixel, so that sizes given in pixels (points, pens,
+    // margins) and fonts are on paper what they are on the screen.
     QPicture picture;
     const double magnification = double(printer.logicalDpiY()) / picture.logicalDpiY();
     const int pageWidth = int(printer.width() / magnification);
@@ -57,9 +57,9 @@ void PrintPlot(QPrinter& printer, const TPrintLayout& layout, const TDrawRoutine
     p.setBrush(Qt::NoBrush);
     p.drawText(5, pageHeight - a + QFontMetrics(font, &picture).ascent(), layout.title);
     p.end();
+    // a picture played on a device of another resolution is magnified by their ratio
     QPainter page;
     if (!page.begin(&printer)) throw ElmkException("The printer cannot be started");
-    page.scale(magnification, magnification);
     page.drawPicture(0, 0, picture);
     page.end();
     if (failure) std::rethrow_exception(failure);

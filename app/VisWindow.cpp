@@ -54,7 +54,10 @@ void TVisWindow::showSequence() {
     for (QWidget* w : {play_, loop_, stop_})
         w->show();
     stop_->setEnabled(false);
-    if (seqLabel_->text() == SequenceRestartedText) seqLabel_->clear();
+    // the note of a restarted marking stays until the new sequence has frames
+    const TTreeSelection* s = host_.selection;
+    if (seqLabel_->text() == SequenceRestartedText && s && s->SeqList && s->SeqList->Count() > 0)
+        seqLabel_->clear();
     updateAnimationItem();
     show();
     paintBox()->update();

@@ -1,6 +1,7 @@
 #include "plot/draw/ConsensusPlot.h"
 
 #include "core/NumberFormat.h"
+#include "plot/draw/DrawArrow.h"
 #include "plot/draw/DrawDots.h"
 #include "plot/draw/PlotScale.h"
 #include "plot/draw/PrintBackground.h"
@@ -68,10 +69,15 @@ void TConsensusPlot::drawLinks(QPainter& canvas, const TSpecimen& consensus,
     canvas.drawLines(lines);
 }
 
-// The aligned specimens' landmarks: every arrow in one batch of lines, then every point. A
-// pixel that several specimens share is drawn once, which looks the same and keeps a repaint of
-// thousands of specimens fast.
+// The aligned specimens' landmarks. On an image every arrow goes in one batch of lines, then
+// every point, and a pixel that several specimens share is drawn once, which looks the same and
+// keeps a repaint of thousands of specimens fast. Vector pictures and printers get an arrow and
+// a circle per specimen and landmark, each an object of its own.
 void TConsensusPlot::drawSpecimens(QPainter& canvas, const TConsensusData& data) const {
+    if (!IsRasterCanvas(canvas)) {
+        drawEverySpecimen(canvas, data);
+        return;
+    }
     const TOptionsConsen& o = options();
     const int nLM = data.consensus->nLM();
     QList<QLine> arrows;
@@ -106,6 +112,27 @@ void TConsensusPlot::drawSpecimens(QPainter& canvas, const TConsensusData& data)
     // the specimens' points are rings where the consensus points are filled, and the reverse
     DrawDots(canvas, points, o.radius, QPen(pointColor, 1),
              o.PointFill ? QBrush(Qt::NoBrush) : QBrush(pointColor));
+}
+
+void TConsensusPlot::drawEverySpecimen(QPainter& canvas, const TConsensusData& data) const {
+    const TOptionsConsen& o = options();
+    const int nLM = data.consensus->nLM();
+    const QColor pointColor = ToQColor(o.PointColor);
+    for (int i = 1; i <= nLM; ++i) {
+        const QPoint g = Map(o, data.consensus->GetXY(i));
+        for (const auto& specimen : *data.aligned) {
+            if (specimen->nLM() != nLM) continue;
+            const QPoint s = Map(o, specimen->GetXY(i));
+            if (Vectors && o.ArrowWidth > 0)
+                DrawArrow(canvas, o.ArrowWidth, o.ArrowStyle, o.ArrowColor, o.MaxArrowProp, g.x(),
+                          g.y(), s.x(), s.y());
+            if (Points && o.radius > 0) {
+                canvas.setPen(QPen(pointColor, 1));
+                canvas.setBrush(o.PointFill ? QBrush(Qt::NoBrush) : QBrush(pointColor));
+                canvas.drawEllipse(s, o.radius, o.radius);
+            }
+        }
+    }
 }
 
 void TConsensusPlot::drawConsensusPoints(QPainter& canvas, const TSpecimen& consensus) const {

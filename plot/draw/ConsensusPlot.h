@@ -45,6 +45,7 @@ public:
 private:
     void drawLinks(QPainter& canvas, const TSpecimen& consensus, const Tmatrix& links) const;
     void drawSpecimens(QPainter& canvas, const TConsensusData& data) const;
+    void drawEverySpecimen(QPainter& canvas, const TConsensusData& data) const;
     void drawConsensusPoints(QPainter& canvas, const TSpecimen& consensus) const;
     void drawLabels(QPainter& canvas, const TSpecimen& consensus) const;
 

@@ -5,19 +5,19 @@
 #include <QPainter>
 
 namespace {
-bool IsRaster(const QPainter& canvas) {
-    const int type = canvas.device() ? canvas.device()->devType() : 0;
-    return type == QInternal::Image || type == QInternal::Pixmap || type == QInternal::Widget;
-}
-
 // A plain painter on a raster device: no transformation, clipping or antialiasing that a copied
 // image would not reproduce.
 bool CopiesExactly(const QPainter& canvas) {
-    return IsRaster(canvas) && canvas.transform().isIdentity() &&
+    return IsRasterCanvas(canvas) && canvas.transform().isIdentity() &&
            !canvas.testRenderHint(QPainter::Antialiasing) &&
            canvas.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 } // namespace
+
+bool IsRasterCanvas(const QPainter& canvas) {
+    const int type = canvas.device() ? canvas.device()->devType() : 0;
+    return type == QInternal::Image || type == QInternal::Pixmap || type == QInternal::Widget;
+}
 
 void DrawDots(QPainter& canvas, const QList<QPoint>& points, int radius, const QPen& pen,
               const QBrush& brush) {

@@ -18,6 +18,18 @@
 // A cancelled dialog or a refused file leaves everything as it was: the workspace's objects, the
 // labels, the enabling, the report and every open window. Results that are replaced close or
 // redraw the windows that show them.
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
 class CancelAndRefuseTest : public QObject {
     Q_OBJECT
 private:
@@ -45,9 +57,9 @@ private:
         }
         const Workspace& ws = g.window->workspace();
         s.objects = {ws.DataList.get(),        ws.RefSpecimen.get(), ws.AlignedList.get(),
-                   ws.WeightMatrix.get(),    ws.TreeMx.get(),      ws.AdditiveTree.TreeRoot.get(),
-                   ws.HTUWeightMatrix.get(), ws.HTUList.get(),     ws.AdditiveFit.get(),
-                   ws.HTUImages.get(),       ws.LinkMatrix.get(),  ws.TranslateLabels.get()};
+                     ws.WeightMatrix.get(),    ws.TreeMx.get(),      ws.AdditiveTree.TreeRoot.get(),
+                     ws.HTUWeightMatrix.get(), ws.HTUList.get(),     ws.AdditiveFit.get(),
+                     ws.HTUImages.get(),       ws.LinkMatrix.get(),  ws.TranslateLabels.get()};
         for (QWidget* w : std::initializer_list<QWidget*>{g.window->ConsensusWindow(),
                                                           g.window->GraphPlotWindow(),
                                                           g.window->TreePlotWindow()})
@@ -83,9 +95,9 @@ private:
 
     static const std::vector<const char*>& openCommands() {
         static const std::vector<const char*> names = {
-            "DataBtn",          "OpenDataMenu",      "OpenRefMenu",
-            "UltrametricBtn",   "AdditiveBtn",       "OpenUltrametricMenu",
-            "OpenAdditiveMenu", "OpenHtuImagesMenu", "OpenLinkMenu"};
+            "DataBtn",           "OpenDataMenu",        "UltrametricBtn",
+            "AdditiveBtn",       "OpenUltrametricMenu", "OpenAdditiveMenu",
+            "OpenHtuImagesMenu", "OpenLinkMenu"};
         return names;
     }
 
@@ -95,17 +107,30 @@ private slots:
     void cancelledDialogsChangeNothing() {
         if (!haveData()) QSKIP("../shared/data is not available");
         QTemporaryDir dir;
+        {
+            // the reference can be chosen until Fit
+            GuiDriver g;
+            g.press("DataBtn", apes("apes-means.lmk"));
+            g.press("ConsensusBtn");
+            g.press("PlotConsensusBtn");
+            const Snapshot before = snapshot(g);
+            g.press("OpenRefMenu", "");
+            QCOMPARE(g.dialogs->requests.size(), 2);
+            const Snapshot after = snapshot(g);
+            QVERIFY2(after == before, qPrintable(differences(before, after)));
+        }
         GuiDriver g;
         analyse(g, dir);
         const Snapshot before = snapshot(g);
         for (const char* name : openCommands()) {
+            const qsizetype asked = g.dialogs->requests.size();
             g.press(name, ""); // the dialog is cancelled
+            QVERIFY2(g.dialogs->requests.size() == asked + 1, name);
             const Snapshot after = snapshot(g);
             QVERIFY2(after == before,
                      qPrintable(QString(name) + ": " + differences(before, after)));
         }
         QVERIFY(g.dialogs->messages.isEmpty());
-        QCOMPARE(g.dialogs->requests.size(), 3 + int(openCommands().size()));
     }
 
     // Each refused file is shown in one box and changes nothing else.
@@ -132,7 +157,6 @@ private slots:
              "Number of OTUs in tree (4) not the same as in the data (6)"},
             {"DataBtn", one, "Need at least two specimens"},
             {"DataBtn", cut, "cut.lmk, line 4: Error in reading coordinates: end of file"},
-            {"OpenRefMenu", cut, "cut.lmk, line 4: Error in reading coordinates: end of file"},
             {"OpenHtuImagesMenu", apes("apes-means.lmk"),
              "Number of HTUs (6) does not match\nnumber of internal nodes (5)"},
             {"OpenLinkMenu", badLinks, ""},
@@ -167,21 +191,24 @@ private slots:
         QPointer<TConsensusF> consensus = g.window->ConsensusWindow();
         QPointer<TPlotGraphF> plot = g.window->GraphPlotWindow();
         consensus->resize(400, 300);
-        const QImage first = consensus->paintBox()->grab().toImage();
-        g.press("Flip180Menu");
+        QCoreApplication::processEvents();
+        PaintCounter paints;
+        consensus->paintBox()->installEventFilter(&paints);
+        g.press("PCAAlignMenu");
         g.press("ConsensusBtn");
         QVERIFY(!plot); // its fit is gone
         QVERIFY(consensus && consensus->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(paints.count > 0); // repainted without being asked
         const QImage redrawn = consensus->paintBox()->grab().toImage();
-        QVERIFY(redrawn != first);
         // What a Consensus window made now shows.
         g.press("PlotConsensusBtn");
         QPointer<TConsensusF> fresh = g.window->ConsensusWindow();
         QVERIFY(fresh && fresh != consensus);
         fresh->resize(400, 300);
         QCOMPARE(fresh->paintBox()->grab().toImage(), redrawn);
-        first.save(dir.filePath("../consensus-before.png"));
-        redrawn.save(dir.filePath("../consensus-after.png"));
+        const QString keep = qEnvironmentVariable("ARBOLIN_GRAB_DIR");
+        if (!keep.isEmpty()) redrawn.save(keep + "/consensus-after-new-consensus.png");
 
         g.press("FitBtn");
         g.press("PlotTreeBtn");

@@ -182,8 +182,8 @@ private slots:
 
     void cancelledDialogs() {
         GuiDriver g;
-        g.press("OpenLinkMenu", "");
-        QCOMPARE(g.window->findChild<QLabel*>("LinkLabel")->text(), QString("0 links"));
+        g.press("OpenLinkMenu", ""); // nothing read, nothing said
+        QCOMPARE(g.window->findChild<QLabel*>("LinkLabel")->text(), QString(""));
         g.press("DataBtn", "");
         QVERIFY(!g.action("WeightedAverageMenu")->isEnabled());
         QVERIFY(g.action("ScaleCosRhoMenu")->isEnabled());

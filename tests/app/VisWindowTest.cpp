@@ -518,7 +518,9 @@ private slots:
         QImageReader gif(file("seq.gif"));
         QCOMPARE(gif.imageCount(), shapes);
         QCOMPARE(gif.loopCount(), -1); // forever
-        QCOMPARE(gif.read().size(), window()->paintBox()->size());
+        // the frames are cut to the drawing, as "Save plot..." cuts it
+        QCOMPARE(gif.read().size(), QSize(window()->UsedWidth(), window()->UsedHeight()));
+        QVERIFY(window()->UsedWidth() < window()->paintBox()->width());
         QFile lmk(file("seq.lmk"));
         QVERIFY(lmk.open(QIODevice::ReadOnly | QIODevice::Text));
         QStringList ids;
