@@ -294,7 +294,6 @@ private slots:
     void printsToAPdfPrinterAndCopiesToTheClipboard() {
         openPlot();
         options().PointColor = 255; // red: the consensus points are the only red on the page
-        trigger("PointsMenu");
         g->dialogs->printFiles << file("printed.pdf");
         trigger("Printplot1");
         QVERIFY2(g->dialogs->messages.isEmpty(), qPrintable(g->dialogs->messages.join('\n')));
