@@ -343,6 +343,7 @@ private slots:
             }
         }
         // the screen is rescaled to the window after the page
+        trigger("PointsMenu");
         const QImage after = grab("after-print");
         QVERIFY(window()->plot().UsedWidth <= after.width());
         g->dialogs->printFiles << QString();
