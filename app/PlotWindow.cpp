@@ -126,9 +126,11 @@ void TPlotWindow::Saveplot1Click() {
     guarded([this] {
         if (outputBlocked()) return;
         const QSize size = outputSize();
-        SavePicture(
+        const QString name = SavePicture(
             *context_.dialogs, this, context_.ini,
             {size.width(), size.height(), outputRoutine(), outputPixels(), rules_.pictureTitle});
+        if (!name.isEmpty() && context_.report)
+            context_.report("Saving picture to file: " + name.toStdString());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "app/VisWindow.h"
 #include "cli/WorkspaceShapes.h"
 #include "core/ElmkException.h"
+#include "core/SafeFile.h"
 #include "plot/devices/SequenceAnimation.h"
 #include "plot/layout/TreeSelection.h"
 #include "plot/options/IniFile.h"
@@ -13,25 +14,26 @@
 
 // "Save animation...": the frames that playback shows, drawn at the window's size as an
 // animated GIF of the drawing's used area with the sequence delay between frames, or their shapes
-// as an LMK file.
+// as an LMK or TPS file.
 void TVisWindow::SaveAnimationMenuClick() {
     guarded([this] {
         TTreeSelection* s = host_.selection;
         if (!s || !s->SeqList || s->SeqList->Count() < 2) return;
         TFileRequest request;
         request.title = "Save animation";
-        request.filter = "GIF files|*.GIF|LMK files|*.LMK";
+        request.filter = "GIF files|*.GIF|LMK files|*.LMK|TPS files|*.TPS";
         if (context().ini) request.folder = context().ini->ReadString("Files", "Directory", "");
         request.defaultExt = ".GIF";
         const QString path = context().dialogs->saveFile(this, request);
         if (path.isEmpty()) return;
         const std::string file = path.toStdString();
-        if (path.endsWith(".lmk", Qt::CaseInsensitive)) {
+        if (IsLmkExt(UpperExt(file))) { // .lmk or .tps
             WriteSequenceShapes(file, *s->SeqList, WorkspaceShapeInputs(ws_));
+            ws_.Report("Saving animation shapes to file: " + file);
             return;
         }
         if (!path.endsWith(".gif", Qt::CaseInsensitive))
-            throw ElmkException("An animation is saved as a .gif or an .lmk file");
+            throw ElmkException("An animation is saved as a .gif, .lmk or .tps file");
         // Each frame drawn as the window draws it, cut to the drawing as "Save plot..." cuts it.
         Txy current = s->CurrentCoeffs;
         const int width = paintBox()->width(), height = paintBox()->height();
@@ -43,5 +45,6 @@ void TVisWindow::SaveAnimationMenuClick() {
                 drawShape(c, width, height, current);
             },
             std::min(used.width(), width), std::min(used.height(), height), options_->SeqDelay);
+        ws_.Report("Saving animation to file: " + file);
     });
 }

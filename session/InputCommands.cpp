@@ -8,6 +8,7 @@
 #include "io/LinkMatrixReader.h"
 #include "io/Loaders.h"
 #include "session/Workspace.h"
+#include "tree/HTUTips.h"
 #include "tree/NexusReader.h"
 #include "tree/TreeDescriptors.h"
 
@@ -190,9 +191,13 @@ void Workspace::openUltrametricTree(const std::string& path, const TreeRequest& 
     Report("File name: " + path);
     std::unique_ptr<TTree_mx> mx;
     const bool read = NamingFile(path, [&] {
-        if (UpperExt(path) == ".VNX") return OpenTreeMatrixFile(path, nOTUs, mx);
-        mx = readUltrametricTreeFile(path, request);
-        return mx != nullptr;
+        if (UpperExt(path) != ".VNX") {
+            mx = readUltrametricTreeFile(path, request);
+            return mx != nullptr;
+        }
+        if (!OpenTreeMatrixFile(path, nOTUs, mx)) return false;
+        MatchTreeMatrix(*mx, nOTUs > 0 ? OTULabels.get() : nullptr, Report);
+        return true;
     });
     if (!read || !mx) throw ElmkException(NamedMessage(path, "no tree found"));
     const int otus = mx->nOTUs();
@@ -261,9 +266,21 @@ void Workspace::openAdditiveTree(const std::string& path, const TreeRequest& req
     TreeLabel = FileNamePart(path);
     Report(Format("Nexus tree is based on %d specimens (OTUs)", nTreeOTUs));
     Report(Format("There are %d internal nodes (HTUs)", nHTUs));
+    reportHTUTips();
     Report(" ");
     Commands.apply(SessionEvent::AdditiveRead, Facts());
     Observers.announce(TreeChanged | FitChanged);
+}
+
+// The tips below each node, named by the specimens (or the TRANSLATE table) when they have names.
+void Workspace::reportHTUTips() {
+    const auto name = [this](int k) {
+        return TranslateLabels && k >= 1 && size_t(k) <= TranslateLabels->size()
+                   ? (*TranslateLabels)[size_t(k - 1)]
+                   : std::string();
+    };
+    for (const std::string& line : HTUTipLines(AdditiveTree, name))
+        Report(line);
 }
 
 // New data keep an additive tree; one matched by name is matched to them again, so that OTU k
@@ -275,6 +292,7 @@ unsigned Workspace::matchAdditiveTreeAgain() {
         ComputeTreeDescriptors(AdditiveTree, Report, Options.DetailedListing);
         nTreeOTUs = AdditiveTree.nTreeOTUs;
         nHTUs = AdditiveTree.nHTUs();
+        reportHTUTips();
     } catch (const ElmkException& e) {
         freeTree();
         const std::string message = std::string("The additive tree was closed: ") + e.what();

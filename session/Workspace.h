@@ -161,6 +161,7 @@ private:
                                                       const TreeRequest& request) const;
     unsigned freeForNewData();
     unsigned matchAdditiveTreeAgain();
+    void reportHTUTips();
     void freeReference();
     void freeTree();
     void unmet(const std::string& precondition);
