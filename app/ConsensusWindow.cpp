@@ -17,7 +17,7 @@ namespace {
 const char* const SpecimenFilter = "LMK files|*.LMK|VNX files|*.VNX";
 
 TPlotOutputRules ConsensusOutput() {
-    return {{"Consensus configuration", 14, false}, {"Pintaro", "Scatter plot"}};
+    return {{"Consensus configuration", 14, false}, {"Arbolin", "Consensus configuration"}};
 }
 } // namespace
 
@@ -26,9 +26,33 @@ TConsensusF::TConsensusF(const TPlotContext& context, Workspace& ws,
     : TPlotWindow(context, "ConsensusF", "Consensus", "lmkCons", ConsensusOutput(), parent),
       ws_(ws), options_(options), plot_(options, [&ws] { return WorkspaceConsensus(ws); }) {
     buildMenus();
+    observer_ = ws_.Observers.add([this](unsigned changes) { workspaceChanged(changes); });
 }
 
-TConsensusF::~TConsensusF() = default;
+TConsensusF::~TConsensusF() {
+    ws_.Observers.remove(observer_);
+}
+
+// A new consensus (or new links) is drawn at once; a consensus that is gone, or a reference
+// read since, closes the window.
+void TConsensusF::workspaceChanged(unsigned changes) {
+    if (!(changes & (DataChanged | ReferenceChanged | ConsensusChanged | LinksChanged))) return;
+    const bool shown = ws_.WeightMatrix && ws_.AlignedList && ws_.RefSpecimen;
+    if (!shown || (changes & ReferenceChanged)) {
+        close();
+        deleteLater();
+        return;
+    }
+    updateLinksItem();
+    plot_consen();
+}
+
+void TConsensusF::updateLinksItem() {
+    const bool hasLinks = ws_.nLinks > 0 && ws_.LinkMatrix;
+    if (links_->isEnabled() != hasLinks) links_->setChecked(hasLinks);
+    links_->setEnabled(hasLinks);
+    plot_.Links = links_->isChecked() && hasLinks;
+}
 
 TconsensusOpF* TConsensusF::optionsDialog() const {
     return dialog_;
@@ -50,10 +74,8 @@ void TConsensusF::buildMenus() {
     links_ = addItem(m, "LinksMenu", "Links", [this] { LinksMenuClick(); });
     for (QAction* a : {points_, vectors_, links_})
         a->setCheckable(true);
-    const bool hasLinks = ws_.nLinks > 0 && ws_.LinkMatrix;
-    links_->setEnabled(hasLinks);
-    links_->setChecked(hasLinks);
-    plot_.Links = hasLinks;
+    links_->setEnabled(false);
+    updateLinksItem();
 }
 
 bool TConsensusF::plot_consen() {

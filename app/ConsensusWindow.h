@@ -48,6 +48,8 @@ protected:
 
 private:
     void buildMenus();
+    void workspaceChanged(unsigned changes);
+    void updateLinksItem();
     bool applyOptions();
     void saveSpecimens(const QString& title, const std::function<bool(const std::string&)>& save);
 
@@ -58,4 +60,5 @@ private:
     QAction* points_ = nullptr;
     QAction* vectors_ = nullptr;
     QAction* links_ = nullptr;
+    int observer_ = 0;
 };

@@ -8,7 +8,7 @@
 int GuiMain(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Arbolin");
-    QApplication::setApplicationDisplayName("Arbolin - Tree");
+    QApplication::setApplicationDisplayName("Arbolin");
     int status = 0;
     {
         TArbolinF main(std::make_shared<TQtDialogs>(), QApplication::arguments());

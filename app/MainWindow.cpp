@@ -49,9 +49,18 @@ TArbolinF::TArbolinF(std::shared_ptr<TUserDialogs> dialogs, const QStringList& a
     createReportWindow();
     ws_ = std::make_unique<Workspace>([this](const std::string& line) { report_->add(line); });
     ws_->LmkErrorBox = [this](const std::string& m) { showLmkError(m); };
+    ws_->TreeMismatchBox = [this](const std::string& m) {
+        dialogs_->messageBox(this, "Tree does not match the data", QString::fromStdString(m));
+    };
     ws_->AskYesNo = [this](const std::string& q) {
         return dialogs_->question(this, MainCaption, QString::fromStdString(q));
     };
+    // The tree plots show a fit: whatever replaces what it was made from closes them.
+    ws_->Observers.add([this](unsigned changes) {
+        if (changes & (DataChanged | ReferenceChanged | TreeChanged | ConsensusChanged |
+                       FitChanged | HtuImagesChanged))
+            closeTreePlots();
+    });
     buildLayout();
     readDecimalChar();
     loadPlotOptions();

@@ -78,28 +78,22 @@ void TArbolinF::readAskingDecimal(const std::function<void()>& read) {
     }
 }
 
-// ---- input commands
+// ---- input commands: a cancelled dialog changes nothing; the workspace reads and checks the
+// file before it replaces anything, and the windows follow its announcements.
 
 void TArbolinF::OpenDataMenuClick() {
-    closeTreePlots();
-    ws_->beginOpenData();
-    refresh();
     const QString path = askOpen("Open data file", DataFilter, true);
     if (path.isEmpty()) return;
     readAskingDecimal([this, path] { ws_->openData(Std(path)); });
 }
 
 void TArbolinF::OpenRefMenuClick() {
-    closeTreePlots();
-    ws_->beginOpenReference();
-    refresh();
     const QString path = askOpen("Open reference image file", DataFilter, false);
     if (path.isEmpty()) return;
     readAskingDecimal([this, path] { ws_->openReference(Std(path)); });
 }
 
 void TArbolinF::ClearRefMenuClick() {
-    closeTreePlots();
     ws_->clearReference();
 }
 
@@ -123,9 +117,6 @@ bool TArbolinF::chooseTree(const QString& path, std::string& tree) {
 }
 
 void TArbolinF::OpenUltrametricMenuClick() {
-    closeTreePlots();
-    ws_->beginOpenUltrametricTree();
-    refresh();
     const QString path =
         askOpen("Open ultrametric matrix", QString(VnxFilter) + "|" + TreeFilesEntry, true);
     if (path.isEmpty()) return;
@@ -135,9 +126,6 @@ void TArbolinF::OpenUltrametricMenuClick() {
 }
 
 void TArbolinF::OpenAdditiveMenuClick() {
-    closeTreePlots();
-    ws_->beginOpenAdditiveTree();
-    refresh();
     const QString path = askOpen(
         "Open additive tree (nexus format)",
         QString("Nexus files (*.NEX)|*.NEX|") + TreeFilesEntry + "|Any file (*.*)|*.*", true);
@@ -148,9 +136,6 @@ void TArbolinF::OpenAdditiveMenuClick() {
 }
 
 void TArbolinF::OpenHtuImagesMenuClick() {
-    closeTreePlots(); // their visualization windows keep the pictures they have read
-    ws_->beginOpenHtuImages();
-    refresh();
     const QString path = askOpen("Open HTU file", DataFilter, false);
     if (path.isEmpty()) return;
     readAskingDecimal([this, path] { ws_->openHtuImages(Std(path)); });
@@ -161,7 +146,9 @@ void TArbolinF::ClearHtuFileMenuClick() {
 }
 
 void TArbolinF::OpenLinkMenuClick() {
-    ws_->openLinks(Std(askOpen("Link file", VnxFilter, true, "VNX")));
+    const QString path = askOpen("Link file", VnxFilter, true, "VNX");
+    if (path.isEmpty()) return;
+    ws_->openLinks(Std(path));
 }
 
 // ---- analysis

@@ -41,6 +41,12 @@ void TOptionsDialogFrame::setControls(QLayout* controls, const TButtonRowHints& 
     } catch (const std::exception&) {
         // A damaged placement only means the dialog opens at its default place.
     }
+    // Beside the window it changes, so that Apply shows there at once.
+    if (!testAttribute(Qt::WA_Moved)) {
+        adjustSize();
+        move(-size().width() - 1, -size().height() - 1); // not placed yet: no place it covers
+    }
+    PlaceBeside(*this, parentWidget());
 }
 
 QPushButton* TOptionsDialogFrame::colorButton(const char* name, const QString& hint,

@@ -57,9 +57,20 @@ void TPickPlotWindow::closeVisWindow() {
     if (w) w->close();
 }
 
+// Closing the visualization window releases both speed buttons; the one just pressed stays down.
+void TPickPlotWindow::closeVisKeepingButtons() {
+    const bool point = pointsSB_->isChecked(), sequence = sequenceSB_->isChecked();
+    closeVisWindow();
+    for (auto [b, down] : {std::pair{pointsSB_, point}, std::pair{sequenceSB_, sequence}}) {
+        const bool blocked = b->blockSignals(true);
+        b->setChecked(down);
+        b->blockSignals(blocked);
+    }
+}
+
 void TPickPlotWindow::PointsSBClick() {
     guarded([this] {
-        closeVisWindow();
+        closeVisKeepingButtons();
         if (pointsSB_->isChecked()) {
             StartPointMode(selection_, vert_, pickRules().rootFirst);
             hideMessage();
@@ -75,7 +86,7 @@ void TPickPlotWindow::PointsSBClick() {
 
 void TPickPlotWindow::SequenceSBClick() {
     guarded([this] {
-        if (sequenceClosesVisFirst_) closeVisWindow();
+        if (sequenceClosesVisFirst_) closeVisKeepingButtons();
         if (sequenceSB_->isChecked()) {
             StartSequenceMode(selection_);
             showMessage("Mark starting point");

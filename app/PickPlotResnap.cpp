@@ -1,19 +1,15 @@
-// The marks of the tree plots after the tree moved under them: a flip, new options or a new
-// window size lay the segments out afresh, and the point circle, the sequence frames and the
-// starting form's dot move with their segments. Scrolling alone moves nothing: the circle and
-// the dot keep their place on the screen, and the frames keep theirs in the content.
+// The marks of the tree plots after the tree moved under them: a scroll, a flip, new options or
+// a new window size lay the segments out afresh, and the point circle, the sequence frames and
+// the starting form's dot move with their segments.
 #include "app/PickPlotWindow.h"
 
-
-
-// The segments' pixels in content coordinates, which scrolling leaves alone.
+// The segments' pixels on the screen: any change, scrolling included, moves the marks.
 std::vector<int> TPickPlotWindow::layoutKey() const {
-    const int scroll = scrollPosition();
     std::vector<int> key;
     for (const auto& h : horiz_)
-        key.insert(key.end(), {h->x1, h->x2, h->Y + scroll});
+        key.insert(key.end(), {h->x1, h->x2, h->Y});
     for (const auto& v : vert_)
-        key.insert(key.end(), {v->X, v->y1 + scroll, v->y2 + scroll});
+        key.insert(key.end(), {v->X, v->y1, v->y2});
     return key;
 }
 

@@ -3,18 +3,21 @@
 #include "app/PaintBox.h"
 #include "app/TreePlotOptionsDialog.h"
 #include "plot/draw/PlotStyles.h"
+#include "plot/draw/TreeDrawing.h"
 #include "plot/layout/TreeScale.h"
 #include "plot/options/IniFile.h"
 #include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,7 +58,8 @@ TPickPlotWindow::TPickPlotWindow(const TPlotContext& context, const TPickPlotKin
     addFileItem("ViewreportMenu", "View report", [this] {
         if (this->context().viewReport) this->context().viewReport();
     });
-    paintBox()->setMouseTracking(true); // the dragged circle follows the mouse between presses
+    paintBox()->setMouseTracking(true);   // the dragged circle follows the mouse between presses
+    paintBox()->installEventFilter(this); // the wheel scrolls the tree anywhere over it
     FormActivate();
 }
 
@@ -137,6 +141,33 @@ int TPickPlotWindow::scrollPosition() const {
     return scrollBar_->value();
 }
 
+// Saves, copies and prints show the whole tree, unscrolled, as the screen draws it, with the
+// marks where they are on it.
+QSize TPickPlotWindow::outputSize() const {
+    const int pitch = RowPitch(options_->LabelHeight, paintBox()->logicalDpiY());
+    const int rows = rowCount() * pitch + 2 * options_->yMargin;
+    return {plotWidth_, std::max(plotHeight_, rows)};
+}
+
+QSize TPickPlotWindow::printedSize() const {
+    return outputSize();
+}
+
+TDrawRoutine TPickPlotWindow::outputRoutine() {
+    return [this](QPainter& canvas, int width, int height) {
+        THorizLines horiz;
+        TVertLines vert;
+        drawScreen(canvas, width, height, 0, horiz, vert);
+        // the marks are placed on the scrolled screen: moved down by the scroll
+        const int scroll = scrollPosition();
+        canvas.save();
+        canvas.translate(0, scroll);
+        PaintTreeMarkers(canvas, style(), selection_, scroll, width, height);
+        paintExtraMarkers(canvas, width, height);
+        canvas.restore();
+    };
+}
+
 bool TPickPlotWindow::shapesReady() const {
     return ws_.WeightMatrix && ws_.HTUWeightMatrix && ws_.nLM > 0;
 }
@@ -163,12 +194,13 @@ void TPickPlotWindow::updateScrollBar() {
 }
 
 // A flip starts the marking of a sequence afresh, its path being read top to bottom on the
-// drawing it was marked on (the visualization window stays open: only the marking restarts).
+// drawing it was marked on: the visualization window stays open, stops playing and says so.
 void TPickPlotWindow::FlipMenuClick() {
     guarded([this] {
         if (sequenceSB_->isChecked() && selection_.SeqList) {
             StartSequenceMode(selection_);
             showMessage("Mark starting point");
+            if (TVisViewer* vis = visWindow()) vis->sequenceRestarted();
         }
         replot();
     });
@@ -204,9 +236,21 @@ void TPickPlotWindow::DefaultsMenuClick() {
 }
 
 // Until the first paint the window is still finding its size, and the scale follows it; from
-// then on a resize keeps the scale until the next replot.
+// then on a resize keeps the scale until the next replot. The scroll bar always follows the
+// size: it shows exactly while rows are out of view.
 void TPickPlotWindow::plotResized() {
-    if (!Painted) replot();
+    if (!Painted)
+        replot();
+    else
+        updateScrollBar();
+}
+
+bool TPickPlotWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == paintBox() && e->type() == QEvent::Wheel && scrollBar_->isVisible()) {
+        QCoreApplication::sendEvent(scrollBar_, e);
+        return true;
+    }
+    return TPlotWindow::eventFilter(watched, e);
 }
 
 void TPickPlotWindow::FormActivate() {

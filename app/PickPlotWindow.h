@@ -111,7 +111,10 @@ protected:
     TVisViewer* ensureVisWindow();
     QAction* flipAction() const { return flip_; }
 
-    QSize outputSize() const override { return {plotWidth_, plotHeight_}; }
+    QSize outputSize() const override;
+    QSize printedSize() const override;
+    TDrawRoutine outputRoutine() override;
+    std::function<QImage()> outputPixels() override { return {}; }
     int scrollPosition() const override;
     const TOptions& plotOptions() const override;
     void paintScreen(QPainter& canvas, int width, int height) override;
@@ -122,6 +125,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildToolPanel();
@@ -129,6 +133,7 @@ private:
     void showMessage(const QString& text);
     void hideMessage();
     void releaseButtons();
+    void closeVisKeepingButtons();
     void computePending();
     bool applyOptions();
     void updateScrollBar();

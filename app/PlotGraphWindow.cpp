@@ -18,7 +18,7 @@ namespace {
 TPickPlotKind GraphKind() {
     return {"PlotGraphF",
             "Additive tree plot",
-            {{"additive tree", 12, false}, {"Pintaro", "Scatter plot"}},
+            {{"additive tree", 12, false}, {"Arbolin", "additive tree"}},
             "FlipgraphMenu",
             "Flip graph",
             "OptionsMenu",

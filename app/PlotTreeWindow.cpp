@@ -9,7 +9,7 @@
 
 namespace {
 TPickPlotKind TreeKind() {
-    return {"PlotTreeF",    "Tree plot", {{"Tree", 14, true}, {"Pintaro", "Scatter plot"}},
+    return {"PlotTreeF",    "Tree plot", {{"Tree", 14, true}, {"Arbolin", "Tree"}},
             "FliptreeMenu", "Flip tree", "OptionMenu",
             "Option...",    true,        false};
 }

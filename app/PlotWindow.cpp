@@ -114,14 +114,21 @@ TDrawRoutine TPlotWindow::routine(int scroll) {
     return [this, scroll](QPainter& p, int w, int h) { drawPlot(p, w, h, scroll); };
 }
 
+TDrawRoutine TPlotWindow::outputRoutine() {
+    return routine(0);
+}
+
+std::function<QImage()> TPlotWindow::outputPixels() {
+    return [this] { return paintBox_->pixels(); };
+}
+
 void TPlotWindow::Saveplot1Click() {
     guarded([this] {
         if (outputBlocked()) return;
         const QSize size = outputSize();
-        const QString name =
-            SavePicture(*context_.dialogs, this, context_.ini,
-                        {size.width(), size.height(), routine(0),
-                         [this] { return paintBox_->pixels(); }, rules_.pictureTitle});
+        const QString name = SavePicture(
+            *context_.dialogs, this, context_.ini,
+            {size.width(), size.height(), outputRoutine(), outputPixels(), rules_.pictureTitle});
         if (!name.isEmpty() && context_.report)
             context_.report("Saving picture to file: " + name.toStdString());
     });
@@ -132,10 +139,12 @@ void TPlotWindow::Printplot1Click() {
         if (outputBlocked()) return;
         QPrinter printer(QPrinter::HighResolution);
         if (!context_.dialogs->print(this, printer)) return;
+        printer.setCreator("Arbolin");
+        printer.setDocName(rules_.print.title);
         SetPrintBackground(ToQColor(plotOptions().BackgroundColor));
         printStarting();
         try {
-            PrintPlot(printer, logicalDpiY(), rules_.print, routine(scrollPosition()));
+            PrintPlot(printer, rules_.print, outputRoutine(), printedSize());
         } catch (...) {
             printEnded();
             paintBox_->update();
@@ -150,14 +159,16 @@ void TPlotWindow::Copy1Click() {
     guarded([this] {
         if (outputBlocked()) return;
         const QSize size = outputSize();
-        CopyBitmapToClipboard(paintBox_->pixels().copy(QRect(QPoint(0, 0), size)));
+        const auto pixels = outputPixels();
+        CopyBitmapToClipboard(pixels ? pixels().copy(QRect(QPoint(0, 0), size))
+                                     : DrawnImage(size.width(), size.height(), outputRoutine()));
     });
 }
 
 void TPlotWindow::CopymetafileMenuClick() {
     guarded([this] {
         const QSize size = outputSize();
-        CopyMetafileToClipboard(size.width(), size.height(), routine(scrollPosition()));
+        CopyMetafileToClipboard(size.width(), size.height(), outputRoutine());
     });
 }
 

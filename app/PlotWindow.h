@@ -63,6 +63,13 @@ protected:
     virtual int scrollPosition() const { return 0; }
     // The options whose background colour printing uses.
     virtual const TOptions& plotOptions() const = 0;
+    // What saves, copies and prints draw: the drawing routine, unscrolled, by default.
+    virtual TDrawRoutine outputRoutine();
+    // The pixels that BMP and PNG pictures and "Copy bitmap" take (by default the window's); a
+    // null function draws them afresh with outputRoutine.
+    virtual std::function<QImage()> outputPixels();
+    // The size a printed plot is drawn at before it is fitted to the page; invalid: the page's.
+    virtual QSize printedSize() const { return {}; }
     // True while the window blocks "Save plot...", "Print plot..." and "Copy bitmap".
     virtual bool outputBlocked() const { return false; }
     // Screen painting; by default the drawing routine at the window's scroll position.

@@ -11,8 +11,11 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 // "Save animation...": the frames that playback shows, drawn at the window's size as an
-// animated GIF with the sequence delay between frames, or their shapes as an LMK or TPS file.
+// animated GIF of the drawing's used area with the sequence delay between frames, or their shapes
+// as an LMK or TPS file.
 void TVisWindow::SaveAnimationMenuClick() {
     guarded([this] {
         TTreeSelection* s = host_.selection;
@@ -32,11 +35,17 @@ void TVisWindow::SaveAnimationMenuClick() {
         }
         if (!path.endsWith(".gif", Qt::CaseInsensitive))
             throw ElmkException("An animation is saved as a .gif, .lmk or .tps file");
+        // Each frame drawn as the window draws it, cut to the drawing as "Save plot..." cuts it.
         Txy current = s->CurrentCoeffs;
+        const int width = paintBox()->width(), height = paintBox()->height();
+        QSize used = outputSize();
+        if (used.isEmpty()) used = QSize(width, height);
         WriteSequenceAnimation(
             file, *s->SeqList, current,
-            [this, &current](QPainter& c, int w, int h) { drawShape(c, w, h, current); },
-            paintBox()->width(), paintBox()->height(), options_->SeqDelay);
+            [this, &current, width, height](QPainter& c, int, int) {
+                drawShape(c, width, height, current);
+            },
+            std::min(used.width(), width), std::min(used.height(), height), options_->SeqDelay);
         ws_.Report("Saving animation to file: " + file);
     });
 }

@@ -40,7 +40,10 @@ void TVisWindow::buildButtonPanel() {
     seqPanel->setMinimumWidth(90);
     seqLabel_ = new QLabel(seqPanel);
     seqLabel_->setObjectName("SeqLabel");
-    (new QHBoxLayout(seqPanel))->addWidget(seqLabel_);
+    // Thin margins: the whole height of the counter fits the panel's fixed height.
+    auto* seqRow = new QHBoxLayout(seqPanel);
+    seqRow->setContentsMargins(4, 0, 4, 0);
+    seqRow->addWidget(seqLabel_);
     closeBtn_ = new QPushButton("Close");
     closeBtn_->setObjectName("CloseBtn");
     connect(closeBtn_, &QPushButton::clicked, this, &QWidget::close);

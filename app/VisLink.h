@@ -25,6 +25,9 @@ public:
     virtual void showPoint() = 0;    // VisTree / VisGraph: shown without the playback buttons
     virtual void showSequence() = 0; // VisSeqTree / VisSeqGraph: with Play, Loop, Stop
     virtual void clearSeqLabel() = 0;
+    // The plot's sequence was dropped and is marked afresh: playback stops and the window says
+    // so until the new sequence is shown.
+    virtual void sequenceRestarted() = 0;
     // Additive tree only: the node whose picture may lie behind the starting form (0: none),
     // and the plot's "Starting form" checked or unchecked (runs the "Relative to" handlers).
     virtual void setCurrentHTU(int) {}

@@ -16,7 +16,7 @@
 
 namespace {
 TPlotOutputRules VisOutput(const QString& title) {
-    return {{title, 14, false}, {"Pintaro", "Scatter plot"}};
+    return {{title, 14, false}, {"Arbolin", title}};
 }
 } // namespace
 
@@ -36,6 +36,8 @@ TVisWindow::TVisWindow(const TPlotContext& context, Workspace& ws,
 
 TVisWindow::~TVisWindow() = default;
 
+const char* const TVisWindow::SequenceRestartedText = "New sequence: mark it on the tree";
+
 void TVisWindow::showPoint() {
     if (kind_.graph)
         buttonPanel_->hide();
@@ -52,6 +54,10 @@ void TVisWindow::showSequence() {
     for (QWidget* w : {play_, loop_, stop_})
         w->show();
     stop_->setEnabled(false);
+    // the note of a restarted marking stays until the new sequence has frames
+    const TTreeSelection* s = host_.selection;
+    if (seqLabel_->text() == SequenceRestartedText && s && s->SeqList && s->SeqList->Count() > 0)
+        seqLabel_->clear();
     updateAnimationItem();
     show();
     paintBox()->update();
@@ -59,6 +65,13 @@ void TVisWindow::showSequence() {
 
 void TVisWindow::clearSeqLabel() {
     seqLabel_->clear();
+}
+
+void TVisWindow::sequenceRestarted() {
+    endRun();
+    seqLabel_->setText(SequenceRestartedText);
+    updateAnimationItem();
+    paintBox()->update();
 }
 
 QString TVisWindow::seqLabel() const {

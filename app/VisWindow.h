@@ -47,6 +47,9 @@ public:
     void showPoint() override;
     void showSequence() override;
     void clearSeqLabel() override;
+    void sequenceRestarted() override;
+    // What the sequence label says after the plot's sequence was dropped by a flip.
+    static const char* const SequenceRestartedText;
     QWidget* widget() override { return this; }
 
     // commands

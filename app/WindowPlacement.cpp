@@ -69,3 +69,24 @@ void LoadWindowPlacement(QWidget& window, const TIniFile* ini, const QString& ke
     window.setGeometry(ClampToScreens(saved));
     if (v[1] == ShowMaximized) window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
+
+QRect BesideOwner(const QRect& owner, const QSize& size, const QRect& area) {
+    constexpr int gap = 8;
+    QRect r(QPoint(owner.right() + 1 + gap, owner.top()), size);
+    if (r.right() > area.right()) {
+        const QRect left(QPoint(owner.left() - gap - size.width(), owner.top()), size);
+        // the side with more room when neither has enough
+        if (left.left() >= area.left() || owner.left() - area.left() > area.right() - owner.right())
+            r = left;
+    }
+    return r;
+}
+
+void PlaceBeside(QWidget& window, const QWidget* owner) {
+    if (!owner) return;
+    const QRect o = owner->window()->geometry();
+    QRect r = window.geometry();
+    if (!r.intersects(o) && BestScreenArea(r).contains(r)) return; // beside it already
+    r = BesideOwner(o, window.size(), BestScreenArea(o));
+    window.setGeometry(ClampToScreens(r));
+}

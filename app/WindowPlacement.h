@@ -16,3 +16,10 @@ void LoadWindowPlacement(QWidget& window, const TIniFile* ini, const QString& ke
 // The rectangle moved (and shrunk when larger) into the screen it overlaps most, or into the
 // primary screen when it overlaps none.
 QRect ClampToScreens(const QRect& r);
+
+// Where a window of `size` goes beside its owner: right of it, or left when it does not fit
+// there and there is room (or more room) on the left, tops aligned.
+QRect BesideOwner(const QRect& owner, const QSize& size, const QRect& area);
+// Moves a window (an options dialog) that would cover its owner beside it, and every window
+// onto the screen.
+void PlaceBeside(QWidget& window, const QWidget* owner);

@@ -68,7 +68,7 @@ void BatchFigures::writeConsensus(const Workspace& ws, const std::string& folder
                                plot.DrawConsensus(canvas, width, height);
                            },
                            {}, // raster figures are drawn afresh
-                           {"Pintaro", "Scatter plot"}};
+                           {"Arbolin", "Consensus configuration"}};
     for (const std::string& ext : options_.pictureFormats()) {
         const std::string path = (std::filesystem::path(folder) / ("consensus." + ext)).string();
         WritePicture(path, picture);

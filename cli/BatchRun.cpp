@@ -149,13 +149,11 @@ private:
 
     void openInputs() {
         note("Reading data " + o_.data);
-        ws_.beginOpenData();
         ws_.openData(o_.data);
         checkPrecondition();
         if (!ws_.DataList) throw ElmkException("No landmark data could be read from " + o_.data);
         if (!o_.reference.empty()) {
             note("Reading reference " + o_.reference);
-            ws_.beginOpenReference();
             ws_.openReference(o_.reference);
             if (!ws_.RefSpecimen)
                 throw ElmkException("No reference could be read from " + o_.reference);
@@ -166,14 +164,12 @@ private:
         }
         if (!o_.ultrametric.empty()) {
             note("Reading ultrametric tree " + o_.ultrametric);
-            ws_.beginOpenUltrametricTree();
             ws_.openUltrametricTree(o_.ultrametric, {o_.tree, o_.pruneTree});
             checkPrecondition();
             if (!ws_.TreeMx) throw ElmkException("No tree could be read from " + o_.ultrametric);
         }
         if (!o_.additive.empty()) {
             note("Reading additive tree " + o_.additive);
-            ws_.beginOpenAdditiveTree();
             ws_.openAdditiveTree(o_.additive, {o_.tree, o_.pruneTree});
             checkPrecondition();
             if (!ws_.hasAdditiveTree())
@@ -181,7 +177,6 @@ private:
         }
         if (!o_.htuImages.empty()) {
             note("Reading HTU configurations " + o_.htuImages);
-            ws_.beginOpenHtuImages();
             ws_.openHtuImages(o_.htuImages);
         }
     }

@@ -61,7 +61,7 @@ void BatchFigures::writeMorphospace(const Workspace& ws, const PcaPlan& plan,
                                DrawMorphospace(canvas, layout, style, texts, width, height);
                            },
                            {},
-                           {"Pintaro", "Morphospace"}};
+                           {"Arbolin", "Morphospace"}};
     for (const std::string& ext : options_.pictureFormats()) {
         WritePicture(path("morphospace." + ext), picture);
         wrote(path("morphospace." + ext));

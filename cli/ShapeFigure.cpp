@@ -66,5 +66,5 @@ TPicture ShapePicture(const ShapeFigure& figure, int width, int height, const Tx
                 figure.draw(canvas, width, height, coeffs);
             },
             {},
-            {"Pintaro", title}};
+            {"Arbolin", title}};
 }

@@ -87,7 +87,7 @@ void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, con
                         .cladogram;
     };
     const TPicture picture{
-        width, height, draw, {}, {"Pintaro", ultrametric ? "Tree" : "additive tree"}};
+        width, height, draw, {}, {"Arbolin", ultrametric ? "Tree" : "additive tree"}};
     for (const std::string& ext : options_.pictureFormats()) {
         const std::string path = PathIn(folder, "tree." + ext);
         if (height > kTallestRaster && IsRaster(PictureFormatOf(path))) {

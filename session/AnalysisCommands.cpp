@@ -33,6 +33,13 @@ WorkspaceFacts Workspace::Facts() const {
 }
 
 namespace {
+// Tells the observers of a command's changes however the command ends.
+struct Announce {
+    WorkspaceObservers& observers;
+    unsigned changes = 0;
+    ~Announce() { observers.announce(changes); }
+};
+
 AnalysisSettings ShapeSettings(const AnalysisOptions& o) {
     AnalysisSettings s;
     s.PCAAlign = o.PCAAlign();
@@ -75,6 +82,7 @@ void Workspace::consensus() {
     if (Options.Flip180) Report("Rotated reference will be flipped (rotated) 180 degrees.");
     if (Options.PCAAlign()) Report("Reference will be aligned to its PCA axes.");
     const AnalysisSettings settings = ShapeSettings(Options);
+    const Announce announce{Observers, ConsensusChanged | FitChanged};
     freeConsensusResults();
     // The superimposition normalizes the specimens and the reference in place: it gets copies,
     // so that the data and the reference stay as read for the next Consensus.
@@ -123,6 +131,7 @@ void Workspace::fit() {
     if (AdditiveFit) AdditiveFit->Coefficients.reset();
     if (WeightMatrix && RefSpecimen && (TreeMx || hasAdditiveTree())) {
         checkTreeMatchesData();
+        const Announce announce{Observers, FitChanged};
         freeFitResults();
         TShapeInputs shapes{RefSpecimen.get(), PrincipalWarps.get(),  UniformBasis.get(),
                             LInverse.get(),    BendingEnergies.get(), RefOriginal.get(),

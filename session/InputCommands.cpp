@@ -31,16 +31,6 @@ template <class Read> auto NamingFile(const std::string& path, Read read) {
         throw ElmkException(NamedMessage(path, e.what()));
     }
 }
-
-// Runs `body`; when it raises, runs `refuse` first and lets the error travel on.
-template <class Body, class Refuse> void RefusingOnError(Body body, Refuse refuse) {
-    try {
-        body();
-    } catch (...) {
-        refuse();
-        throw;
-    }
-}
 } // namespace
 
 void Workspace::rememberFolder(const std::string& path) {
@@ -52,62 +42,54 @@ void Workspace::unmet(const std::string& precondition) {
     if (LmkErrorBox) LmkErrorBox(precondition);
 }
 
-void Workspace::refuseData() {
-    DataList.reset();
-    OTULabels.reset();
-    nLM = nSpecimens = nOTUs = 0;
-    DataFileName.clear();
-    DataLabel = SelectDataText;
-    InputCaption = "Input";
-}
-
-void Workspace::beginOpenData() {
+// Nothing of an earlier analysis is used with new data: the reference goes (Consensus will
+// align to no reference), and so do the links and everything Consensus and Fit made. An
+// additive tree stays. Returns what was freed.
+unsigned Workspace::freeForNewData() {
+    unsigned changes = DataChanged | ConsensusChanged | FitChanged;
     if (DataList || AlignedList) {
         Report("@H......... New data .........");
         Report("Reinitialize storage for a new data file.");
-        DataList.reset();
     }
     Commands.apply(SessionEvent::OpenDataChosen, Facts());
-    ProcessMessages();
+    if (RefSpecimen || referenceAsRead_) changes |= ReferenceChanged;
+    if (LinkMatrix) changes |= LinksChanged;
+    if (TreeMx) changes |= TreeChanged;
+    DataList.reset();
     OTULabels.reset();
-    // Nothing of an earlier analysis is used with the new data: the reference goes (Consensus
-    // will align to no reference), and so does everything Consensus and Fit made.
-    RefSpecimen.reset();
-    RefOriginal.reset();
-    referenceAsRead_.reset();
-    ReferenceLabel.clear();
+    freeReference();
     freeConsensusResults();
     TreeMx.reset();
-    nLM = nOTUs = nLinks = 0;
+    nLM = nOTUs = nSpecimens = nLinks = 0;
     LinkMatrix.reset();
-    AlignToRef = false;
-    // Everything the labels showed of the old data is gone; an additive tree stays.
-    refuseData();
-    RefOriginal.reset();
-    ReferenceLabel.clear();
     if (!LinkLabel.empty()) LinkLabel = Format("%d links", nLinks);
     if (!hasAdditiveTree()) {
         nTreeOTUs = 0;
         TreeLabel = SelectTreeText;
     }
+    return changes;
 }
 
 void Workspace::openData(const std::string& path) {
     rememberFolder(path);
-    Report("@H......... Data File .........");
-    Report("Data file: " + path);
     TLoadedData d;
-    RefusingOnError(
-        [&] {
-            d = NamingFile(path, [&] { return LoadDataFile(path); });
-            if (!d.ok) throw ElmkException(d.message);
-        },
-        [this] { refuseData(); });
+    try {
+        d = NamingFile(path, [&] { return LoadDataFile(path); });
+        if (!d.ok) throw ElmkException(d.message);
+    } catch (...) {
+        Report("@H......... Data File .........");
+        Report("Data file: " + path);
+        throw;
+    }
     if (d.nSpecimens <= 1 || d.nLM <= 2) {
-        refuseData();
+        Report("@H......... Data File .........");
+        Report("Data file: " + path);
         unmet(d.nSpecimens <= 1 ? "Need at least two specimens" : "Need at least three landmarks");
         return;
     }
+    unsigned changes = freeForNewData();
+    Report("@H......... Data File .........");
+    Report("Data file: " + path);
     DataFileName = path;
     DataLabel = FileNamePart(path);
     DataList = std::move(d.DataList);
@@ -117,12 +99,13 @@ void Workspace::openData(const std::string& path) {
     nOTUs = nSpecimens;
     Report(Format("There are %d specimens", nSpecimens));
     InputCaption = Format("Input: n=%d, p= %d", nSpecimens, nLM);
-    if (additiveTreeByName_) matchAdditiveTreeAgain();
+    if (additiveTreeByName_) changes |= matchAdditiveTreeAgain();
     Report(" ");
     Commands.apply(SessionEvent::DataRead, Facts());
+    Observers.announce(changes);
 }
 
-void Workspace::refuseReference() {
+void Workspace::freeReference() {
     RefSpecimen.reset();
     RefOriginal.reset();
     referenceAsRead_.reset();
@@ -133,21 +116,13 @@ void Workspace::refuseReference() {
     ReferenceLabel.clear();
 }
 
-void Workspace::beginOpenReference() {
-    refuseReference();
-    Commands.apply(SessionEvent::OpenReferenceChosen, Facts());
-}
-
 void Workspace::openReference(const std::string& path) {
     rememberFolder(path);
     Report("@HReference file: " + path);
-    TLoadedReference r;
-    RefusingOnError(
-        [&] {
-            r = NamingFile(path, [&] { return LoadReferenceFile(path); });
-            if (!r.ok) throw ElmkException(r.message);
-        },
-        [this] { refuseReference(); });
+    TLoadedReference r = NamingFile(path, [&] { return LoadReferenceFile(path); });
+    if (!r.ok) throw ElmkException(r.message);
+    freeReference();
+    Commands.apply(SessionEvent::OpenReferenceChosen, Facts());
     RefFileName = path;
     RefSpecimen = std::move(r.RefSpecimen);
     nLM = r.nLM;
@@ -161,6 +136,7 @@ void Workspace::openReference(const std::string& path) {
     RefOriginal->Centroids();
     RefOriginal->SaveOrigScale();
     Commands.apply(SessionEvent::ReferenceRead, Facts());
+    Observers.announce(ReferenceChanged);
 }
 
 void Workspace::clearReference() {
@@ -173,6 +149,7 @@ void Workspace::clearReference() {
     // reference go with it.
     AlignedList.reset();
     Commands.apply(SessionEvent::ReferenceCleared, Facts());
+    Observers.announce(ReferenceChanged | ConsensusChanged);
 }
 
 void Workspace::freeTreeResults() {
@@ -183,7 +160,7 @@ void Workspace::freeTreeResults() {
     nHTUs = 0;
 }
 
-void Workspace::refuseTree() {
+void Workspace::freeTree() {
     freeTreeResults();
     TranslateLabels.reset();
     nTreeOTUs = nHTUs = 0;
@@ -191,112 +168,97 @@ void Workspace::refuseTree() {
     TreeLabel = SelectTreeText;
 }
 
-void Workspace::beginOpenUltrametricTree() {
-    freeTreeResults();
-    nTreeOTUs = 0;
-    TreeLabel = SelectTreeText;
-    Commands.apply(SessionEvent::OpenUltrametricChosen, Facts());
-}
-
 TTreeMatchInput Workspace::treeMatchInput(const TreeRequest& request) const {
     return {nOTUs > 0 ? OTULabels.get() : nullptr, request, AskYesNo, Report};
 }
 
-// An ultrametric tree from a Nexus or Newick file, as a type-5 tree matrix.
-bool Workspace::openUltrametricTreeFile(const std::string& path, const TreeRequest& request) {
+// An ultrametric tree from a Nexus or Newick file, as a type-5 tree matrix; null: no tree.
+std::unique_ptr<TTree_mx> Workspace::readUltrametricTreeFile(const std::string& path,
+                                                             const TreeRequest& request) const {
     TMatchedTree t = ReadMatchedTree(path, treeMatchInput(request));
-    if (!t.top) return false;
+    if (!t.top) return nullptr;
     TAdditiveTree tree;
     tree.TreeRoot = std::move(t.top);
     CollectTreeDescriptors(tree);
-    TreeMx = UltrametricTreeMatrix(tree);
-    if (t.labels && int(t.labels->size()) == TreeMx->nOTUs())
-        TreeMx->RowLabel() = std::move(t.labels);
-    return true;
+    std::unique_ptr<TTree_mx> mx = UltrametricTreeMatrix(tree);
+    if (t.labels && int(t.labels->size()) == mx->nOTUs()) mx->RowLabel() = std::move(t.labels);
+    return mx;
 }
 
 void Workspace::openUltrametricTree(const std::string& path, const TreeRequest& request) {
     rememberFolder(path);
     Report("@H...... new ultrametric tree ..........");
     Report("File name: " + path);
-    RefusingOnError(
-        [&] {
-            const bool read = NamingFile(path, [&] {
-                if (UpperExt(path) != ".VNX") return openUltrametricTreeFile(path, request);
-                if (!OpenTreeMatrixFile(path, nOTUs, TreeMx)) return false;
-                MatchTreeMatrix(*TreeMx, nOTUs > 0 ? OTULabels.get() : nullptr, Report);
-                return true;
-            });
-            if (!read) throw ElmkException(NamedMessage(path, "no tree found"));
-            nTreeOTUs = TreeMx->nOTUs();
-            if (nOTUs > 0 && nTreeOTUs != nOTUs)
-                throw ElmkException(
-                    Format("Number of OTUs in tree (%d) not the same as in the data (%d)",
-                           nTreeOTUs, nOTUs));
-        },
-        [this] { refuseTree(); });
-    if (nTreeOTUs < 2) {
-        refuseTree();
+    std::unique_ptr<TTree_mx> mx;
+    const bool read = NamingFile(path, [&] {
+        if (UpperExt(path) != ".VNX") {
+            mx = readUltrametricTreeFile(path, request);
+            return mx != nullptr;
+        }
+        if (!OpenTreeMatrixFile(path, nOTUs, mx)) return false;
+        MatchTreeMatrix(*mx, nOTUs > 0 ? OTULabels.get() : nullptr, Report);
+        return true;
+    });
+    if (!read || !mx) throw ElmkException(NamedMessage(path, "no tree found"));
+    const int otus = mx->nOTUs();
+    if (nOTUs > 0 && otus != nOTUs)
+        throw ElmkException(
+            Format("Number of OTUs in tree (%d) not the same as in the data (%d)", otus, nOTUs));
+    if (otus < 2) {
         unmet("Need at least two specimens");
         return;
     }
+    Commands.apply(SessionEvent::OpenUltrametricChosen, Facts());
+    freeTreeResults();
+    TreeMx = std::move(mx);
+    nTreeOTUs = otus;
     TreeFileName = path;
     TreeLabel = FileNamePart(path);
     Report(Format("Tree is based on %d specimens", nTreeOTUs));
     Report(" ");
     Commands.apply(SessionEvent::UltrametricRead, Facts());
-}
-
-void Workspace::beginOpenAdditiveTree() {
-    TranslateLabels.reset();
-    hadAdditiveTree_ = hasAdditiveTree();
-    freeTreeResults();
-    nTreeOTUs = nHTUs = 0;
-    TreeLabel = SelectTreeText;
-    Commands.apply(SessionEvent::OpenAdditiveChosen, Facts());
+    Observers.announce(TreeChanged | FitChanged);
 }
 
 void Workspace::openAdditiveTree(const std::string& path, const TreeRequest& request) {
     rememberFolder(path);
     Report("");
-    if (hadAdditiveTree_) Report("@H...... new additive tree ..........");
+    if (hasAdditiveTree()) Report("@H...... new additive tree ..........");
     Report("Nexus file name: " + path);
     // The reader's report lines (matching, descriptors, covariances) describe the tree as read:
     // they go to the report only when the tree is kept.
     std::vector<std::string> readerLines;
     const AddProc holdLine = [&readerLines](const std::string& l) { readerLines.push_back(l); };
-    RefusingOnError(
-        [&] {
-            TMatchedTree t = NamingFile(path, [&] {
-                TTreeMatchInput in = treeMatchInput(request);
-                in.report = holdLine;
-                return ReadMatchedTree(path, in);
-            });
-            TranslateLabels = std::move(t.labels);
-            if (!t.top) throw ElmkException(NamedMessage(path, "no tree found"));
-            AdditiveTree.TreeRoot = std::move(t.top);
-            NamingFile(path, [&] {
-                ComputeTreeDescriptors(AdditiveTree, holdLine, Options.DetailedListing);
-                return true;
-            });
-            additiveTreeByName_ = t.byName;
-            nTreeOTUs = AdditiveTree.nTreeOTUs;
-            if (nOTUs > 0 && nTreeOTUs != nOTUs)
-                throw ElmkException(
-                    Format("Number of OTUs in tree (%d)\nnot the same as in the data (%d)",
-                           nTreeOTUs, nOTUs));
-            if (nTreeOTUs >= 2 && TranslateLabels && nOTUs > 0 &&
-                int(TranslateLabels->size()) != nOTUs)
-                throw ElmkException(
-                    Format("Number of OTUs from translate (%d) not the same as in the tree (%d)",
-                           int(TranslateLabels->size()), nOTUs));
-        },
-        [this] { refuseTree(); });
-    if (nTreeOTUs < 2) {
-        refuseTree();
+    TMatchedTree t = NamingFile(path, [&] {
+        TTreeMatchInput in = treeMatchInput(request);
+        in.report = holdLine;
+        return ReadMatchedTree(path, in);
+    });
+    if (!t.top) throw ElmkException(NamedMessage(path, "no tree found"));
+    TAdditiveTree tree;
+    tree.TreeRoot = std::move(t.top);
+    NamingFile(path, [&] {
+        ComputeTreeDescriptors(tree, holdLine, Options.DetailedListing);
+        return true;
+    });
+    const int otus = tree.nTreeOTUs;
+    if (nOTUs > 0 && otus != nOTUs)
+        throw ElmkException(
+            Format("Number of OTUs in tree (%d)\nnot the same as in the data (%d)", otus, nOTUs));
+    if (otus >= 2 && t.labels && nOTUs > 0 && int(t.labels->size()) != nOTUs)
+        throw ElmkException(
+            Format("Number of OTUs from translate (%d) not the same as in the tree (%d)",
+                   int(t.labels->size()), nOTUs));
+    if (otus < 2) {
         unmet("Need at least two OTUs");
         return;
     }
+    Commands.apply(SessionEvent::OpenAdditiveChosen, Facts());
+    freeTreeResults();
+    TranslateLabels = std::move(t.labels);
+    AdditiveTree = std::move(tree);
+    additiveTreeByName_ = t.byName;
+    nTreeOTUs = otus;
     for (const std::string& line : readerLines)
         Report(line);
     nHTUs = AdditiveTree.nHTUs();
@@ -307,6 +269,7 @@ void Workspace::openAdditiveTree(const std::string& path, const TreeRequest& req
     reportHTUTips();
     Report(" ");
     Commands.apply(SessionEvent::AdditiveRead, Facts());
+    Observers.announce(TreeChanged | FitChanged);
 }
 
 // The tips below each node, named by the specimens (or the TRANSLATE table) when they have names.
@@ -322,7 +285,7 @@ void Workspace::reportHTUTips() {
 
 // New data keep an additive tree; one matched by name is matched to them again, so that OTU k
 // is still specimen k. A tree that does not match the new data is closed.
-void Workspace::matchAdditiveTreeAgain() {
+unsigned Workspace::matchAdditiveTreeAgain() {
     Report("The additive tree is matched to the new data.");
     try {
         MatchTreeAgain(*AdditiveTree.TreeRoot, *OTULabels, TranslateLabels, Report);
@@ -331,45 +294,35 @@ void Workspace::matchAdditiveTreeAgain() {
         nHTUs = AdditiveTree.nHTUs();
         reportHTUTips();
     } catch (const ElmkException& e) {
-        refuseTree();
+        freeTree();
         const std::string message = std::string("The additive tree was closed: ") + e.what();
         Report(message);
-        if (LmkErrorBox) LmkErrorBox(message);
+        if (TreeMismatchBox)
+            TreeMismatchBox(message);
+        else if (LmkErrorBox)
+            LmkErrorBox(message);
     }
-}
-
-void Workspace::beginOpenHtuImages() {
-    HTUImages.reset();
-    Commands.apply(SessionEvent::HtuImagesRead, Facts());
+    return TreeChanged;
 }
 
 void Workspace::openHtuImages(const std::string& path) {
     rememberFolder(path);
     Report("HTU file: " + path);
-    struct Finish {
-        Workspace& ws;
-        std::string folder;
-        ~Finish() {
-            ws.HTUImagesLoaded = ws.HTUImages != nullptr;
-            ws.HTUImageFolder = ws.HTUImagesLoaded ? folder : std::string();
-            ws.Commands.apply(SessionEvent::HtuImagesRead, ws.Facts());
-        }
-    } finish{*this, FolderOf(path)};
     // Configurations that do not fit the data and the tree are not kept.
-    RefusingOnError(
-        [&] {
-            TLoadedSpecimens s = NamingFile(path, [&] { return LoadSpecimenFile(path); });
-            if (!s.ok) throw ElmkException(s.message);
-            if (s.nLM != nLM)
-                throw ElmkException(Format(
-                    "Number of landmarks in HTUs (%d)\ndoes not match data (%d)", s.nLM, nLM));
-            if (s.nSpecimens != nHTUs)
-                throw ElmkException(
-                    Format("Number of HTUs (%d) does not match\nnumber of internal nodes (%d)",
-                           s.nSpecimens, nHTUs));
-            HTUImages = std::move(s.list);
-        },
-        [this] { HTUImages.reset(); });
+    TLoadedSpecimens s = NamingFile(path, [&] { return LoadSpecimenFile(path); });
+    if (!s.ok) throw ElmkException(s.message);
+    if (s.nLM != nLM)
+        throw ElmkException(
+            Format("Number of landmarks in HTUs (%d)\ndoes not match data (%d)", s.nLM, nLM));
+    if (s.nSpecimens != nHTUs)
+        throw ElmkException(
+            Format("Number of HTUs (%d) does not match\nnumber of internal nodes (%d)",
+                   s.nSpecimens, nHTUs));
+    HTUImages = std::move(s.list);
+    HTUImagesLoaded = true;
+    HTUImageFolder = FolderOf(path);
+    Commands.apply(SessionEvent::HtuImagesRead, Facts());
+    Observers.announce(HtuImagesChanged);
 }
 
 void Workspace::clearHtuImages() {
@@ -377,30 +330,21 @@ void Workspace::clearHtuImages() {
     HTUImagesLoaded = false;
     HTUImageFolder.clear();
     Commands.apply(SessionEvent::HtuImagesRead, Facts());
+    Observers.announce(HtuImagesChanged);
 }
 
 void Workspace::openLinks(const std::string& path) {
-    if (path.empty()) {
-        nLinks = 0;
-        LinkMatrix.reset();
-    } else {
-        rememberFolder(path);
-        RefusingOnError(
-            [&] {
-                NamingFile(path, [&] {
-                    TextReader f(path);
-                    ReadLinkMatrix(f, LinkMatrix, "Links", 2);
-                });
-            },
-            [this] {
-                LinkMatrix.reset();
-                nLinks = 0;
-                LinkLabel = Format("%d links", nLinks);
-            });
-        LinkFileName = path;
-        nLinks = LinkMatrix ? LinkMatrix->nRows() : 0;
-        Report(Format("Links read from file: %s", path));
-        Report(Format("  %d links read", nLinks));
-    }
+    rememberFolder(path);
+    std::unique_ptr<Tmatrix> links;
+    NamingFile(path, [&] {
+        TextReader f(path);
+        ReadLinkMatrix(f, links, "Links", 2);
+    });
+    LinkMatrix = std::move(links);
+    LinkFileName = path;
+    nLinks = LinkMatrix ? LinkMatrix->nRows() : 0;
+    Report(Format("Links read from file: %s", path));
+    Report(Format("  %d links read", nLinks));
     LinkLabel = Format("%d links", nLinks);
+    Observers.announce(LinksChanged);
 }

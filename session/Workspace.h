@@ -6,6 +6,7 @@
 #include "session/CommandEnabling.h"
 #include "session/TreeFiles.h"
 #include "session/TreeStatistics.h"
+#include "session/WorkspaceChanges.h"
 #include "shape/Superimposition.h"
 #include "tree/AdditiveFit.h"
 #include "tree/ClusterSets.h"
@@ -34,6 +35,9 @@ public:
     // Unmet preconditions ("Need at least two specimens", ...): a dialog captioned "LMK Error" in
     // the desktop program, standard error in the batch front end.
     std::function<void(const std::string&)> LmkErrorBox;
+    // An additive tree closed because its tips are not the new data's specimens: a dialog
+    // captioned "Tree does not match the data" in the desktop program; without one, LmkErrorBox.
+    std::function<void(const std::string&)> TreeMismatchBox;
     // A question to the user ("Drop the 12 tips without data from the tree?"); true for yes.
     // Without one the answer is no.
     std::function<bool(const std::string&)> AskYesNo;
@@ -60,26 +64,26 @@ public:
     void reportError(const std::string& message);
 
     // ---- input commands
-    // Resets what new data invalidate (before the file dialog); then openData reads the file.
-    // A file that is refused (an error, a reader's false result, an unmet precondition) is not
-    // kept: the workspace, its labels and the enabling are then as if it had never been chosen,
-    // and nothing in the report describes it as read. Errors raised by a reader name the file.
-    void beginOpenData();
+    // Each reads and checks the whole file before it replaces anything. A file that is refused
+    // (an error, a reader's false result, an unmet precondition) changes nothing: the
+    // workspace, its labels and the enabling stay as they were, and nothing in the report
+    // describes the file as read. Errors raised by a reader name the file. A file that is kept
+    // first frees what it invalidates: new data free the reference, the links and every
+    // result of Consensus and Fit (an additive tree stays); a new tree frees the fit.
     void openData(const std::string& path);
-    void beginOpenReference();
     void openReference(const std::string& path);
     void clearReference();
     // A tree opens from a VNX tree matrix (ultrametric only) or from a Nexus or Newick file,
     // whose tips are matched to the specimens by number or by name; the request picks one of
     // several trees and allows dropping tips without data.
-    void beginOpenUltrametricTree();
     void openUltrametricTree(const std::string& path, const TreeRequest& request = {});
-    void beginOpenAdditiveTree();
     void openAdditiveTree(const std::string& path, const TreeRequest& request = {});
-    void beginOpenHtuImages();
     void openHtuImages(const std::string& path);
-    void clearHtuImages();                   // "Clear HTU file"
-    void openLinks(const std::string& path); // an empty path is a cancelled dialog
+    void clearHtuImages(); // "Clear HTU file"
+    void openLinks(const std::string& path);
+
+    // Told after every command that replaced or freed objects (WorkspaceChange flags).
+    WorkspaceObservers Observers;
 
     // ---- analysis
     // Consensus may run again on the same data (after an option changed): it works on a copy of
@@ -167,14 +171,14 @@ private:
     void computeTreeStatistics();
     void checkTreeMatchesData() const;
     TTreeMatchInput treeMatchInput(const TreeRequest& request) const;
-    bool openUltrametricTreeFile(const std::string& path, const TreeRequest& request);
-    void matchAdditiveTreeAgain();
+    std::unique_ptr<TTree_mx> readUltrametricTreeFile(const std::string& path,
+                                                      const TreeRequest& request) const;
+    unsigned freeForNewData();
+    unsigned matchAdditiveTreeAgain();
     void reportHTUTips();
-    void refuseData();
-    void refuseReference();
-    void refuseTree();
+    void freeReference();
+    void freeTree();
     void unmet(const std::string& precondition);
-    bool hadAdditiveTree_ = false;
     bool additiveTreeByName_ = false;            // its tips were matched to the specimens by name
     std::unique_ptr<TSpecimen> referenceAsRead_; // what Consensus aligns to, before it runs
 };

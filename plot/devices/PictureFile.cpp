@@ -81,7 +81,13 @@ TPictureFormat PictureFormatOf(const std::string& path) {
     const std::string ext = UpperExt(path);
     for (const FormatInfo& f : kFormats)
         if (ext == UpperCase(std::string(".") + f.extension)) return f.format;
-    throw ElmkException("Unsupported file type for pictures of screen");
+    std::string accepted;
+    for (size_t k = 0; k < kFormats.size(); ++k)
+        accepted += (k == 0                     ? ""
+                     : k + 1 == kFormats.size() ? " or "
+                                                : ", ") +
+                    std::string(".") + kFormats[k].extension;
+    throw ElmkException("Unsupported file type for pictures of screen: use " + accepted);
 }
 
 std::optional<TPictureFormat> PictureFormatNamed(std::string_view name) {

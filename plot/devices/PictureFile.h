@@ -16,7 +16,7 @@ class QPainter;
 enum class TPictureFormat { Bmp, Emf, Png, Svg, Pdf };
 
 // The format of a file by its extension, compared in upper case; any other extension raises
-// ElmkException "Unsupported file type for pictures of screen".
+// ElmkException "Unsupported file type for pictures of screen: use .bmp, .emf, .png, .svg or .pdf".
 TPictureFormat PictureFormatOf(const std::string& path);
 // The format of a lower-case name as the batch front end takes it ("png"); none for others.
 std::optional<TPictureFormat> PictureFormatNamed(std::string_view name);

@@ -2,10 +2,16 @@
 
 #include "core/NumberFormat.h"
 #include "plot/draw/DrawArrow.h"
+#include "plot/draw/DrawDots.h"
 #include "plot/draw/PlotScale.h"
 #include "plot/draw/PrintBackground.h"
+#include "plot/layout/VisGeometry.h"
 
+#include <QList>
 #include <QPainter>
+
+#include <cstdint>
+#include <unordered_set>
 
 namespace {
 QPoint Map(const TOptions& o, Tcoords p) {
@@ -40,10 +46,10 @@ void TConsensusPlot::DrawConsensus(QPainter& canvas, int width, int height) {
     UsedWidth = corner.x() + o.xMargin;
     UsedHeight = corner.y() + o.yMargin;
     canvas.fillRect(0, 0, UsedWidth, UsedHeight, ToQColor(o.BackgroundColor));
-    if (o.LabelPoints) canvas.setFont(LabelFont(o.LabelSize));
     if (Links && data.links) drawLinks(canvas, *data.consensus, *data.links);
-    for (int i = 1; i <= data.consensus->nLM(); ++i)
-        drawLandmark(canvas, data, i);
+    if ((Points || Vectors) && data.aligned) drawSpecimens(canvas, data);
+    drawConsensusPoints(canvas, *data.consensus);
+    if (o.LabelPoints) drawLabels(canvas, *data.consensus);
 }
 
 void TConsensusPlot::drawLinks(QPainter& canvas, const TSpecimen& consensus,
@@ -52,49 +58,104 @@ void TConsensusPlot::drawLinks(QPainter& canvas, const TSpecimen& consensus,
     canvas.setPen(PlotPen(o.LinksColor, o.LinksWidth, o.LinksStyle));
     canvas.setBrush(Qt::NoBrush);
     const int n = consensus.nLM();
+    QList<QLine> lines;
     for (int k = 1; k <= links.nRows() && links.nCols() >= 2; ++k) {
         const double a = links.Getij(k, 1), b = links.Getij(k, 2);
         // a link file made for other data may name landmarks this consensus lacks
         if (!(a >= 1 && a <= n && b >= 1 && b <= n)) continue;
-        canvas.drawLine(Map(o, consensus.GetXY(nearest(a))), Map(o, consensus.GetXY(nearest(b))));
+        lines.append(
+            QLine(Map(o, consensus.GetXY(nearest(a))), Map(o, consensus.GetXY(nearest(b)))));
+    }
+    canvas.drawLines(lines);
+}
+
+// The aligned specimens' landmarks. On an image every arrow goes in one batch of lines, then
+// every point, and a pixel that several specimens share is drawn once, which looks the same and
+// keeps a repaint of thousands of specimens fast. Vector pictures and printers get an arrow and
+// a circle per specimen and landmark, each an object of its own.
+void TConsensusPlot::drawSpecimens(QPainter& canvas, const TConsensusData& data) const {
+    if (!IsRasterCanvas(canvas)) {
+        drawEverySpecimen(canvas, data);
+        return;
+    }
+    const TOptionsConsen& o = options();
+    const int nLM = data.consensus->nLM();
+    QList<QLine> arrows;
+    QList<QPoint> points;
+    std::unordered_set<std::uint64_t> seen;
+    for (int i = 1; i <= nLM; ++i) {
+        const QPoint g = Map(o, data.consensus->GetXY(i));
+        seen.clear();
+        for (const auto& specimen : *data.aligned) {
+            // specimens of other data (a reference read since Consensus) have other landmarks
+            if (specimen->nLM() != nLM) continue;
+            const QPoint s = Map(o, specimen->GetXY(i));
+            const std::uint64_t key =
+                (std::uint64_t(std::uint32_t(s.x())) << 32) | std::uint32_t(s.y());
+            if (!seen.insert(key).second) continue;
+            points.append(s);
+            if (!(Vectors && o.ArrowWidth > 0)) continue;
+            arrows.append(QLine(g, s));
+            const TArrowHead head = ArrowHead(g.x(), g.y(), s.x(), s.y(), o.MaxArrowProp);
+            if (!head.drawn) continue;
+            arrows.append(QLine(head.left.x, head.left.y, s.x(), s.y()));
+            arrows.append(QLine(s.x(), s.y(), head.right.x, head.right.y));
+        }
+    }
+    if (!arrows.isEmpty()) {
+        canvas.setPen(PlotPen(o.ArrowColor, o.ArrowWidth, o.ArrowStyle));
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawLines(arrows);
+    }
+    if (!Points || o.radius <= 0) return;
+    const QColor pointColor = ToQColor(o.PointColor);
+    // the specimens' points are rings where the consensus points are filled, and the reverse
+    DrawDots(canvas, points, o.radius, QPen(pointColor, 1),
+             o.PointFill ? QBrush(Qt::NoBrush) : QBrush(pointColor));
+}
+
+void TConsensusPlot::drawEverySpecimen(QPainter& canvas, const TConsensusData& data) const {
+    const TOptionsConsen& o = options();
+    const int nLM = data.consensus->nLM();
+    const QColor pointColor = ToQColor(o.PointColor);
+    for (int i = 1; i <= nLM; ++i) {
+        const QPoint g = Map(o, data.consensus->GetXY(i));
+        for (const auto& specimen : *data.aligned) {
+            if (specimen->nLM() != nLM) continue;
+            const QPoint s = Map(o, specimen->GetXY(i));
+            if (Vectors && o.ArrowWidth > 0)
+                DrawArrow(canvas, o.ArrowWidth, o.ArrowStyle, o.ArrowColor, o.MaxArrowProp, g.x(),
+                          g.y(), s.x(), s.y());
+            if (Points && o.radius > 0) {
+                canvas.setPen(QPen(pointColor, 1));
+                canvas.setBrush(o.PointFill ? QBrush(Qt::NoBrush) : QBrush(pointColor));
+                canvas.drawEllipse(s, o.radius, o.radius);
+            }
+        }
     }
 }
 
-void TConsensusPlot::drawLandmark(QPainter& canvas, const TConsensusData& data, int i) const {
+void TConsensusPlot::drawConsensusPoints(QPainter& canvas, const TSpecimen& consensus) const {
     const TOptionsConsen& o = options();
+    if (o.radius <= 0) return;
     const QColor pointColor = ToQColor(o.PointColor);
-    canvas.setPen(PlotPen(o.PointColor, 1, TPenStyle::Solid));
+    QList<QPoint> points;
+    for (int i = 1; i <= consensus.nLM(); ++i)
+        points.append(Map(o, consensus.GetXY(i)));
+    DrawDots(canvas, points, o.radius, QPen(pointColor, 1),
+             o.PointFill ? QBrush(pointColor) : QBrush(Qt::NoBrush));
+}
+
+// The landmark numbers over everything else, beside their points: the number's bottom left
+// corner a little right of and above the point's circle.
+void TConsensusPlot::drawLabels(QPainter& canvas, const TSpecimen& consensus) const {
+    const TOptionsConsen& o = options();
+    canvas.setFont(LabelFont(o.LabelSize));
+    canvas.setPen(Qt::black);
     canvas.setBrush(Qt::NoBrush);
-    const QPoint g = Map(o, data.consensus->GetXY(i));
-    if (o.radius > 0) {
-        canvas.setBrush(o.PointFill ? QBrush(pointColor) : QBrush(Qt::NoBrush));
-        canvas.drawEllipse(g, o.radius, o.radius);
-    }
-    if (o.LabelPoints) {
-        canvas.setBrush(Qt::NoBrush);
-        const QPen pen = canvas.pen();
-        canvas.setPen(Qt::black);
-        // the number's top left corner at (gx + radius, gy - 2 radius)
-        canvas.drawText(g.x() + o.radius, g.y() - 2 * o.radius + canvas.fontMetrics().ascent(),
-                        QString::number(i));
-        canvas.setPen(pen);
-    }
-    if (!(Points || Vectors) || !data.aligned) return;
-    canvas.setBrush(Qt::NoBrush);
-    for (const auto& specimen : *data.aligned) {
-        // specimens of other data (a reference read since Consensus) have other landmarks
-        if (specimen->nLM() != data.consensus->nLM()) continue;
-        const QPoint s = Map(o, specimen->GetXY(i));
-        if (Points && o.radius > 0) {
-            canvas.setBrush(o.PointFill ? QBrush(Qt::NoBrush) : QBrush(pointColor));
-            // the pen keeps the width and style last set: after an arrow, the arrow's
-            QPen pen = canvas.pen();
-            pen.setColor(pointColor);
-            canvas.setPen(pen);
-            canvas.drawEllipse(s, o.radius, o.radius);
-        }
-        if (Vectors && o.ArrowWidth > 0)
-            DrawArrow(canvas, o.ArrowWidth, o.ArrowStyle, o.ArrowColor, o.MaxArrowProp, g.x(),
-                      g.y(), s.x(), s.y());
+    const int gap = std::max(o.radius, 0) + 2;
+    for (int i = 1; i <= consensus.nLM(); ++i) {
+        const QPoint g = Map(o, consensus.GetXY(i));
+        canvas.drawText(g.x() + gap, g.y() - gap, QString::number(i));
     }
 }

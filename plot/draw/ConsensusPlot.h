@@ -44,7 +44,10 @@ public:
 
 private:
     void drawLinks(QPainter& canvas, const TSpecimen& consensus, const Tmatrix& links) const;
-    void drawLandmark(QPainter& canvas, const TConsensusData& data, int i) const;
+    void drawSpecimens(QPainter& canvas, const TConsensusData& data) const;
+    void drawEverySpecimen(QPainter& canvas, const TConsensusData& data) const;
+    void drawConsensusPoints(QPainter& canvas, const TSpecimen& consensus) const;
+    void drawLabels(QPainter& canvas, const TSpecimen& consensus) const;
 
     std::unique_ptr<TOptionsConsen>& options_;
     std::function<TConsensusData()> data_;

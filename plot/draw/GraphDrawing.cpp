@@ -35,11 +35,14 @@ void PaintTexts(QPainter& canvas, const TTreePlotStyle& style, const TGraphLayou
                         : label.anchor.x + style.radius;
         canvas.drawText(x, label.anchor.y - half + metrics.ascent(), text);
     }
+    // Node numbers read "h3" in blue, unlike the tips' names and numbers, and end left of their
+    // node.
+    canvas.setPen(QPen(QColor(0, 0, 160), 1));
     for (const TTreeLabel& number : g.htuNumbers) {
         if (outside(number)) continue;
-        int digits = int(number.text.size());
-        canvas.drawText(number.anchor.x - digits * half - 5, number.anchor.y + metrics.ascent(),
-                        QString::fromStdString(number.text));
+        const QString text = "h" + QString::fromStdString(number.text);
+        canvas.drawText(number.anchor.x - metrics.horizontalAdvance(text) - 5,
+                        number.anchor.y + metrics.ascent(), text);
     }
     canvas.restore();
 }

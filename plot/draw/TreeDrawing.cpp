@@ -148,8 +148,13 @@ void PaintTreeMarkers(QPainter& canvas, const TTreePlotStyle& style, const TTree
                 }
             }
             canvas.drawEllipse(QRect(at.x() - kCircle, at.y() - kCircle, 2 * kCircle, 2 * kCircle));
-            canvas.drawText(at.x() + style.radius, at.y() - 2 * style.radius + metrics.ascent(),
-                            QString::number(k));
+            // the frame's number below and right of its circle, clear of the arrowhead that
+            // comes in from above, on a background so that neighbours' numbers stay apart
+            const QString number = QString::number(k);
+            const QRect box(at.x() + kCircle + 1, at.y() + kCircle - 2,
+                            metrics.horizontalAdvance(number) + 2, metrics.height());
+            canvas.fillRect(box, colorOf(style.BackgroundColor));
+            canvas.drawText(box.left() + 1, box.top() + metrics.ascent(), number);
             previous = at;
         }
     }

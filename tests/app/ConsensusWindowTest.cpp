@@ -20,11 +20,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 QString Apes(const char* name) {
@@ -52,6 +55,44 @@ QByteArray RunTool(const QString& program, const QStringList& args) {
     p.start(exe, args);
     p.waitForFinished(60000);
     return p.exitCode() == 0 ? p.readAllStandardOutput() + " " : QByteArray();
+}
+
+// The bounding box of the largest 8-connected patch of pixels that `match`.
+QRect LargestBlob(const QImage& im, const std::function<bool(QRgb)>& match) {
+    std::vector<bool> seen(size_t(im.width()) * im.height());
+    QRect best;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) {
+            if (seen[size_t(y) * im.width() + x] || !match(im.pixel(x, y))) continue;
+            QRect box(x, y, 1, 1);
+            std::vector<QPoint> todo{{x, y}};
+            seen[size_t(y) * im.width() + x] = true;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                box = box.united(QRect(p, QSize(1, 1)));
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q(p.x() + dx, p.y() + dy);
+                        if (!im.rect().contains(q)) continue;
+                        const size_t k = size_t(q.y()) * im.width() + q.x();
+                        if (seen[k] || !match(im.pixel(q))) continue;
+                        seen[k] = true;
+                        todo.push_back(q);
+                    }
+            }
+            if (box.width() * box.height() > best.width() * best.height()) best = box;
+        }
+    return best;
+}
+
+// The bounding box of every pixel that `match`.
+QRect Bounds(const QImage& im, const std::function<bool(QRgb)>& match) {
+    QRect box;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            if (match(im.pixel(x, y))) box = box.united(QRect(x, y, 1, 1));
+    return box;
 }
 
 constexpr int kLandmarks = 8, kSpecimens = 167;
@@ -212,7 +253,8 @@ private slots:
         QTemporaryDir other;
         g->dialogs->answers << other.filePath("plot.gif");
         trigger("Saveplot1");
-        QCOMPARE(g->dialogs->messages, QStringList{"Unsupported file type for pictures of screen"});
+        QCOMPARE(g->dialogs->messages, QStringList{"Unsupported file type for pictures of screen: "
+                                                   "use .bmp, .emf, .png, .svg or .pdf"});
         QVERIFY(QDir(other.path()).entryList(QDir::Files).isEmpty());
         QCOMPARE(directory(), before);
         // the next save starts in the remembered folder; cancelling changes nothing
@@ -222,9 +264,37 @@ private slots:
         QCOMPARE(g->dialogs->messages.size(), 1);
     }
 
+    // The options dialog opens beside the window it changes, on the screen, so that Apply
+    // shows at once.
+    void optionsDialogOpensBesideTheWindow() {
+        openPlot();
+        window()->setGeometry(10, 40, 300, 250);
+        QCoreApplication::processEvents();
+        trigger("OptionsMenu");
+        QWidget* d = window()->optionsDialog();
+        QVERIFY(d && d->isVisible());
+        const QRect screen = window()->screen()->availableGeometry();
+        QVERIFY2(
+            !d->geometry().intersects(window()->geometry()),
+            qPrintable(
+                QString("%1,%2 %3x%4").arg(d->x()).arg(d->y()).arg(d->width()).arg(d->height())));
+        QVERIFY(screen.contains(d->geometry()));
+        QVERIFY(d->x() > window()->geometry().right());
+        d->grab().save(qEnvironmentVariable("ARBOLIN_GRAB_DIR", dir->path()) +
+                       "/consensus-options-beside.png");
+        // at the screen's right edge it opens at the window's left
+        d->close();
+        window()->setGeometry(screen.right() - 300, 40, 300, 250);
+        QCoreApplication::processEvents();
+        trigger("OptionsMenu");
+        d = window()->optionsDialog();
+        QVERIFY(!d->geometry().intersects(window()->geometry()));
+        QVERIFY(screen.contains(d->geometry()));
+    }
+
     void printsToAPdfPrinterAndCopiesToTheClipboard() {
         openPlot();
-        trigger("PointsMenu");
+        options().PointColor = 255; // red: the consensus points are the only red on the page
         g->dialogs->printFiles << file("printed.pdf");
         trigger("Printplot1");
         QVERIFY2(g->dialogs->messages.isEmpty(), qPrintable(g->dialogs->messages.join('\n')));
@@ -232,8 +302,9 @@ private slots:
         keep("printed.pdf");
         const QByteArray text = RunTool("pdftotext", {"-bbox", file("printed.pdf"), "-"});
         if (!text.isNull()) {
-            // the title's top left corner at (5, page height - a) of the printable area, where
-            // a = half the screen's pixels per inch + the title font's height + 5
+            // the title's top left corner at (5, page height - a) of the printable area, in
+            // screen pixels magnified to the printer, where a = half an inch + the title font's
+            // height + 5
             const QRegularExpression word(
                 R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>Consensus</word>)re");
             const QRegularExpressionMatch m = word.match(QString::fromUtf8(text));
@@ -242,16 +313,38 @@ private slots:
             QPrinter reference(QPrinter::HighResolution);
             reference.setOutputFormat(QPrinter::PdfFormat);
             const QRectF area = reference.pageLayout().paintRect(QPageLayout::Point);
-            const double pt = 72.0 / reference.resolution();
+            const double screenPt = 72.0 / 96; // a screen pixel on paper
             QFont arial("Arial");
             arial.setPointSize(14);
-            const int a =
-                window()->logicalDpiY() / 2 + QFontMetrics(arial, &reference).height() + 5;
-            QVERIFY(std::abs(m.captured(1).toDouble() - (area.left() + 5 * pt)) < 1.5);
-            QVERIFY(std::abs(m.captured(2).toDouble() -
-                             (area.top() + (reference.height() - a) * pt)) < 3);
+            QImage screen(1, 1, QImage::Format_RGB32); // 96 dpi, as the recorded page
+            screen.setDotsPerMeterX(3780);
+            screen.setDotsPerMeterY(3780);
+            const int a = 48 + QFontMetrics(arial, &screen).height() + 5;
+            const double pageHeight = std::floor(area.height() / screenPt);
+            QVERIFY2(std::abs(m.captured(1).toDouble() - (area.left() + 5 * screenPt)) < 1.5,
+                     qPrintable(m.captured(1)));
+            const double titleTop = m.captured(2).toDouble();
+            QVERIFY2(std::abs(titleTop - (area.top() + (pageHeight - a) * screenPt)) < 4,
+                     qPrintable(m.captured(2)));
+            // The points have their screen size on paper (radius 3: 7 pixels across, about
+            // 1.85 mm), and all of them lie above the title.
+            const QByteArray rendered = RunTool("pdftoppm", {"-png", "-r", "150", "-singlefile",
+                                                             file("printed.pdf"), file("page")});
+            const QImage page(file("page.png"));
+            if (!rendered.isNull() && !page.isNull()) {
+                const QRect dot = LargestBlob(
+                    page, [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90; });
+                const double mm = 25.4 / 150;
+                QVERIFY2(dot.width() * mm >= 1.0 && dot.height() * mm >= 1.0,
+                         qPrintable(QString("%1 x %2 pixels").arg(dot.width()).arg(dot.height())));
+                QVERIFY2(dot.width() * mm < 3.0, qPrintable(QString::number(dot.width())));
+                const QRect all = Bounds(
+                    page, [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90; });
+                QVERIFY(all.bottom() * 72.0 / 150 < titleTop);
+            }
         }
         // the screen is rescaled to the window after the page
+        trigger("PointsMenu");
         const QImage after = grab("after-print");
         QVERIFY(window()->plot().UsedWidth <= after.width());
         g->dialogs->printFiles << QString();

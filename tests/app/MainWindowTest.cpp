@@ -182,11 +182,14 @@ private slots:
 
     void cancelledDialogs() {
         GuiDriver g;
-        g.press("OpenLinkMenu", "");
-        QCOMPARE(g.window->findChild<QLabel*>("LinkLabel")->text(), QString("0 links"));
+        g.press("OpenLinkMenu", ""); // nothing read, nothing said
+        QCOMPARE(g.window->findChild<QLabel*>("LinkLabel")->text(), QString(""));
+        // a cancelled dialog changes no enabling
+        const bool weighted = g.action("WeightedAverageMenu")->isEnabled();
+        const bool cosRho = g.action("ScaleCosRhoMenu")->isEnabled();
         g.press("DataBtn", "");
-        QVERIFY(!g.action("WeightedAverageMenu")->isEnabled());
-        QVERIFY(g.action("ScaleCosRhoMenu")->isEnabled());
+        QCOMPARE(g.action("WeightedAverageMenu")->isEnabled(), weighted);
+        QCOMPARE(g.action("ScaleCosRhoMenu")->isEnabled(), cosRho);
         QCOMPARE(g.window->findChild<QLabel*>("DataLabel")->text(), QString("<--Select data file"));
         QCOMPARE(g.window->findChild<QLabel*>("TreeLabel")->text(), QString("<--Select tree type"));
         CheckEnabling(g, "cancelled data dialog");

@@ -1,11 +1,14 @@
 #include "AppTestMain.h"
 #include "GuiDriver.h"
 
+#include "app/ConsensusWindow.h"
+#include "app/PlotTreeWindow.h"
 #include "core/NumberFormat.h"
 
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 
 // A file refused after a successful analysis leaves the window and the report describing what
@@ -62,14 +65,14 @@ private:
         return {"<no line " + marker + ">"};
     }
 
-    // Nothing of the analysis is offered any more.
-    static void nothingToShowOrSave(GuiDriver& g, const char* step) {
-        for (const char* name : {"ConsensusBtn", "FitBtn", "PlotConsensusBtn", "PlotTreeBtn"})
-            QVERIFY2(!g.button(name)->isEnabled(), qPrintable(QString(name) + " " + step));
-        for (const auto& [command, name] : Controls)
-            if (QString(name).startsWith("Save") || QString(name).endsWith("graphMenu") ||
-                QString(name) == "VarnextreeMenu")
-                QVERIFY2(!g.action(name)->isEnabled(), qPrintable(QString(name) + " " + step));
+    static void SameEnabling(GuiDriver& g, const CommandState& before, const char* step) {
+        const CommandState now = g.window->workspace().availableCommands();
+        for (const auto& [command, name] : Controls) {
+            QVERIFY2(now.enabled(command) == before.enabled(command),
+                     qPrintable(QString(name) + " " + step));
+            QVERIFY2(now.shown(command) == before.shown(command),
+                     qPrintable(QString(name) + " " + step));
+        }
         CheckEnabling(g, step);
     }
 
@@ -102,17 +105,28 @@ private slots:
             write(path, c.text);
             GuiDriver g;
             analyse(g, false);
+            g.press("PlotTreeBtn");
+            g.press("PlotConsensusBtn");
+            QPointer<TPlotTreeF> plot = g.window->TreePlotWindow();
+            QPointer<TConsensusF> consensus = g.window->ConsensusWindow();
+            QVERIFY(plot && consensus);
+            const CommandState before = g.window->workspace().availableCommands();
             g.press("DataBtn", path);
             QCOMPARE(g.dialogs->messages, QStringList{c.message}); // one box
             QCOMPARE(g.dialogs->captions, QStringList{"Arbolin - Tree"});
-            QCOMPARE(label(g, "DataLabel"), QString("<--Select data file"));
-            QCOMPARE(label(g, "TreeLabel"), QString("<--Select tree type")); // freed by new data
-            QCOMPARE(caption(g), QString("Input"));
-            nothingToShowOrSave(g, c.name);
+            // The refused file changes nothing: labels, enabling and windows are as before.
+            QCOMPARE(label(g, "DataLabel"), QString("apes-means.lmk"));
+            QCOMPARE(label(g, "TreeLabel"), QString("apes-upgma.vnx"));
+            QCOMPARE(caption(g), QString("Input: n=6, p= 8"));
+            SameEnabling(g, before, c.name);
+            QVERIFY(g.button("PlotTreeBtn")->isEnabled());
+            QVERIFY(plot && plot->isVisible());
+            QVERIFY(consensus && consensus->isVisible());
             // The report records the message below the command's lines, and nothing that
             // describes the file as read.
             QCOMPARE(linesAfter(g, "Data file: "), c.message.split('\n'));
             QCOMPARE(g.reportLines().filter("There are 6 specimens").size(), 1);
+            QCOMPARE(g.reportLines().filter("New data").size(), 0);
         }
     }
 
@@ -127,6 +141,7 @@ private slots:
         QVERIFY2(g.dialogs->messages.last().startsWith("The additive tree was closed: The tips of "
                                                        "the tree do not match"),
                  qPrintable(g.dialogs->messages.last()));
+        QCOMPARE(g.dialogs->captions.last(), QString("Tree does not match the data"));
         QCOMPARE(label(g, "TreeLabel"), QString("<--Select tree type"));
         QCOMPARE(caption(g), QString("Input: n=144, p= 8"));
         QVERIFY(!g.button("PlotTreeBtn")->isEnabled()); // its fit is gone

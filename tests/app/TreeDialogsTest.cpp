@@ -53,11 +53,12 @@ private slots:
         QVERIFY(g.reportLines().contains("Tree tips matched to specimens by name"));
         QVERIFY(g.action("SaveCovOTUMenu")->isEnabled());
 
-        // A cancelled choice opens nothing.
+        // A cancelled choice opens nothing and keeps the tree held.
+        const Tnode* held = g.window->workspace().AdditiveTree.TreeRoot.get();
         g.dialogs->choices << -1;
         g.press("AdditiveBtn", file);
-        QVERIFY(!g.window->workspace().hasAdditiveTree());
-        QVERIFY(!g.action("SaveCovOTUMenu")->isEnabled());
+        QCOMPARE(g.window->workspace().AdditiveTree.TreeRoot.get(), held);
+        QVERIFY(g.action("SaveCovOTUMenu")->isEnabled());
 
         // The ultrametric command offers tree files too and asks the same.
         g.dialogs->choices << 0;

@@ -4,6 +4,7 @@
 #include "app/TreePlotOptionsDialog.h"
 #include "core/Specimen.h"
 #include "plot/draw/PlotStyles.h"
+#include "plot/layout/TreeScale.h"
 #include "plot/options/IniFile.h"
 #include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
@@ -13,10 +14,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <set>
 
@@ -297,11 +300,13 @@ private slots:
         QVERIFY(low.Y > 0 && low.Y < window()->paintBox()->height());
         DragPointTo(window(), (low.x1 + low.x2) / 2, low.Y);
         QCOMPARE(window()->selection().Selection.number, last);
-        // sequence frames keep their place in the content; the first click closes the
-        // visualization window, which ends point mode
+        // sequence frames keep their place in the content; the click closes the visualization
+        // window of point mode and starts sequence mode at once
         ClickButton(window()->SequenceSB());
-        QVERIFY(!window()->SequenceSB()->isChecked() && !window()->visWindow());
-        ClickButton(window()->SequenceSB());
+        QVERIFY(window()->SequenceSB()->isChecked() && !window()->PointsSB()->isChecked());
+        QVERIFY(!window()->visWindow());
+        QVERIFY(window()->selection().SequenceMode && window()->selection().Marking);
+        QCOMPARE(window()->MsgLab()->text(), QString("Mark starting point"));
         Click(window(), (low.x1 + low.x2) / 2, low.Y);
         QCOMPARE((*window()->selection().SeqList)[0].Y, low.Y + bar->maximum());
         // flipped again, the marking starts afresh and the visualization window stays
@@ -313,24 +318,72 @@ private slots:
         QCOMPARE(window()->MsgLab()->text(), QString("Mark starting point"));
     }
 
-    // A new Consensus drops the node scores: the speed buttons are disabled and nothing is
-    // computed until the next Fit.
-    void speedButtonsNeedTheFit() {
+    // A new Consensus drops the node scores: the plot of the old fit closes, and the next
+    // Fit and "Tree" show the new one.
+    void newConsensusClosesThePlot() {
         startPointMode();
+        QPointer<TPlotTreeF> old = window();
         g->press("ConsensusBtn");
         QVERIFY(!ws().HTUWeightMatrix);
-        window()->FormActivate();
-        QVERIFY(!window()->PointsSB()->isEnabled() && !window()->SequenceSB()->isEnabled());
-        const int root = window()->VertLines().Count();
-        DragPointTo(window(), node(root).X, (node(root).y1 + node(root).y2) / 2);
-        Repaint(window());
-        QVERIFY(window()->selection().ShapePending);
+        QVERIFY(!old);
+        QVERIFY(calls.contains("closed"));
         g->press("FitBtn");
-        window()->FormActivate();
+        g->press("PlotTreeBtn");
+        QVERIFY(window());
         QVERIFY(window()->PointsSB()->isEnabled() && window()->SequenceSB()->isEnabled());
+    }
+
+    // The scroll bar shows exactly while rows are out of view, after any resize; the wheel
+    // scrolls anywhere over the tree, and the circle moves with its node.
+    void scrollBarAndWheelFollowTheWindow() {
+        startPointMode();
+        const int m = tallestNode();
+        DragPointTo(window(), node(m).X, (node(m).y1 + node(m).y2) / 2);
+        QScrollBar* bar = window()->scrollBar();
+        const int pitch = RowPitch(g->window->PlotOptions().TreePlotOptions->LabelHeight,
+                                   window()->paintBox()->logicalDpiY());
+        for (const int height : {150, 420, 150, 600}) {
+            window()->resize(450, height);
+            QCoreApplication::processEvents();
+            Repaint(window());
+            const bool outOfView = 6 * pitch > window()->paintBox()->height();
+            QCOMPARE(bar->isVisible(), outOfView);
+            QCOMPARE(bar->maximum(), outOfView ? 5 * pitch : 0);
+        }
+        window()->resize(450, 150);
+        QCoreApplication::processEvents();
         Repaint(window());
-        QVERIFY(Distance(CurrentShape(ws(), window()->selection().CurrentCoeffs), estimate(root)) <
-                1e-9);
+        const TTreePoint before = window()->selection().Selection;
+        const QPointF at(window()->paintBox()->width() / 2.0, window()->paintBox()->height() / 2.0);
+        QWheelEvent wheel(at, window()->paintBox()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window()->paintBox(), &wheel);
+        QVERIFY(bar->value() > 0);
+        Repaint(window(), "tree-plot-wheel-scrolled");
+        QCOMPARE(window()->selection().Selection.number, before.number);
+        QCOMPARE(window()->selection().Selection.y, before.y - bar->value());
+        QCOMPARE(window()->selection().Selection.y, (node(m).y1 + node(m).y2) / 2);
+    }
+
+    // With the visualization window open, either speed button switches to its own mode at
+    // once, as on the additive-tree plot.
+    void speedButtonsSwitchModes() {
+        startPointMode();
+        QVERIFY(window()->visWindow());
+        ClickButton(window()->SequenceSB());
+        QVERIFY(window()->SequenceSB()->isChecked() && !window()->PointsSB()->isChecked());
+        QVERIFY(window()->selection().SequenceMode && window()->selection().Marking);
+        QCOMPARE(window()->MsgLab()->text(), QString("Mark starting point"));
+        const int root = window()->VertLines().Count();
+        Click(window(), node(root).X, (node(root).y1 + node(root).y2) / 2);
+        QCOMPARE(window()->MsgLab()->text(), QString("Mark ending point"));
+        Repaint(window());
+        QVERIFY(window()->visWindow());
+        ClickButton(window()->PointsSB());
+        QVERIFY(window()->PointsSB()->isChecked() && !window()->SequenceSB()->isChecked());
+        QVERIFY(window()->selection().PointMode && !window()->selection().SequenceMode);
+        Repaint(window());
+        QVERIFY(window()->visWindow());
     }
 
     // Without a visualization window the shapes are still computed, and stay pending for one.

@@ -346,9 +346,49 @@ private slots:
         QVERIFY(!plot()->visWindow());
     }
 
-    // With the window open: after "Flip tree", new options and a smaller window the circle is
-    // drawn on its node and a press beside it takes it; scrolling keeps it where it is on the
-    // screen, and drops on the scrolled tree pick the right shapes.
+    // "Flip tree" while a sequence plays: the playback stops, the window says the marking
+    // restarts, and the new sequence plays from its first frame.
+    void treeFlipRestartsTheSequence() {
+        STEP(openTree());
+        ClickButton(plot()->SequenceSB());
+        Repaint(plot());
+        STEP(waitForVis());
+        const TVertLine root = node(plot()->VertLines().Count());
+        Click(plot(), root.X, Mid(root));
+        THorizLine end = branch(DeepestOtuBranch(plot()));
+        Click(plot(), end.x1 + (end.x2 - end.x1) / 2, end.Y);
+        Repaint(plot());
+        ClickButton(vis()->findChild<QToolButton*>("LoopSeqSB"));
+        vis()->SeqTimerTimer();
+        vis()->SeqTimerTimer();
+        QVERIFY(vis()->Playing());
+        QVERIFY(vis()->seqLabel().startsWith("Seq. #"));
+        plotItem("FliptreeMenu")->trigger();
+        Repaint(plot());
+        QVERIFY(!vis()->Playing());
+        QVERIFY(!vis()->findChild<QToolButton*>("LoopSeqSB")->isChecked());
+        QCOMPARE(vis()->seqLabel(), QString("New sequence: mark it on the tree"));
+        QCOMPARE(sel().SeqList->Count(), 0);
+        QVERIFY(!visItem("SaveAnimationMenu")->isEnabled());
+        grabVis("tree-vis-sequence-restarted");
+        // the new marking on the flipped tree plays
+        const TVertLine top = node(plot()->VertLines().Count());
+        Click(plot(), top.X, Mid(top));
+        end = branch(DeepestOtuBranch(plot()));
+        Click(plot(), end.x1 + (end.x2 - end.x1) / 2, end.Y);
+        Repaint(plot());
+        QVERIFY(sel().SeqList->Count() >= 2);
+        QCOMPARE(vis()->seqLabel(), QString());
+        ClickButton(vis()->findChild<QToolButton*>("PlaySeqSB"));
+        vis()->SeqTimerTimer();
+        QVERIFY(vis()->Playing());
+        QVERIFY(vis()->seqLabel().startsWith("Seq. #"));
+        grabVis("tree-vis-sequence-after-flip");
+    }
+
+    // With the window open: after "Flip tree", new options, a smaller window and scrolling the
+    // circle is drawn on its node and a press beside it takes it, and drops on the scrolled
+    // tree pick the right shapes.
     void treeFlipAndScrollKeepPicking() {
         STEP(openTree());
         const int root = plot()->VertLines().Count();
@@ -375,8 +415,10 @@ private slots:
         const TTreePoint before = sel().Selection;
         bar->setValue(bar->maximum());
         Repaint(plot(), "tree-plot-scrolled-point");
+        // the circle moves with the tree: still on node 1
         QCOMPARE(sel().Selection.x, before.x);
-        QCOMPARE(sel().Selection.y, before.y);
+        QCOMPARE(sel().Selection.y, before.y - bar->maximum());
+        QCOMPARE(sel().Selection.y, Mid(node(1)));
         int low = 1; // the lowest OTU branch, now in view
         for (int h = 1; h <= plot()->HorizLines().Count(); ++h)
             if (branch(h).Y > branch(low).Y) low = h;

@@ -32,6 +32,7 @@ public:
     void showPoint() override { calls << "showPoint"; }
     void showSequence() override { calls << "showSequence"; }
     void clearSeqLabel() override { calls << "clearSeqLabel"; }
+    void sequenceRestarted() override { calls << "sequenceRestarted"; }
     void setCurrentHTU(int k) override { calls << QString("setCurrentHTU %1").arg(k); }
     void startingFormChanged(bool on) override {
         calls << QString("startingFormChanged %1").arg(on);

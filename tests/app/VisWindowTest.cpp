@@ -119,17 +119,13 @@ private:
     }
 
     void fit(const char* data, bool additive, const char* tree, const QString& reference = {}) {
-        ws->beginOpenData();
         ws->openData(Apes(data).toStdString());
         if (!reference.isEmpty()) {
-            ws->beginOpenReference();
             ws->openReference(reference.toStdString());
         }
         if (additive) {
-            ws->beginOpenAdditiveTree();
             ws->openAdditiveTree(Apes(tree).toStdString());
         } else {
-            ws->beginOpenUltrametricTree();
             ws->openUltrametricTree(Apes(tree).toStdString());
         }
         ws->consensus();
@@ -522,7 +518,9 @@ private slots:
         QImageReader gif(file("seq.gif"));
         QCOMPARE(gif.imageCount(), shapes);
         QCOMPARE(gif.loopCount(), -1); // forever
-        QCOMPARE(gif.read().size(), window()->paintBox()->size());
+        // the frames are cut to the drawing, as "Save plot..." cuts it
+        QCOMPARE(gif.read().size(), QSize(window()->UsedWidth(), window()->UsedHeight()));
+        QVERIFY(window()->UsedWidth() < window()->paintBox()->width());
         QFile lmk(file("seq.lmk"));
         QVERIFY(lmk.open(QIODevice::ReadOnly | QIODevice::Text));
         QStringList ids;

@@ -322,9 +322,7 @@ TEST_F(BatchRunTest, EveryVnxFileReadsBackWithItsLabels) {
 
     // The same analysis in a workspace gives the values the files must hold.
     Workspace ws([](const std::string&) {});
-    ws.beginOpenData();
     ws.openData(data.string());
-    ws.beginOpenAdditiveTree();
     ws.openAdditiveTree(tree.string());
     ws.consensus();
     ws.fit();

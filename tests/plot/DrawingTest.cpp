@@ -176,9 +176,7 @@ TEST(DrawVisualization, ApesNodeShape) {
     std::string data = std::string(ARBOLIN_SHARED_DIR) + "/data/apes/";
     if (!std::ifstream(data + "apes-means.lmk")) GTEST_SKIP() << "shared apes data not found";
     Workspace ws{[](const std::string&) {}};
-    ws.beginOpenData();
     ws.openData(data + "apes-means.lmk");
-    ws.beginOpenUltrametricTree();
     ws.openUltrametricTree(data + "apes-upgma.vnx");
     ws.consensus();
     ws.fit();

@@ -33,9 +33,7 @@ protected:
         const GraphData& c = GetParam();
         std::string dir = std::string(ARBOLIN_SHARED_DIR) + "/data/" + c.folder + "/";
         if (!std::ifstream(dir + c.data)) GTEST_SKIP() << "shared data not found: " << dir;
-        ws.beginOpenData();
         ws.openData(dir + c.data);
-        ws.beginOpenAdditiveTree();
         ws.openAdditiveTree(dir + c.tree);
         ws.consensus();
         ws.fit();

@@ -110,9 +110,7 @@ protected:
     void SetUp() override {
         std::string dir = std::string(ARBOLIN_SHARED_DIR) + "/data/apes/";
         if (!std::ifstream(dir + "apes-means.lmk")) GTEST_SKIP() << "shared apes data not found";
-        ws.beginOpenData();
         ws.openData(dir + "apes-means.lmk");
-        ws.beginOpenAdditiveTree();
         ws.openAdditiveTree(dir + "apes-nj.nex");
         ws.consensus();
         ws.fit();

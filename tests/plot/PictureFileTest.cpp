@@ -34,7 +34,9 @@ TEST(PictureFile, TheExtensionDecidesTheFormatInAnyCase) {
             PictureFormatOf(path);
             ADD_FAILURE() << path;
         } catch (const ElmkException& e) {
-            EXPECT_STREQ(e.what(), "Unsupported file type for pictures of screen");
+            EXPECT_STREQ(
+                e.what(),
+                "Unsupported file type for pictures of screen: use .bmp, .emf, .png, .svg or .pdf");
         }
     }
     EXPECT_EQ(PictureFormatNamed("png"), TPictureFormat::Png);

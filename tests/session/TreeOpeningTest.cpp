@@ -46,12 +46,8 @@ protected:
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
     }
-    void openData(const std::string& path) {
-        ws.beginOpenData();
-        ws.openData(path);
-    }
+    void openData(const std::string& path) { ws.openData(path); }
     std::string openAdditive(const std::string& path, const TreeRequest& request = {}) {
-        ws.beginOpenAdditiveTree();
         try {
             ws.openAdditiveTree(path, request);
         } catch (const ElmkException& e) {
@@ -148,7 +144,6 @@ TEST_F(TreeOpeningTest, TreesWithNamesNeedTheDataFirst) {
     const std::string message = "The tips of this tree are names: open the data file first, so "
                                 "that they can be matched to its specimens";
     EXPECT_EQ(openAdditive(names), "names.nwk: " + message);
-    ws.beginOpenUltrametricTree();
     try {
         ws.openUltrametricTree(names);
         ADD_FAILURE();
@@ -211,7 +206,6 @@ TEST_F(TreeOpeningTest, TreeMatrixLabelsAreMatchedToTheSpecimens) {
     const std::string body = "5 0.0585\n6 0.1024\n3 0.0225\n4 0.0854\n1 0.0585\n2 0\n";
     auto openMatrix = [&](const std::string& name, const std::string& labels) -> std::string {
         report.clear();
-        ws.beginOpenUltrametricTree();
         try {
             ws.openUltrametricTree(write(name, "5 6L 2 0\n" + labels + "\n" + body));
         } catch (const ElmkException& e) {
@@ -246,7 +240,6 @@ TEST_F(TreeOpeningTest, TreeMatrixLabelsAreMatchedToTheSpecimens) {
 
     // Without labels the rows are OTU numbers.
     report.clear();
-    ws.beginOpenUltrametricTree();
     ws.openUltrametricTree(write("plain.vnx", "5 6 2 0\n" + body));
     EXPECT_TRUE(reported("Tree tips matched to specimens by number"));
 }

@@ -39,14 +39,8 @@ protected:
         std::ofstream(dir / name) << text;
         return (dir / name).string();
     }
-    void openThree() {
-        ws.beginOpenData();
-        ws.openData(kCliFixtures + "/three.lmk");
-    }
-    void openThreeTree() {
-        ws.beginOpenUltrametricTree();
-        ws.openUltrametricTree(kCliFixtures + "/three-tree.vnx");
-    }
+    void openThree() { ws.openData(kCliFixtures + "/three.lmk"); }
+    void openThreeTree() { ws.openUltrametricTree(kCliFixtures + "/three-tree.vnx"); }
 
     std::vector<std::string> report;
     std::vector<std::string> boxes;
@@ -112,7 +106,6 @@ TEST_F(WorkspaceTest, ConsensusRunsAgainOnTheDataAsRead) {
 }
 TEST_F(WorkspaceTest, ClearingTheReferenceBeforeConsensusKeepsTheData) {
     openThree();
-    ws.beginOpenReference();
     ws.openReference(kCliFixtures + "/three.lmk");
     EXPECT_TRUE(ws.AlignToRef);
     EXPECT_TRUE(ws.Commands.shown(Command::ClearReference));
@@ -125,7 +118,6 @@ TEST_F(WorkspaceTest, ClearingTheReferenceBeforeConsensusKeepsTheData) {
 
 TEST_F(WorkspaceTest, ConsensusOnAReference) {
     openThree();
-    ws.beginOpenReference();
     ws.openReference(kCliFixtures + "/three.lmk");
     ws.consensus();
     EXPECT_NE(std::find(report.begin(), report.end(), "Data will be aligned to reference image."),
@@ -149,7 +141,6 @@ TEST_F(WorkspaceTest, TooFewSpecimensOrLandmarks) {
     };
     for (const auto& c : cases) {
         boxes.clear();
-        ws.beginOpenData();
         ws.openData(write("d.lmk", c.text));
         ASSERT_EQ(boxes, std::vector<std::string>{c.box});
         EXPECT_FALSE(ws.Commands.enabled(Command::ConsensusButton));
@@ -164,27 +155,37 @@ TEST_F(WorkspaceTest, TooFewSpecimensOrLandmarks) {
 
 TEST_F(WorkspaceTest, NewDataFreeTheResultsButKeepAnAdditiveTree) {
     if (!fs::exists(kData + "/apes/apes-nj.nex")) GTEST_SKIP() << "shared data not found";
-    ws.beginOpenData();
     ws.openData(kData + "/apes/apes-means.lmk");
-    ws.beginOpenAdditiveTree();
     ws.openAdditiveTree(kData + "/apes/apes-nj.nex");
+    ws.openLinks(write("links.vnx", "1 3 2 0\n1 2\n2 3\n3 4\n"));
     ws.consensus();
     ws.fit();
     ASSERT_TRUE(ws.HTUList);
-    ws.beginOpenData();
+    std::vector<unsigned> told;
+    ws.Observers.add([&told](unsigned c) { told.push_back(c); });
+    report.clear();
+    ws.openData(kData + "/apes/apes.lmk");
     EXPECT_FALSE(ws.AlignedList);
     EXPECT_FALSE(ws.HTUList);
     EXPECT_FALSE(ws.WeightMatrix);
+    EXPECT_FALSE(ws.LinkMatrix);
     // Nothing Consensus or Fit made outlives the data it was made from.
     EXPECT_FALSE(ws.UniformBasis || ws.LInverse || ws.PrincipalWarps || ws.BendingEnergies);
     EXPECT_FALSE(ws.AdditiveFit || ws.HTUWeightMatrix);
     EXPECT_EQ(ws.nWeightCols, 0);
     EXPECT_TRUE(ws.hasAdditiveTree());
-    EXPECT_EQ(report[report.size() - 2], "@H......... New data .........");
-    // The tree label still names the additive tree, which stays.
+    ASSERT_GE(report.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(report.begin(), report.begin() + 4),
+              (std::vector<std::string>{
+                  "@H......... New data .........", "Reinitialize storage for a new data file.",
+                  "@H......... Data File .........", "Data file: " + kData + "/apes/apes.lmk"}));
     EXPECT_EQ(ws.TreeLabel, "apes-nj.nex");
-    EXPECT_EQ(ws.DataLabel, "<--Select data file");
-    EXPECT_EQ(ws.InputCaption, "Input");
+    EXPECT_EQ(ws.DataLabel, "apes.lmk");
+    EXPECT_EQ(ws.LinkLabel, "0 links");
+    // One announcement of everything replaced (RefSpecimen held the consensus); the tree was
+    // matched to the new data again.
+    EXPECT_EQ(told, std::vector<unsigned>{DataChanged | ReferenceChanged | ConsensusChanged |
+                                          FitChanged | LinksChanged | TreeChanged});
 }
 
 TEST_F(WorkspaceTest, FitWithoutATreeChangesOnlyTheEnabling) {
@@ -218,10 +219,8 @@ TEST_F(WorkspaceTest, RefusedTreesLeaveNoTrace) {
         std::string message;
         try {
             if (c.additive) {
-                ws.beginOpenAdditiveTree();
                 ws.openAdditiveTree(c.file);
             } else {
-                ws.beginOpenUltrametricTree();
                 ws.openUltrametricTree(c.file);
             }
         } catch (const ElmkException& e) {
@@ -243,15 +242,12 @@ TEST_F(WorkspaceTest, RefusedTreesLeaveNoTrace) {
 }
 
 TEST_F(WorkspaceTest, LinksAndHtuImages) {
-    ws.openLinks("");
-    EXPECT_EQ(ws.LinkLabel, "0 links");
     ws.openLinks(write("links.vnx", "1 3 2 0\n1 2\n2 3\n3 4\n"));
     EXPECT_EQ(ws.nLinks, 3);
     EXPECT_EQ(ws.LinkLabel, "3 links");
     EXPECT_EQ(report.back(), "  3 links read");
 
     openThree(); // 4 landmarks; no tree, so no internal nodes
-    ws.beginOpenHtuImages();
     try {
         ws.openHtuImages(write("h.lmk", "LM=3\n0 0\n1 0\n0 1\n"));
         FAIL();
@@ -333,10 +329,8 @@ TEST_F(WorkspaceTest, ASecondAnalysisEqualsAFreshOne) {
     const std::string tree = write("five.nex", kFiveTree);
     auto analyse = [&](Workspace& w, const std::string& data, UniformMethodKind uniform) {
         w.Options.setUniformMethod(uniform);
-        w.beginOpenData();
         w.openData(data);
         if (!w.hasAdditiveTree()) {
-            w.beginOpenAdditiveTree();
             w.openAdditiveTree(tree);
         }
         w.consensus();
@@ -391,9 +385,7 @@ TEST_F(WorkspaceTest, FitRefusesATreeThatDoesNotMatchTheData) {
     for (const Case& c : cases) {
         // The tree is read first; the data opened later do not match it.
         Workspace w(Silent);
-        w.beginOpenAdditiveTree();
         w.openAdditiveTree(write("t.nex", c.nexus));
-        w.beginOpenData();
         w.openData(kCliFixtures + "/three.lmk");
         w.consensus();
         ASSERT_TRUE(w.Commands.enabled(Command::FitMenu));
@@ -407,7 +399,7 @@ TEST_F(WorkspaceTest, FitRefusesATreeThatDoesNotMatchTheData) {
     }
 }
 
-TEST_F(WorkspaceTest, AFailedTreeReadLeavesNoTree) {
+TEST_F(WorkspaceTest, AFailedTreeReadKeepsTheTreeBefore) {
     const std::pair<std::string, std::string> cases[] = {
         {"#NEXUS\nBEGIN TREES;\nTRANSLATE 1 a, 2 b, 3 c;\nTREE t = ((1:1,2:1):1,3:1));\nEND;\n",
          "bad.nex: Error in structure of NEXUS format tree"},
@@ -419,19 +411,100 @@ TEST_F(WorkspaceTest, AFailedTreeReadLeavesNoTree) {
         openThreeTree();
         ws.consensus();
         ASSERT_TRUE(ws.Commands.enabled(Command::FitMenu));
-        ws.beginOpenAdditiveTree();
         try {
             ws.openAdditiveTree(write("bad.nex", nexus));
             ADD_FAILURE() << message;
         } catch (const ElmkException& e) {
             EXPECT_EQ(e.what(), message);
         }
+        // The tree held before stays, and Fit may run on it.
         EXPECT_FALSE(ws.hasAdditiveTree());
-        EXPECT_FALSE(ws.TreeMx);
+        EXPECT_TRUE(ws.TreeMx);
         EXPECT_FALSE(ws.TranslateLabels);
-        EXPECT_FALSE(ws.AdditiveTree.hasCovariances());
-        EXPECT_FALSE(ws.Commands.enabled(Command::FitMenu));
-        EXPECT_FALSE(ws.Commands.enabled(Command::FitButton));
+        EXPECT_EQ(ws.TreeLabel, "three-tree.vnx");
+        EXPECT_TRUE(ws.Commands.enabled(Command::FitMenu));
+        EXPECT_TRUE(ws.Commands.enabled(Command::FitButton));
+    }
+}
+
+// Every refused file leaves the workspace as it was: its slots, labels, enabling and report
+// (but for the lines that name the file and the error), and tells no window of a change.
+TEST_F(WorkspaceTest, ARefusedFileChangesNothing) {
+    if (!fs::exists(kData + "/apes/apes-nj.nex")) GTEST_SKIP() << "shared data not found";
+    const std::string tooFew = write("one.lmk", "LM=3\n0 0\n1 0\n0 1\n");
+    const std::string broken = write("broken.lmk", "LM=8\n0 0\n1 0\n");
+    const std::string fourTips =
+        write("four.nex", "#NEXUS\nBEGIN TREES;\nTREE t = ((1:1,2:1):1,(3:1,4:1):1);\nEND;\n");
+    const std::string badLinks = write("links.vnx", "1 3 2 0\n1 2\n2 x\n3 4\n");
+    const std::string meansHtus = kData + "/apes/apes-means.lmk";
+    const struct Case {
+        const char* what;
+        std::function<void()> open;
+    } cases[] = {
+        {"data, too few", [&] { ws.openData(tooFew); }},
+        {"data, broken", [&] { ws.openData(broken); }},
+        {"reference, broken", [&] { ws.openReference(broken); }},
+        {"additive tree, four tips", [&] { ws.openAdditiveTree(fourTips); }},
+        {"ultrametric tree, four tips", [&] { ws.openUltrametricTree(fourTips); }},
+        {"ultrametric tree, not a VNX file", [&] { ws.openUltrametricTree(broken + ".vnx"); }},
+        {"HTU configurations, one too many", [&] { ws.openHtuImages(meansHtus); }},
+        {"links, not numbers", [&] { ws.openLinks(badLinks); }},
+    };
+    for (const Case& c : cases) {
+        ws.openData(kData + "/apes/apes-means.lmk");
+        ws.openAdditiveTree(kData + "/apes/apes-nj.nex");
+        ws.openLinks(write("good.vnx", "1 3 2 0\n1 2\n2 3\n3 4\n"));
+        ws.consensus();
+        ws.fit();
+        ASSERT_TRUE(ws.HTUWeightMatrix) << c.what;
+        const Results before = ResultsOf(ws);
+        const Tmatrix* tree = ws.AdditiveFit.get() ? &ws.AdditiveFit->CoeffMatrix() : nullptr;
+        const void* slots[] = {ws.DataList.get(),
+                               ws.RefSpecimen.get(),
+                               ws.AlignedList.get(),
+                               ws.AdditiveTree.TreeRoot.get(),
+                               ws.HTUList.get(),
+                               ws.LinkMatrix.get(),
+                               tree};
+        const std::string labels[] = {ws.DataLabel, ws.ReferenceLabel, ws.TreeLabel, ws.LinkLabel,
+                                      ws.InputCaption};
+        const CommandState enabled = ws.availableCommands();
+        bool told = false;
+        const int id = ws.Observers.add([&told](unsigned) { told = true; });
+        boxes.clear();
+        try {
+            c.open();
+            EXPECT_EQ(boxes.size(), 1u) << c.what; // refused through the error box
+        } catch (const ElmkException&) {
+        }
+        ws.Observers.remove(id);
+        EXPECT_FALSE(told) << c.what;
+        const Tmatrix* treeAfter = ws.AdditiveFit.get() ? &ws.AdditiveFit->CoeffMatrix() : nullptr;
+        const void* after[] = {ws.DataList.get(),
+                               ws.RefSpecimen.get(),
+                               ws.AlignedList.get(),
+                               ws.AdditiveTree.TreeRoot.get(),
+                               ws.HTUList.get(),
+                               ws.LinkMatrix.get(),
+                               treeAfter};
+        for (size_t k = 0; k < std::size(slots); ++k)
+            EXPECT_EQ(slots[k], after[k]) << c.what << ", slot " << k;
+        const std::string labelsAfter[] = {ws.DataLabel, ws.ReferenceLabel, ws.TreeLabel,
+                                           ws.LinkLabel, ws.InputCaption};
+        for (size_t k = 0; k < std::size(labels); ++k)
+            EXPECT_EQ(labels[k], labelsAfter[k]) << c.what;
+        EXPECT_EQ(ws.nLinks, 3) << c.what;
+        EXPECT_FALSE(ws.HTUImages) << c.what;
+        ExpectSame(before, ResultsOf(ws));
+        const CommandState now = ws.availableCommands();
+        for (int k = 0; k < int(Command::Count); ++k) {
+            EXPECT_EQ(enabled.enabled(Command(k)), now.enabled(Command(k)))
+                << c.what << ", " << CommandName(Command(k));
+            EXPECT_EQ(enabled.shown(Command(k)), now.shown(Command(k))) << c.what;
+        }
+        for (const std::string& line : report)
+            EXPECT_EQ(line.find("based on 4"), std::string::npos) << c.what << ": " << line;
+        report.clear();
     }
 }
 
