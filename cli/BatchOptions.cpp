@@ -82,7 +82,9 @@ Files written into DIR:
   weights.vnx           partial-warp and uniform scores of the specimens
   uniform.vnx           the two uniform scores (unless --uniform none)
   after a fit:          weights-all.vnx (specimens and internal nodes), htu-weights.vnx,
-                        htus.lmk (estimated shapes of the internal nodes)
+                        htus.lmk (estimated shapes of the internal nodes), tree.nwk (the
+                        fitted tree as Newick, tips named as the specimens, internal nodes
+                        "HTU 1", "HTU 2", ...)
   after an additive fit: graph.vnx, tree.vnx, and with --matrices also coeffs.vnx,
                         cov-otu.vnx, cov-htu-otu.vnx, cov-htu-htu.vnx, contrasts.vnx
                         (without it the report names the files it left out)
@@ -95,7 +97,10 @@ Files written into DIR:
                         shape-NAME.png, ... for each --shape-at point; sequence.gif, the
                         animation of --sequence (one frame per shape shown, looping)
   The matrix results (all .vnx files but graph.vnx and tree.vnx) are written in each format
-  of --format, as name.vnx and name.csv.
+  of --format, as name.vnx and name.csv. A CSV file starts with a header row of column names
+  over an empty cell; each row starts with its label (the specimen's ID, or "HTU h"), and the
+  rows of a fitted tree's nodes carry the node's number as R's ape package numbers tree.nwk
+  (column node).
 
 Exit status: 0 on success, 1 when a step fails or a figure is refused (its message goes to
 standard error; the files written before stay in DIR), 2 for a bad command line.

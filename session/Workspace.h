@@ -1,13 +1,16 @@
 #pragma once
 #include "core/AddProc.h"
 #include "core/Specimen.h"
+#include "core/TableNames.h"
 #include "core/Tmatrix.h"
 #include "session/AnalysisOptions.h"
 #include "session/CommandEnabling.h"
 #include "session/TreeFiles.h"
 #include "shape/Superimposition.h"
 #include "tree/AdditiveFit.h"
+#include "tree/ApeTree.h"
 #include "tree/ClusterSets.h"
+#include "tree/CovarianceRows.h"
 #include "tree/TreeDescriptors.h"
 #include "tree/TreeMatrix.h"
 
@@ -101,6 +104,19 @@ public:
     bool saveTreeMatrix(const std::string& path); // the additive tree as a type-6 tree matrix
     bool saveConsensus(const std::string& path);
     bool saveAligned(const std::string& path);
+    bool saveNewickTree(const std::string& path); // the fitted tree as Newick text
+
+    // ---- the names of the CSV tables (core/TableNames.h)
+    // A row per OTU: the specimen's ID, "OTU k" when it has none.
+    std::vector<std::string> otuRowNames() const;
+    // The tree of the last fit in R's ape numbering; null before a fit.
+    std::unique_ptr<TApeTree> fittedApeTree() const;
+    // Rows of the OTUs, of the HTUs ("HTU h"), or both (OTUs first), with the columns given;
+    // rows of the HTUs carry their node numbers, and so do those of the OTUs when both are
+    // there. An HTU row without a node (of a tree with multifurcations) gets 0.
+    TTableNames otuTableNames(std::vector<std::string> columns) const;
+    TTableNames htuTableNames(int rows, std::vector<std::string> columns) const;
+    TTableNames allTableNames(int htuRows, std::vector<std::string> columns) const;
 
     // ---- the workspace slots
     std::unique_ptr<TdataList> DataList;
@@ -152,6 +168,7 @@ private:
     void freeConsensusResults();
     void freeFitResults();
     void checkTreeMatchesData() const;
+    bool saveCovariance(TCovariance which, const std::string& path);
     TTreeMatchInput treeMatchInput(const TreeRequest& request) const;
     bool openUltrametricTreeFile(const std::string& path, const TreeRequest& request);
     void matchAdditiveTreeAgain();
