@@ -88,6 +88,13 @@ void TArbolinF::OpenDataMenuClick() {
     readAskingDecimal([this, path] { ws_->openData(Std(path)); });
 }
 
+void TArbolinF::openDataFile(const QString& path) {
+    closeTreePlots();
+    ws_->beginOpenData();
+    readAskingDecimal([this, path] { ws_->openData(Std(path)); });
+    refresh();
+}
+
 void TArbolinF::OpenRefMenuClick() {
     closeTreePlots();
     ws_->beginOpenReference();
