@@ -54,8 +54,9 @@ ChildRun RunLimited(const std::vector<std::string>& args, rlim_t limit, bool kil
     if (pid == 0) {
         ::close(pipeFds[0]);
         std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-        const rlimit r{limit, limit};
+        const rlimit r{limit, limit}, noCore{0, 0};
         ::setrlimit(RLIMIT_FSIZE, &r);
+        ::setrlimit(RLIMIT_CORE, &noCore);
         std::ostringstream out, err;
         const int status = RunBatch(ParseBatchOptions(args), out, err);
         const std::string text = err.str();
@@ -161,20 +162,18 @@ TEST_F(SaveFailureTest, SmallTmpfsFillsUp) {
     mounted_ = true;
     const Files complete = completeRunThenOlderFiles();
     {
-        // Fill the disk but for 2 kB: the first large file cannot be written.
+        // Fill the disk: the first file of the next run cannot be written.
         std::ofstream filler(dir_ / "filler", std::ios::binary);
-        const std::string block(1024, 'x');
-        while (fs::space(dir_).available > 2048 && filler.write(block.data(), 1024))
-            filler.flush();
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
     }
     std::ostringstream out, err;
     EXPECT_EQ(RunBatch(ParseBatchOptions(args()), out, err), 1);
-    EXPECT_NE(
-        err.str().find("arbolin: Error writing file " + (out_ / "aligned.lmk").string() + "\n"),
-        std::string::npos)
-        << err.str();
-    expectNoFileDamaged(complete);
-    EXPECT_EQ(ReadFile(out_ / "aligned.lmk"), kPrevious);
+    EXPECT_EQ(err.str(), "arbolin: Error writing file " + (out_ / "consensus.lmk").string() +
+                             "\narbolin: Error writing file " + (out_ / "report.txt").string() +
+                             "\n");
+    EXPECT_EQ(expectNoFileDamaged(complete), 0);
 }
 
 } // namespace
