@@ -85,9 +85,11 @@ test_that("htus are the shapes of htus.lmk, named and ordered by node number", {
 })
 
 test_that("an array and a phylo tree run as the files they stand for", {
-  again <- arbolin_run(res$coords, tree = input_tree <- ape::read.nexus(
-    file.path(examples, "squirrels.nex")), uniform = "complement")
-  expect_equal(as.matrix(again$scores[, -1]), as.matrix(res$scores[, -1]), tolerance = 1e-8)
+  data <- read_lmk(file.path(examples, "squirrels.lmk"))
+  tree <- ape::read.nexus(file.path(examples, "squirrels.nex"))
+  again <- arbolin_run(data, tree = tree)
+  expect_equal(as.matrix(again$scores), as.matrix(res$scores), tolerance = 1e-10)
+  expect_identical(rownames(again$scores), rownames(res$scores))
   expect_identical(again$tree$tip.label, res$tree$tip.label)
 })
 
