@@ -2,6 +2,15 @@
 #include "core/SafeFile.h"
 #include "session/Workspace.h"
 
+namespace {
+// The IDs of the data come with the blanks of their file.
+std::string Trimmed(const std::string& s) {
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+} // namespace
+
 std::vector<std::string> Workspace::otuRowNames() const {
     const int n = WeightMatrix ? WeightMatrix->nRows() : (DataList ? DataList->Count() : 0);
     std::vector<std::string> names;
@@ -9,7 +18,8 @@ std::vector<std::string> Workspace::otuRowNames() const {
     for (int i = 1; i <= n; ++i) {
         const std::string* id =
             OTULabels && size_t(i) <= OTULabels->size() ? &(*OTULabels)[size_t(i - 1)] : nullptr;
-        names.push_back(id && !id->empty() ? *id : Format("OTU %d", i));
+        const std::string name = id ? Trimmed(*id) : std::string();
+        names.push_back(!name.empty() ? name : Format("OTU %d", i));
     }
     return names;
 }

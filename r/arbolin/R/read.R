@@ -32,6 +32,11 @@ read_arbolin <- function(dir) {
   }
   scores <- if (has("weights-all.csv")) "weights-all.csv" else "weights.csv"
   if (has(scores)) res$scores <- read_arbolin_table(path(scores))
+  if (!is.null(res$coords) && has("weights.csv")) {
+    # aligned.lmk numbers the specimens; the tables carry their IDs
+    ids <- rownames(read_arbolin_table(path("weights.csv")))
+    if (length(ids) == dim(res$coords)[3]) dimnames(res$coords)[[3]] <- ids
+  }
   if (has("htus.lmk")) {
     htus <- read_lmk(path("htus.lmk"))
     if (has("htu-weights.csv")) {

@@ -48,7 +48,7 @@ test_that("scores are the numbers of weights-all.vnx, labelled by specimen and H
   dimnames(values) <- NULL
   expect_equal(values, vnx, tolerance = 1e-14)
   expect_identical(rownames(res$scores), c(ids, paste("HTU", 1:7)))
-  expect_identical(colnames(res$scores)[c(1, 2, 3, 17, 18)], c("node", "1X", "1Y", "UniX", "UniY"))
+  expect_identical(colnames(res$scores)[c(1, 2, 3, 16, 17)], c("node", "1X", "1Y", "UniX", "UniY"))
 })
 
 test_that("the tree is the tree of the input file, with the specimens as tips", {
@@ -81,7 +81,7 @@ test_that("htus are the shapes of htus.lmk, named and ordered by node number", {
   file <- array(lmk_numbers(file.path(out, "htus.lmk")), c(2, 10, 7))
   htu_nodes <- res$scores[paste("HTU", 1:7), "node"]
   for (h in 1:7)
-    expect_identical(res$htus[, , as.character(htu_nodes[h])], t(file[, , h]))
+    expect_identical(unname(res$htus[, , as.character(htu_nodes[h])]), t(file[, , h]))
 })
 
 test_that("an array and a phylo tree run as the files they stand for", {
