@@ -27,7 +27,9 @@ struct PlainTree {
 
 std::string LengthText(double x) {
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
+    // 15 significant digits, as the other result files give their values.
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15).ptr;
     return std::string(buffer, end);
 }
 

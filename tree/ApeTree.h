@@ -14,7 +14,7 @@ struct TApeTree {
     int nTips = 0;
     std::vector<int> otuNode; // entry k - 1: the node of OTU k's tip; 0 when it is no tip
     std::vector<int> htuNode; // entry h - 1: the node of HTU h; 0 when it is no node
-    std::string newick;       // tips named, internal nodes labelled with HtuLabel, ending ";\n"
+    std::string newick; // tips named, inner nodes labelled with HtuLabel, lengths to 15 digits
 };
 
 // The name of a tip: OTU number k (1-based) to its name.

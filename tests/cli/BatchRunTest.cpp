@@ -169,9 +169,9 @@ TEST_F(BatchRunTest, ApesMeansOnTheUltrametricTree) {
 }
 
 // The UPGMA tree of the tree matrix (positions 5 6 3 4 1 2, heights 0.0586 0.1024 0.0225 0.0855
-// 0.0586) as Newick: HTU k is the k-th cluster the fit forms (the lowest junction first), the
-// branch lengths are differences of heights. ape numbers the tips 1..6 as the text names them,
-// the root 7, then the internal nodes in preorder: HTU 2 8, HTU 4 9, HTU 1 10, HTU 3 11.
+// 0.0586) as Newick: HTU k is cluster k of the report, the branch lengths are differences of
+// heights (15 significant digits). ape numbers the tips 1..6 as the text names them, the root 7,
+// then the internal nodes in preorder: HTU 1 8, HTU 4 9, HTU 2 10, HTU 3 11.
 TEST_F(BatchRunTest, UltrametricTreeAsNewickWithTheNodeNumbersOfTheTables) {
     if (!fs::exists(kData + "/apes/apes-means.lmk"))
         GTEST_SKIP() << "shared data sets not found in " << kData;
@@ -179,20 +179,24 @@ TEST_F(BatchRunTest, UltrametricTreeAsNewickWithTheNodeNumbersOfTheTables) {
                    kData + "/apes/apes-upgma.vnx", "--format", "vnx,csv", "--quiet"}),
               0)
         << err_.str();
+    const std::string report = file("report.txt");
+    EXPECT_NE(report.find("\n  1:  5 6\n  2:  3 4\n  3:  1 2\n  4:  1 2 3 4\n  5:  1 2 3 4 5 6\n"),
+              std::string::npos)
+        << report;
     EXPECT_EQ(file("tree.nwk"),
-              "((pongof:0.0585654807175209,pongom:0.0585654807175209)'HTU 2':0.0438420047218341,"
-              "((panf:0.0225485428619423,panm:0.0225485428619423)'HTU 1':0.0629458684181263,"
+              "((pongof:0.0585654807175209,pongom:0.0585654807175209)'HTU 1':0.0438420047218341,"
+              "((panf:0.0225485428619423,panm:0.0225485428619423)'HTU 2':0.0629458684181263,"
               "(gorf:0.0585752835394781,gorm:0.0585752835394781)'HTU 3':0.0269191277405905)"
-              "'HTU 4':0.016913074159286404)'HTU 5';\n");
+              "'HTU 4':0.0169130741592864)'HTU 5';\n");
     std::string labels;
     std::istringstream csv(file("weights-all.csv"));
     for (std::string line; std::getline(csv, line) && !line.empty();)
         labels += line.substr(0, line.find(',', line.find(',') + 1)) + "\n";
     EXPECT_EQ(labels, ",node\ngorf,5\ngorm,6\npanf,3\npanm,4\npongof,1\npongom,2\n"
-                      "HTU 1,10\nHTU 2,8\nHTU 3,11\nHTU 4,9\nHTU 5,7\n");
+                      "HTU 1,8\nHTU 2,10\nHTU 3,11\nHTU 4,9\nHTU 5,7\n");
     EXPECT_EQ(firstLines("weights-all.csv", 1).substr(0, 22), ",node,1X,1Y,2X,2Y,3X,3");
     EXPECT_EQ(firstLines("htu-weights.csv", 2).substr(0, 20), ",node,1X,1Y,2X,2Y,3X");
-    EXPECT_NE(file("htu-weights.csv").find("\nHTU 1,10,"), std::string::npos);
+    EXPECT_NE(file("htu-weights.csv").find("\nHTU 2,10,"), std::string::npos);
     EXPECT_EQ(firstLines("weights.csv", 2).substr(0, 14), ",1X,1Y,2X,2Y,3");
     EXPECT_EQ(firstLines("uniform.csv", 2).substr(0, 17), ",UniX,UniY\ngorf,");
 }
