@@ -4,6 +4,17 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
+
+QString DataFileArgument(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a.startsWith('-')) continue;
+        const QString ext = QFileInfo(a).suffix().toLower();
+        if (ext == "lmk" || ext == "tps" || ext == "vnx") return a;
+    }
+    return {};
+}
 
 int GuiMain(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,6 +24,8 @@ int GuiMain(int argc, char** argv) {
     {
         TArbolinF main(std::make_shared<TQtDialogs>(), QApplication::arguments());
         main.show();
+        const QString data = DataFileArgument(QApplication::arguments());
+        if (!data.isEmpty()) main.openDataFile(data);
         status = QApplication::exec();
     }
     return status;

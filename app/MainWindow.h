@@ -101,6 +101,9 @@ private:
 public:
     // command handlers, named after their control and event (MainWindowCommands.cpp)
     void OpenDataMenuClick();
+    // Opens a data file as the Data button does after its file dialog (a file given to the
+    // program at start, as a double click on a .lmk, .tps or .vnx file gives it).
+    void openDataFile(const QString& path);
     void OpenRefMenuClick();
     void ClearRefMenuClick();
     void OpenUltrametricMenuClick();

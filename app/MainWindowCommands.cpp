@@ -87,6 +87,13 @@ void TArbolinF::OpenDataMenuClick() {
     readAskingDecimal([this, path] { ws_->openData(Std(path)); });
 }
 
+void TArbolinF::openDataFile(const QString& path) {
+    closeTreePlots();
+    ws_->beginOpenData();
+    readAskingDecimal([this, path] { ws_->openData(Std(path)); });
+    refresh();
+}
+
 void TArbolinF::OpenRefMenuClick() {
     const QString path = askOpen("Open reference image file", DataFilter, false);
     if (path.isEmpty()) return;

@@ -100,7 +100,9 @@ Files written into DIR:
   weights.vnx           partial-warp and uniform scores of the specimens
   uniform.vnx           the two uniform scores (unless --uniform none)
   after a fit:          weights-all.vnx (specimens and internal nodes), htu-weights.vnx,
-                        htus.lmk (estimated shapes of the internal nodes)
+                        htus.lmk (estimated shapes of the internal nodes), tree.nwk (the
+                        fitted tree as Newick, tips named as the specimens, internal nodes
+                        "HTU 1", "HTU 2", ...)
   after an additive fit: graph.vnx, tree.vnx, htu-variance.csv (each HTU's variance
                         factor v_h and the 95% limits of its coordinates), branches.csv
                         (parent, child, length, shape change and rate of each branch), and
@@ -125,7 +127,10 @@ Files written into DIR:
                         and pc1-min.png, pc1-max.png, ... (the shapes at the smallest and
                         largest PC1 score of the OTUs)
   The matrix results (all .vnx files but graph.vnx and tree.vnx) are written in each format
-  of --format, as name.vnx and name.csv.
+  of --format, as name.vnx and name.csv. A CSV file starts with a header row of column names
+  over an empty cell; each row starts with its label (the specimen's ID, or "HTU h"), and the
+  rows of a fitted tree's nodes carry the node's number as R's ape package numbers tree.nwk
+  (column node).
 
 Exit status: 0 on success, 1 when a step fails or a figure is refused (its message goes to
 standard error; the files written before stay in DIR), 2 for a bad command line.

@@ -251,6 +251,7 @@ private:
         saveMatrix("weights-all", &Workspace::saveWeightMatrix);
         saveMatrix("htu-weights", &Workspace::saveHtuWeightMatrix);
         save("htus.lmk", &Workspace::saveHtuEstimates);
+        save("tree.nwk", &Workspace::saveNewickTree);
         if (!o_.additive.empty()) {
             saveMatrices();
             save("graph.vnx", &Workspace::saveConnectionGraph);

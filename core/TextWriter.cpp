@@ -15,8 +15,9 @@ static_assert(kScientificChars < 23);
 
 TTextWriter::TTextWriter(std::ostream& out, std::size_t capacity)
     : out_(out), cache_(std::size_t(1) << kCacheBits, CachedText{kEmpty, {}}),
-      buffer_(std::max<std::size_t>(capacity, 256)), pos_(buffer_.data()),
-      end_(buffer_.data() + buffer_.size()) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(capacity, 256))),
+      size_(std::max<std::size_t>(capacity, 256)), pos_(buffer_.get()),
+      end_(buffer_.get() + size_) {}
 
 TTextWriter::~TTextWriter() {
     try {
@@ -27,16 +28,17 @@ TTextWriter::~TTextWriter() {
 }
 
 void TTextWriter::flush() {
-    if (pos_ != buffer_.data()) out_.write(buffer_.data(), pos_ - buffer_.data());
-    pos_ = buffer_.data();
+    if (pos_ != buffer_.get()) out_.write(buffer_.get(), pos_ - buffer_.get());
+    pos_ = buffer_.get();
 }
 
 void TTextWriter::makeRoom(std::size_t n) {
     flush();
-    if (buffer_.size() < n) {
-        buffer_.resize(n);
-        pos_ = buffer_.data();
-        end_ = buffer_.data() + buffer_.size();
+    if (size_ < n) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(n);
+        size_ = n;
+        pos_ = buffer_.get();
+        end_ = buffer_.get() + size_;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,9 @@ private:
 
     std::ostream& out_;
     std::vector<CachedText> cache_;
-    std::vector<char> buffer_;
+    // Left uninitialized: a small file touches only the first pages of the buffer.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
     char* pos_;
     char* end_;
 };

@@ -1,8 +1,8 @@
 // The settings file values read at start: the typed reads of every section the program uses,
 // the plot options and the window placements.
-#include "app/IniFile.h"
 #include "app/WindowPlacement.h"
 #include "fuzz/FuzzInput.h"
+#include "plot/options/IniFile.h"
 #include "plot/options/PlotOptionSet.h"
 
 #include <QApplication>

@@ -9,8 +9,10 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build/fuzz"
-TARGETS_ALL=(fuzz_lmk fuzz_vnx_matrix fuzz_vnx_landmarks fuzz_links fuzz_tree_matrix fuzz_nexus
-    fuzz_tree_file fuzz_settings)
+# Every target fuzz/CMakeLists.txt declares, so that a new one is built and run without a second
+# list to keep.
+mapfile -t TARGETS_ALL < <(grep -o '^arbolin_fuzz_target(fuzz_[a-z_]*' "$ROOT/fuzz/CMakeLists.txt" |
+    sed 's/^arbolin_fuzz_target(//')
 
 SECS="${1:-60}"
 [ $# -gt 0 ] && shift

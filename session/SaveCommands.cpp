@@ -1,3 +1,4 @@
+#include "core/LabelledRows.h"
 #include "core/MatrixFile.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
@@ -16,19 +17,17 @@ void Logged(const AddProc& report, const char* what, const std::string& path) {
     report(std::string("Saving ") + what + " to file: " + path);
 }
 
-bool SaveMatrix(const std::unique_ptr<Tmatrix>& m, const std::string& path, const AddProc& report,
-                const char* what) {
-    if (!m) return false;
-    m->save(path);
-    Logged(report, what, path);
-    return true;
+// The column names of the CSV tables of scores: those of the weight matrix ("1X", ..., "UniY").
+std::vector<std::string> ScoreColumns(const Tmatrix* weights, int nCols) {
+    if (!weights || !weights->ColLabs() || int(weights->ColLabs()->size()) != nCols) return {};
+    return *weights->ColLabs();
 }
 
-// Written row by row from the tree's descriptors: the matrix is never held in memory.
-bool SaveCovariance(const TAdditiveTree& tree, TCovariance which, const std::string& path) {
-    if (!tree.hasCovariances()) return false;
-    WriteMatrixFile(path, TCovarianceRows(tree, which));
-    return true;
+std::vector<std::string> HtuLabels(int count) {
+    std::vector<std::string> labels;
+    for (int h = 1; h <= count; ++h)
+        labels.push_back(HtuLabel(h));
+    return labels;
 }
 // "Weight matrix - Arbolin": the rows of the OTUs, then those of the HTUs (as far as their
 // columns go), read from the two matrices rather than copied into a third.
@@ -71,7 +70,9 @@ bool Workspace::saveWeightMatrix(const std::string& path) {
                                                                   : std::string());
     for (int k = 1; k <= h; ++k)
         rows.push_back(Format("h%d", k));
-    WriteMatrixFile(path, TStackedWeights(*WeightMatrix, *HTUWeightMatrix, rows));
+    const TStackedWeights values(*WeightMatrix, *HTUWeightMatrix, rows);
+    WriteLabelledTable(path, values,
+                       allTableNames(h, ScoreColumns(WeightMatrix.get(), values.nCols())));
     Logged(Report, "weight matrix (OTUs and HTUs)", path);
     return true;
 }
@@ -84,16 +85,24 @@ bool Workspace::saveUniformMatrix(const std::string& path) {
         u.Putij(i, 1, WeightMatrix->Getij(i, nWeightCols - 1));
         u.Putij(i, 2, WeightMatrix->Getij(i, nWeightCols));
     }
-    u.save(path);
+    WriteLabelledTable(path, u, otuTableNames({"UniX", "UniY"}));
     Logged(Report, "uniform component", path);
     return true;
 }
 
 bool Workspace::saveOtuWeightMatrix(const std::string& path) {
-    return SaveMatrix(WeightMatrix, path, Report, "OTU weight matrix");
+    if (!WeightMatrix) return false;
+    WriteLabelledTable(path, *WeightMatrix, otuTableNames({}));
+    Logged(Report, "OTU weight matrix", path);
+    return true;
 }
 bool Workspace::saveHtuWeightMatrix(const std::string& path) {
-    return SaveMatrix(HTUWeightMatrix, path, Report, "HTU weight matrix");
+    if (!HTUWeightMatrix) return false;
+    const Tmatrix& m = *HTUWeightMatrix;
+    WriteLabelledTable(path, m,
+                       htuTableNames(m.nRows(), ScoreColumns(WeightMatrix.get(), m.nCols())));
+    Logged(Report, "HTU weight matrix", path);
+    return true;
 }
 bool Workspace::saveCoeffMatrix(const std::string& path) {
     if (!AdditiveFit || !AdditiveFit->Coefficients) return false;
@@ -101,18 +110,32 @@ bool Workspace::saveCoeffMatrix(const std::string& path) {
     Logged(Report, "OTU to HTU coefficient matrix", path);
     return true;
 }
+// Written row by row from the tree's descriptors: the matrix is never held in memory.
+bool Workspace::saveCovariance(TCovariance which, const std::string& path) {
+    if (!AdditiveTree.hasCovariances()) return false;
+    const TCovarianceRows rows(AdditiveTree, which);
+    const std::vector<std::string> columns =
+        which == TCovariance::HTUxHTU ? HtuLabels(rows.nCols()) : otuRowNames();
+    TTableNames names =
+        which == TCovariance::OTU ? otuTableNames(columns) : htuTableNames(rows.nRows(), columns);
+    if (names.columns.size() != size_t(rows.nCols())) names.columns.clear();
+    if (names.rows.size() != size_t(rows.nRows())) names = {};
+    WriteLabelledTable(path, rows, std::move(names));
+    return true;
+}
+
 bool Workspace::saveCovOTU(const std::string& path) {
-    if (!SaveCovariance(AdditiveTree, TCovariance::OTU, path)) return false;
+    if (!saveCovariance(TCovariance::OTU, path)) return false;
     Logged(Report, "phylogenetic OTU covariance matrix", path);
     return true;
 }
 bool Workspace::saveCovHTUxOTU(const std::string& path) {
-    if (!SaveCovariance(AdditiveTree, TCovariance::HTUxOTU, path)) return false;
+    if (!saveCovariance(TCovariance::HTUxOTU, path)) return false;
     Logged(Report, "phylogenetic HTUxOTU covariance matrix", path);
     return true;
 }
 bool Workspace::saveCovHTUxHTU(const std::string& path) {
-    if (!SaveCovariance(AdditiveTree, TCovariance::HTUxHTU, path)) return false;
+    if (!saveCovariance(TCovariance::HTUxHTU, path)) return false;
     Logged(Report, "phylogenetic HTUxHTU covariance matrix", path);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/AddProc.h"
 #include "core/Specimen.h"
+#include "core/TableNames.h"
 #include "core/Tmatrix.h"
 #include "session/AnalysisOptions.h"
 #include "session/CommandEnabling.h"
@@ -9,7 +10,9 @@
 #include "session/WorkspaceChanges.h"
 #include "shape/Superimposition.h"
 #include "tree/AdditiveFit.h"
+#include "tree/ApeTree.h"
 #include "tree/ClusterSets.h"
+#include "tree/CovarianceRows.h"
 #include "tree/TreeDescriptors.h"
 #include "tree/TreeMatrix.h"
 
@@ -115,7 +118,20 @@ public:
     bool saveHtuVariance(const std::string& path); // v_h and the 95% limits of each coordinate
     bool saveBranches(const std::string& path);    // length, change and rate of each branch
     bool saveRateMatrix(const std::string& path);
-    bool saveSignal(const std::string& path); // the last permutation test
+    bool saveSignal(const std::string& path);     // the last permutation test
+    bool saveNewickTree(const std::string& path); // the fitted tree as Newick text
+
+    // ---- the names of the CSV tables (core/TableNames.h)
+    // A row per OTU: the specimen's ID, "OTU k" when it has none.
+    std::vector<std::string> otuRowNames() const;
+    // The tree of the last fit in R's ape numbering; null before a fit.
+    std::unique_ptr<TApeTree> fittedApeTree() const;
+    // Rows of the OTUs, of the HTUs ("HTU h"), or both (OTUs first), with the columns given;
+    // rows of the HTUs carry their node numbers, and so do those of the OTUs when both are
+    // there. An HTU row without a node (of a tree with multifurcations) gets 0.
+    TTableNames otuTableNames(std::vector<std::string> columns) const;
+    TTableNames htuTableNames(int rows, std::vector<std::string> columns) const;
+    TTableNames allTableNames(int htuRows, std::vector<std::string> columns) const;
 
     // ---- the workspace slots
     std::unique_ptr<TdataList> DataList;
@@ -170,6 +186,7 @@ private:
     void freeFitResults();
     void computeTreeStatistics();
     void checkTreeMatchesData() const;
+    bool saveCovariance(TCovariance which, const std::string& path);
     TTreeMatchInput treeMatchInput(const TreeRequest& request) const;
     std::unique_ptr<TTree_mx> readUltrametricTreeFile(const std::string& path,
                                                       const TreeRequest& request) const;

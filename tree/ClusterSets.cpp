@@ -97,6 +97,13 @@ bool TSet::empty() const {
     return std::find(Fbits.begin(), Fbits.end(), true) == Fbits.end();
 }
 
+bool TSet::RunPositions(int& first, int& last) const {
+    if (!isRun() || last_ < first_) return false;
+    first = first_;
+    last = last_;
+    return true;
+}
+
 bool TSet::SubsetOf(const TSet& B) const {
     if (empty()) return true;
     // Runs of one order without repeated OTUs: containment of the runs.

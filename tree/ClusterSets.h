@@ -45,6 +45,8 @@ public:
     void CopyFrom(const TSet& S);
     void Or(const TSet& S);
     bool empty() const;
+    // The positions first .. last of the order when the set is a non-empty run of it.
+    bool RunPositions(int& first, int& last) const;
     // The members in increasing order, each once.
     std::vector<int> Members() const;
     // The members in increasing order, each preceded by a blank.

@@ -1,6 +1,8 @@
 #include "AppTestMain.h"
 #include "GuiDriver.h"
 
+#include "app/GuiMain.h"
+#include "app/HeapTuning.h"
 #include "cli/BatchRun.h"
 #include "core/NumberFormat.h"
 #include "session/Workspace.h"
@@ -101,6 +103,36 @@ private:
 
 private slots:
     void init() { ResetSettings(); }
+
+    // A double click on a data file starts the program with the file's name: it is opened as
+    // the Data button opens it.
+    void dataFileGivenAtStartIsOpened() {
+        QCOMPARE(DataFileArgument({"arbolin", "-E", "notes.txt", "dir/b.TPS", "c.lmk"}),
+                 QString("dir/b.TPS"));
+        QCOMPARE(DataFileArgument({"arbolin", "-E", "x.vnx.bak"}), QString());
+        QCOMPARE(DataFileArgument({"c.lmk"}), QString()); // the program's own name
+        if (!haveApes()) QSKIP("../shared/data/apes is not available");
+        GuiDriver g;
+        g.window->openDataFile(apes("apes-means.lmk"));
+        QCOMPARE(g.window->findChild<QLabel*>("DataLabel")->text(), QString("apes-means.lmk"));
+        QCOMPARE(g.window->findChild<QGroupBox*>("InputGroup")->title(),
+                 QString("Input: n=6, p= 8"));
+        QVERIFY(g.button("ConsensusBtn")->isEnabled());
+    }
+
+    void hugePagesAreAddedToTheTunablesOnce() {
+        char b[128];
+        const auto tunables = [&b](const char* current) {
+            return QString(HugePageTunables(current, b, sizeof b));
+        };
+        QCOMPARE(tunables(nullptr), QString("glibc.malloc.hugetlb=1"));
+        QCOMPARE(tunables(""), QString("glibc.malloc.hugetlb=1"));
+        QCOMPARE(tunables("glibc.malloc.arena_max=2"),
+                 QString("glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"));
+        QCOMPARE(tunables("glibc.malloc.hugetlb=0"), QString()); // the user's choice stands
+        char small[8];
+        QCOMPARE(QString(HugePageTunables(nullptr, small, sizeof small)), QString());
+    }
 
     void ultrametricAnalysisEqualsBatchRun() {
         if (!haveApes()) QSKIP("../shared/data/apes is not available");

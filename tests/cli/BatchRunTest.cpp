@@ -153,7 +153,7 @@ TEST_F(BatchRunTest, ApesMeansOnTheUltrametricTree) {
         << err_.str();
     EXPECT_EQ(files(), (std::set<std::string>{"report.txt", "consensus.lmk", "aligned.lmk",
                                               "weights.vnx", "uniform.vnx", "weights-all.vnx",
-                                              "htu-weights.vnx", "htus.lmk"}));
+                                              "htu-weights.vnx", "htus.lmk", "tree.nwk"}));
     EXPECT_EQ(firstLines("weights.vnx", 2).substr(firstLines("weights.vnx", 2).find('\n') + 1),
               "1 6L 12L 0\n");
     EXPECT_EQ(firstLines("weights-all.vnx", 3),
@@ -168,13 +168,46 @@ TEST_F(BatchRunTest, ApesMeansOnTheUltrametricTree) {
     EXPECT_EQ(std::count(htus.begin(), htus.end(), '\n'), 5 * 11); // LM=, 8 points, ID=, COMMENT=
 }
 
+// The UPGMA tree of the tree matrix (positions 5 6 3 4 1 2, heights 0.0586 0.1024 0.0225 0.0855
+// 0.0586) as Newick: HTU k is cluster k of the report, the branch lengths are differences of
+// heights (15 significant digits). ape numbers the tips 1..6 as the text names them, the root 7,
+// then the internal nodes in preorder: HTU 1 8, HTU 4 9, HTU 2 10, HTU 3 11.
+TEST_F(BatchRunTest, UltrametricTreeAsNewickWithTheNodeNumbersOfTheTables) {
+    if (!fs::exists(kData + "/apes/apes-means.lmk"))
+        GTEST_SKIP() << "shared data sets not found in " << kData;
+    ASSERT_EQ(run({"--data", kData + "/apes/apes-means.lmk", "--ultrametric",
+                   kData + "/apes/apes-upgma.vnx", "--format", "vnx,csv", "--quiet"}),
+              0)
+        << err_.str();
+    const std::string report = file("report.txt");
+    EXPECT_NE(report.find("\n  1:  5 6\n  2:  3 4\n  3:  1 2\n  4:  1 2 3 4\n  5:  1 2 3 4 5 6\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(file("tree.nwk"),
+              "((pongof:0.0585654807175209,pongom:0.0585654807175209)'HTU 1':0.0438420047218341,"
+              "((panf:0.0225485428619423,panm:0.0225485428619423)'HTU 2':0.0629458684181263,"
+              "(gorf:0.0585752835394781,gorm:0.0585752835394781)'HTU 3':0.0269191277405905)"
+              "'HTU 4':0.0169130741592864)'HTU 5';\n");
+    std::string labels;
+    std::istringstream csv(file("weights-all.csv"));
+    for (std::string line; std::getline(csv, line) && !line.empty();)
+        labels += line.substr(0, line.find(',', line.find(',') + 1)) + "\n";
+    EXPECT_EQ(labels, ",node\ngorf,5\ngorm,6\npanf,3\npanm,4\npongof,1\npongom,2\n"
+                      "HTU 1,8\nHTU 2,10\nHTU 3,11\nHTU 4,9\nHTU 5,7\n");
+    EXPECT_EQ(firstLines("weights-all.csv", 1).substr(0, 22), ",node,1X,1Y,2X,2Y,3X,3");
+    EXPECT_EQ(firstLines("htu-weights.csv", 2).substr(0, 20), ",node,1X,1Y,2X,2Y,3X");
+    EXPECT_NE(file("htu-weights.csv").find("\nHTU 2,10,"), std::string::npos);
+    EXPECT_EQ(firstLines("weights.csv", 2).substr(0, 14), ",1X,1Y,2X,2Y,3");
+    EXPECT_EQ(firstLines("uniform.csv", 2).substr(0, 17), ",UniX,UniY\ngorf,");
+}
+
 TEST_F(BatchRunTest, AdditiveTrees) {
     if (!fs::exists(kData + "/apes/apes-means.lmk"))
         GTEST_SKIP() << "shared data sets not found in " << kData;
-    const std::set<std::string> linear{"report.txt",      "consensus.lmk",    "aligned.lmk",
-                                       "weights.vnx",     "uniform.vnx",      "weights-all.vnx",
-                                       "htu-weights.vnx", "htus.lmk",         "graph.vnx",
-                                       "tree.vnx",        "htu-variance.csv", "branches.csv"};
+    const std::set<std::string> linear{
+        "report.txt",       "consensus.lmk",   "aligned.lmk", "weights.vnx", "uniform.vnx",
+        "weights-all.vnx",  "htu-weights.vnx", "htus.lmk",    "graph.vnx",   "tree.vnx",
+        "htu-variance.csv", "branches.csv",    "tree.nwk"};
     std::set<std::string> all = linear;
     all.insert({"coeffs.vnx", "cov-otu.vnx", "cov-htu-otu.vnx", "cov-htu-htu.vnx", "contrasts.vnx",
                 "rate-matrix.csv"});
@@ -401,12 +434,13 @@ TEST_F(BatchRunTest, TreeWithASingleChildNode) {
         0)
         << err_.str();
     EXPECT_EQ(files(),
-              (std::set<std::string>{
-                  "report.txt",      "consensus.lmk",    "aligned.lmk",     "weights.vnx",
-                  "uniform.vnx",     "weights-all.vnx",  "htu-weights.vnx", "htus.lmk",
-                  "graph.vnx",       "tree.vnx",         "coeffs.vnx",      "cov-otu.vnx",
-                  "cov-htu-otu.vnx", "cov-htu-htu.vnx",  "contrasts.vnx",   "shape-htu-2.lmk",
-                  "sequence.lmk",    "htu-variance.csv", "branches.csv",    "rate-matrix.csv"}));
+              (std::set<std::string>{"report.txt",      "consensus.lmk",   "aligned.lmk",
+                                     "weights.vnx",     "uniform.vnx",     "weights-all.vnx",
+                                     "htu-weights.vnx", "htus.lmk",        "graph.vnx",
+                                     "tree.vnx",        "coeffs.vnx",      "cov-otu.vnx",
+                                     "cov-htu-otu.vnx", "cov-htu-htu.vnx", "contrasts.vnx",
+                                     "shape-htu-2.lmk", "sequence.lmk",    "htu-variance.csv",
+                                     "branches.csv",    "rate-matrix.csv", "tree.nwk"}));
     EXPECT_EQ(file("cov-htu-otu.vnx"),
               "\" Phylogenetic HTUxOTU cov. matrix\n1 3 3 0\n"
               "0.00000000000000E+000 0.00000000000000E+000 0.00000000000000E+000 \n"

@@ -346,16 +346,17 @@ TEST_F(TreeFilesTest, TpsDataAndCsvResults) {
         EXPECT_FALSE(csv.empty()) << m;
         EXPECT_EQ(csv.find(';'), std::string::npos) << m;
     }
-    // The OTU covariances: 6 rows of a label and 6 values.
+    // The OTU covariances: 6 rows of 6 values, rows and columns named by the specimens.
     std::istringstream cov(ReadText(out("tps") + "/cov-otu.csv"));
     std::string line;
-    int rows = 0;
     std::getline(cov, line);
+    EXPECT_EQ(line, ",gorf,gorm,panf,panm,pongof,pongom");
+    std::string labels;
     while (std::getline(cov, line) && !line.empty()) {
-        ++rows;
+        labels += line.substr(0, line.find(',')) + " ";
         EXPECT_EQ(std::count(line.begin(), line.end(), ','), 6) << line;
     }
-    EXPECT_EQ(rows, 6);
+    EXPECT_EQ(labels, "gorf gorm panf panm pongof pongom ");
 
     ASSERT_EQ(RunArgs({"--data", tps, "--additive", tree, "--format", "csv"}, out("csv")).status,
               0);

@@ -1,0 +1,16 @@
+LM=0
+CURVES=1
+POINTS=3
+1 1
+2 2.5
+3 1
+IMAGE=outline.tif
+ID=only curves
+SCALE=1
+LM=0
+CURVES=1
+POINTS=3
+1 1
+2 2
+3 1
+ID=second

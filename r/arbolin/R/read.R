@@ -1,0 +1,65 @@
+# The results of a batch run read back from its folder.
+
+# A CSV table of the program: a header row over an empty cell, row labels in the first column;
+# ";" separates the cells when the run used the decimal comma.
+read_arbolin_table <- function(file) {
+  first <- readLines(file, n = 1L, warn = FALSE)
+  reader <- if (grepl(";", first, fixed = TRUE)) read.csv2 else read.csv
+  reader(file, row.names = 1, check.names = FALSE, stringsAsFactors = FALSE)
+}
+
+# Newick names between single quotes lose them (ape keeps the quotes in the labels it reads).
+unquote_labels <- function(x) {
+  if (is.null(x)) return(x)
+  quoted <- !is.na(x) & grepl("^'.*'$", x)
+  x[quoted] <- gsub("''", "'", substr(x[quoted], 2L, nchar(x[quoted]) - 1L), fixed = TRUE)
+  x
+}
+
+#' @export
+read_arbolin <- function(dir) {
+  if (!dir.exists(dir)) stop("read_arbolin: no folder ", dir)
+  path <- function(name) file.path(dir, name)
+  has <- function(name) file.exists(path(name))
+  res <- list()
+  if (has("aligned.lmk")) res$coords <- read_lmk(path("aligned.lmk"))
+  if (has("consensus.lmk")) res$consensus <- read_lmk(path("consensus.lmk"))[, , 1]
+  if (has("tree.nwk")) {
+    tree <- read.tree(path("tree.nwk"))
+    tree$tip.label <- unquote_labels(tree$tip.label)
+    tree$node.label <- unquote_labels(tree$node.label)
+    res$tree <- tree
+  }
+  scores <- if (has("weights-all.csv")) "weights-all.csv" else "weights.csv"
+  if (has(scores)) res$scores <- read_arbolin_table(path(scores))
+  if (!is.null(res$coords) && has("weights.csv")) {
+    # aligned.lmk numbers the specimens; the tables carry their IDs
+    ids <- rownames(read_arbolin_table(path("weights.csv")))
+    if (length(ids) == dim(res$coords)[3]) dimnames(res$coords)[[3]] <- ids
+  }
+  if (has("htus.lmk")) {
+    htus <- read_lmk(path("htus.lmk"))
+    if (has("htu-weights.csv")) {
+      # HTU h of the file is row h of the HTU table, whose node column is ape's node number
+      nodes <- read_arbolin_table(path("htu-weights.csv"))$node
+      if (!is.null(nodes) && length(nodes) == dim(htus)[3]) {
+        keep <- !is.na(nodes)
+        htus <- htus[, , keep, drop = FALSE]
+        nodes <- nodes[keep]
+        dimnames(htus)[[3]] <- as.character(nodes)
+        htus <- htus[, , order(nodes), drop = FALSE]
+      }
+    }
+    res$htus <- htus
+  }
+  pca <- list.files(dir, pattern = "^pca(-.*)?\\.csv$")
+  if (length(pca) == 1) res$pca <- read_arbolin_table(path(pca))
+  if (length(pca) > 1) {
+    res$pca <- lapply(pca, function(f) read_arbolin_table(path(f)))
+    names(res$pca) <- sub("^pca-?(.*)\\.csv$", "\\1", pca)
+  }
+  for (name in c("signal", "branches", "groups"))
+    if (has(paste0(name, ".csv"))) res[[name]] <- read_arbolin_table(path(paste0(name, ".csv")))
+  if (length(res) == 0) stop("read_arbolin: no results of Arbolin in ", dir)
+  res
+}

@@ -1,0 +1,3 @@
+library(testthat)
+library(arbolin)
+test_check("arbolin")
