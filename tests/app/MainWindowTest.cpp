@@ -61,7 +61,7 @@ private:
             apes(additive ? "apes-nj.nex" : "apes-upgma.vnx").toStdString();
         o.outDir = batchDir.path().toStdString();
         o.quiet = true;
-        o.matrices = true; // the n x n matrices are written only when asked for
+        o.matrices = additive; // the n x n matrices of an additive fit, written only when asked for
         std::ostringstream out, err;
         QCOMPARE(RunBatch(o, out, err), 0);
 
