@@ -88,8 +88,6 @@ void TArbolinF::OpenDataMenuClick() {
 }
 
 void TArbolinF::openDataFile(const QString& path) {
-    closeTreePlots();
-    ws_->beginOpenData();
     readAskingDecimal([this, path] { ws_->openData(Std(path)); });
     refresh();
 }

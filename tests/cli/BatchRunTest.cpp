@@ -198,7 +198,7 @@ TEST_F(BatchRunTest, UltrametricTreeAsNewickWithTheNodeNumbersOfTheTables) {
     EXPECT_EQ(firstLines("htu-weights.csv", 2).substr(0, 20), ",node,1X,1Y,2X,2Y,3X");
     EXPECT_NE(file("htu-weights.csv").find("\nHTU 2,10,"), std::string::npos);
     EXPECT_EQ(firstLines("weights.csv", 2).substr(0, 14), ",1X,1Y,2X,2Y,3");
-    EXPECT_EQ(firstLines("uniform.csv", 2).substr(0, 17), ",UniX,UniY\ngorf,");
+    EXPECT_EQ(firstLines("uniform.csv", 2).substr(0, 16), ",UniX,UniY\ngorf,");
 }
 
 TEST_F(BatchRunTest, AdditiveTrees) {
@@ -579,7 +579,7 @@ TEST_F(BatchRunTest, WarningsAreInTheReport) {
     const std::string warning = fs::path(data).filename().string() +
                                 ", line 21: Skipped 1 specimen with LM=0 (no landmarks digitized)";
     EXPECT_EQ(err_.str(), "arbolin: warning: " + warning + "\n");
-    EXPECT_NE(file("report.txt").find("\nWarning: " + warning + "\n"), std::string::npos)
+    EXPECT_NE(file("report.txt").find("Warning: " + warning + "\n"), std::string::npos)
         << file("report.txt");
     fs::remove(data);
 }

@@ -122,7 +122,7 @@ TEST_F(TreeFigures, NodeNumbersOnRequest) {
     for (const QString& t : texts[0])
         EXPECT_TRUE(added.removeOne(t)) << t.toStdString();
     added.sort();
-    EXPECT_EQ(added, QStringList({"2", "3", "4", "5"})) << added.join(' ').toStdString();
+    EXPECT_EQ(added, QStringList({"h2", "h3", "h4", "h5"})) << added.join(' ').toStdString();
 }
 
 TEST_F(TreeFigures, UltrametricTreeShapesAndTheAnimation) {

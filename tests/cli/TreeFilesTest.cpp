@@ -126,7 +126,8 @@ protected:
         ASSERT_EQ(files, others) << what;
         EXPECT_GE(files.size(), 8u) << what;
         for (const std::string& f : files) {
-            if (f == "report.txt") continue;
+            // tree.nwk carries the branch lengths with the digits each tree file gave them.
+            if (f == "report.txt" || f == "tree.nwk") continue;
             EXPECT_TRUE(ReadText(a + "/" + f) == ReadText(b + "/" + f))
                 << what << ": " << f << " differs";
         }

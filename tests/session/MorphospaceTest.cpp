@@ -41,10 +41,8 @@ protected:
     }
 
     void fitSquirrels() {
-        ws.beginOpenData();
         ws.openData(kSquirrels);
         ws.consensus();
-        ws.beginOpenAdditiveTree();
         ws.openAdditiveTree(kSquirrelTree);
         ws.fit();
         ASSERT_TRUE(ws.HTUList);
@@ -114,7 +112,6 @@ TEST_F(MorphospaceTest, OtuScoresAreTheAlignedCoordinatesProjected) {
 }
 
 TEST_F(MorphospaceTest, BeforeAFitThereAreNoHtuScores) {
-    ws.beginOpenData();
     ws.openData(kSquirrels);
     ws.consensus();
     const Morphospace m = ComputeMorphospace(ws, PcaMethod::Ols);
@@ -142,7 +139,6 @@ TEST_F(MorphospaceTest, PhylogeneticPcaOfTheFittedTree) {
 }
 
 TEST_F(MorphospaceTest, RefusedWithoutConsensusAndPhylogeneticWithoutAnAdditiveFit) {
-    ws.beginOpenData();
     ws.openData(kSquirrels);
     EXPECT_THROW(ComputeMorphospace(ws, PcaMethod::Ols), ElmkException);
     ws.consensus();
