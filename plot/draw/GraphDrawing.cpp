@@ -21,11 +21,16 @@ void PaintTexts(QPainter& canvas, const TTreePlotStyle& style, const TGraphLayou
         g.tipLabels.size() < 2 ? 0 : std::abs(g.tipLabels[1].anchor.y - g.tipLabels[0].anchor.y),
         metrics.height()));
     // only the texts of the rows painted
+    // (a recording device, as for printing, has no window: nothing is left out there)
     QRect area = canvas.window();
-    if (canvas.hasClipping()) area &= canvas.clipBoundingRect().toAlignedRect();
+    if (canvas.hasClipping()) {
+        const QRect clip = canvas.clipBoundingRect().toAlignedRect();
+        area = area.isEmpty() ? clip : area & clip;
+    }
+    const bool bounded = !area.isEmpty();
     const int reach = 2 * metrics.height();
     auto outside = [&](const TTreeLabel& t) {
-        return t.anchor.y + reach < area.top() || t.anchor.y - reach > area.bottom();
+        return bounded && (t.anchor.y + reach < area.top() || t.anchor.y - reach > area.bottom());
     };
     for (size_t k = 0; k < g.tipLabels.size(); k += stride) {
         const TTreeLabel& label = g.tipLabels[k];

@@ -164,7 +164,8 @@ TEST_F(WorkspaceTest, NewDataFreeTheResultsButKeepAnAdditiveTree) {
     std::vector<unsigned> told;
     ws.Observers.add([&told](unsigned c) { told.push_back(c); });
     report.clear();
-    ws.openData(kData + "/apes/apes.lmk");
+    // the same specimens read again: the tree, matched by name, matches them again
+    ws.openData(kData + "/apes/apes-means.lmk");
     EXPECT_FALSE(ws.AlignedList);
     EXPECT_FALSE(ws.HTUList);
     EXPECT_FALSE(ws.WeightMatrix);
@@ -176,11 +177,12 @@ TEST_F(WorkspaceTest, NewDataFreeTheResultsButKeepAnAdditiveTree) {
     EXPECT_TRUE(ws.hasAdditiveTree());
     ASSERT_GE(report.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(report.begin(), report.begin() + 4),
-              (std::vector<std::string>{
-                  "@H......... New data .........", "Reinitialize storage for a new data file.",
-                  "@H......... Data File .........", "Data file: " + kData + "/apes/apes.lmk"}));
+              (std::vector<std::string>{"@H......... New data .........",
+                                        "Reinitialize storage for a new data file.",
+                                        "@H......... Data File .........",
+                                        "Data file: " + kData + "/apes/apes-means.lmk"}));
     EXPECT_EQ(ws.TreeLabel, "apes-nj.nex");
-    EXPECT_EQ(ws.DataLabel, "apes.lmk");
+    EXPECT_EQ(ws.DataLabel, "apes-means.lmk");
     EXPECT_EQ(ws.LinkLabel, "0 links");
     // One announcement of everything replaced (RefSpecimen held the consensus); the tree was
     // matched to the new data again.

@@ -1,10 +1,14 @@
 # The results of a batch run read back from its folder.
 
-# A CSV table of the program: a header row over an empty cell, row labels in the first column;
+# A CSV table of the program: a header row over an empty cell, row labels in the first column
+# (or a plain table whose header names every column);
 # ";" separates the cells when the run used the decimal comma.
 read_arbolin_table <- function(file) {
   first <- readLines(file, n = 1L, warn = FALSE)
   reader <- if (grepl(";", first, fixed = TRUE)) read.csv2 else read.csv
+  # tables whose first column is a variable (branches.csv: parent, child, ...) keep it as one
+  if (!startsWith(first, ",") && !startsWith(first, ";"))
+    return(reader(file, check.names = FALSE, stringsAsFactors = FALSE))
   reader(file, row.names = 1, check.names = FALSE, stringsAsFactors = FALSE)
 }
 
