@@ -4,7 +4,7 @@
 # fuzz/dict/<target>.dict. Prints, per target, the executions run and whether anything was
 # found (inputs kept in build/fuzz/findings/<target>); exits non-zero when something was.
 #
-# Usage: fuzz/run.sh [SECONDS] [TARGET...]     (default: every target)
+# Usage: fuzz/run.sh [SECONDS] [TARGET...]     (default: every target; 0: the seeds only)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,6 +40,10 @@ nice -n 10 cmake --build "$BUILD" --target "${TARGETS[@]}" -j2 >&2
 export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 
+# 0 seconds: each seed input once and no mutations, a check that gives the same answer every run.
+length=(-max_total_time="$SECS")
+[ "$SECS" -eq 0 ] && length=(-runs=0)
+
 status=0
 for t in "${TARGETS[@]}"; do
     seeds="$ROOT/fuzz/corpus/$t"
@@ -54,7 +58,7 @@ for t in "${TARGETS[@]}"; do
     [ -f "$ROOT/fuzz/dict/$t.dict" ] && dict=("-dict=$ROOT/fuzz/dict/$t.dict")
     rc=0
     # -timeout: one input may take at most 5 s; -rss_limit_mb: 2 GB for the whole process.
-    nice -n 15 "$BUILD/fuzz/$t" -max_total_time="$SECS" -timeout=5 -rss_limit_mb=2048 \
+    nice -n 15 "$BUILD/fuzz/$t" "${length[@]}" -timeout=5 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" "$work" >"$log" 2>&1 ||
         rc=$?
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
