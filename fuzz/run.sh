@@ -10,7 +10,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build/fuzz"
 TARGETS_ALL=(fuzz_lmk fuzz_vnx_matrix fuzz_vnx_landmarks fuzz_links fuzz_tree_matrix fuzz_nexus
-    fuzz_tree_file fuzz_settings)
+    fuzz_tree_file fuzz_settings fuzz_group_table fuzz_slider_table)
 
 SECS="${1:-60}"
 [ $# -gt 0 ] && shift

@@ -54,6 +54,7 @@ void Workspace::freeConsensusResults() {
     PrincipalWarps.reset();
     BendingEnergies.reset();
     UniformBasis.reset();
+    freeGroupResults();
     freeFitResults();
 }
 
@@ -77,6 +78,7 @@ void Workspace::consensus() {
     // so that the data and the reference stay as read for the next Consensus.
     std::unique_ptr<TdataList> data;
     DataList->CopyTo(data);
+    slideSemilandmarks(*data);
     if (AlignToRef && RefSpecimen) {
         if (referenceAsRead_) {
             RefSpecimen.reset();
@@ -96,6 +98,7 @@ void Workspace::consensus() {
     PartialWarps(*AlignedList, *RefSpecimen, lMatrix, LInverse, WeightMatrix, PrincipalWarps,
                  BendingEnergies, UniformBasis, Report, settings.UniformMethod);
     if (!WeightMatrix) return;
+    if (Groups) makeGroupMeans();
     nWeightCols = WeightMatrix->nCols();
     WeightUniformMethod = Options.UniformMethod();
     Commands.apply(SessionEvent::ConsensusDone, Facts());

@@ -7,6 +7,8 @@
 #include "io/FileMessages.h"
 #include "io/LinkMatrixReader.h"
 #include "io/Loaders.h"
+#include "session/DataPreparation.h"
+#include "session/ReadSteps.h"
 #include "session/Workspace.h"
 #include "tree/NexusReader.h"
 #include "tree/TreeDescriptors.h"
@@ -20,26 +22,6 @@ std::string FolderOf(const std::string& path) {
     return p == std::string::npos ? std::string() : path.substr(0, p + 1);
 }
 
-// Runs one reading step; an error that does not name the file yet gets its name in front.
-template <class Read> auto NamingFile(const std::string& path, Read read) {
-    try {
-        return read();
-    } catch (const DecimalCharQuestion& e) {
-        throw DecimalCharQuestion(NamedMessage(path, e.what()));
-    } catch (const ElmkException& e) {
-        throw ElmkException(NamedMessage(path, e.what()));
-    }
-}
-
-// Runs `body`; when it raises, runs `refuse` first and lets the error travel on.
-template <class Body, class Refuse> void RefusingOnError(Body body, Refuse refuse) {
-    try {
-        body();
-    } catch (...) {
-        refuse();
-        throw;
-    }
-}
 } // namespace
 
 void Workspace::rememberFolder(const std::string& path) {
@@ -82,6 +64,11 @@ void Workspace::beginOpenData() {
     AlignToRef = false;
     // Everything the labels showed of the old data is gone; an additive tree stays.
     refuseData();
+    Groups.reset();
+    GroupLabel.clear();
+    dataAsRead_.reset();
+    labelsAsRead_.reset();
+    beforeLeaveOut_.reset();
     RefOriginal.reset();
     ReferenceLabel.clear();
     if (!LinkLabel.empty()) LinkLabel = Format("%d links", nLinks);
@@ -98,8 +85,13 @@ void Workspace::openData(const std::string& path) {
     TLoadedData d;
     RefusingOnError(
         [&] {
-            d = NamingFile(path, [&] { return LoadDataFile(path); });
+            d = NamingFile(path, [&] { return LoadDataFile(path, DataOpts.Missing); });
             if (!d.ok) throw ElmkException(d.message);
+            NamingFile(path, [&] {
+                PrepareData(*d.DataList, DataOpts, Report);
+                return true;
+            });
+            if (!d.DataList->empty()) d.nLM = (*d.DataList)[0].nLM();
         },
         [this] { refuseData(); });
     if (d.nSpecimens <= 1 || d.nLM <= 2) {
@@ -183,6 +175,7 @@ void Workspace::freeTreeResults() {
 }
 
 void Workspace::refuseTree() {
+    restoreLeftOut();
     freeTreeResults();
     TranslateLabels.reset();
     nTreeOTUs = nHTUs = 0;
@@ -197,8 +190,12 @@ void Workspace::beginOpenUltrametricTree() {
     Commands.apply(SessionEvent::OpenUltrametricChosen, Facts());
 }
 
-TTreeMatchInput Workspace::treeMatchInput(const TreeRequest& request) const {
-    return {nOTUs > 0 ? OTULabels.get() : nullptr, request, AskYesNo, Report};
+TTreeMatchInput Workspace::treeMatchInput(const TreeRequest& request) {
+    TTreeMatchInput in{nOTUs > 0 ? OTULabels.get() : nullptr, request, AskYesNo, Report, {},
+                       Groups ? "groups" : "specimens"};
+    if (DataList && nOTUs > 0)
+        in.leaveOut = [this](const std::vector<int>& otus) { return leaveOutOtus(otus); };
+    return in;
 }
 
 // An ultrametric tree from a Nexus or Newick file, as a type-5 tree matrix.
@@ -237,6 +234,7 @@ void Workspace::openUltrametricTree(const std::string& path, const TreeRequest& 
         unmet("Need at least two specimens");
         return;
     }
+    beforeLeaveOut_.reset();
     TreeFileName = path;
     TreeLabel = FileNamePart(path);
     Report(Format("Tree is based on %d specimens", nTreeOTUs));
@@ -297,6 +295,7 @@ void Workspace::openAdditiveTree(const std::string& path, const TreeRequest& req
     for (const std::string& line : readerLines)
         Report(line);
     nHTUs = AdditiveTree.nHTUs();
+    beforeLeaveOut_.reset();
     TreeFileName = path;
     TreeLabel = FileNamePart(path);
     Report(Format("Nexus tree is based on %d specimens (OTUs)", nTreeOTUs));

@@ -50,6 +50,23 @@ std::string PruneQuestion(size_t n) {
                   : Format("Drop the %d tips without data from the tree?", int(n));
 }
 
+std::string LeaveOutQuestion(size_t n, const std::string& kind) {
+    const std::string one = kind.substr(0, kind.size() - 1);
+    return n == 1 ? "Leave out the 1 " + one + " that is not in the tree?"
+                  : Format("Leave out the %d %s that are not in the tree?", int(n), kind);
+}
+
+// The data's OTUs without a tip are left out when that is asked for or the user agrees, and
+// something is left to match.
+bool LeaveOutWanted(const TTipMatch& m, const TTreeMatchInput& in, size_t nSpecimens) {
+    if (!in.leaveOut || !m.byName() || m.specimensWithoutTip.empty()) return false;
+    if (!m.matchedTwice.empty() || !m.ambiguous.empty()) return false;
+    if (nSpecimens - m.specimensWithoutTip.size() < 2) return false;
+    return in.request.pruneData ||
+           (in.askYesNo &&
+            in.askYesNo(LeaveOutQuestion(m.specimensWithoutTip.size(), in.otuKind)));
+}
+
 std::string Trimmed(const std::string& s) {
     size_t b = s.find_first_not_of(" \t");
     if (b == std::string::npos) return {};
@@ -119,12 +136,17 @@ TMatchedTree ReadMatchedTree(const std::string& path, const TTreeMatchInput& in)
     std::unique_ptr<Tnode> top = file.build(k);
     const std::vector<Tnode*> tips = Tips(*top);
     const std::vector<std::string> labels = Labels(tips);
-    const std::vector<std::string> specimens = SpecimenNames(in.OTULabels);
+    std::vector<std::string> specimens = SpecimenNames(in.OTULabels);
     if (specimens.empty() && !AllNumbers(labels))
         throw ElmkException("The tips of this tree are names: open the data file first, so "
                             "that they can be matched to its specimens");
 
-    const TTipMatch m = MatchTips(labels, file.TranslateLabels.get(), specimens);
+    TTipMatch m = MatchTips(labels, file.TranslateLabels.get(), specimens);
+    if (LeaveOutWanted(m, in, specimens.size())) {
+        const TStringList kept = in.leaveOut(m.specimensWithoutTip);
+        specimens = SpecimenNames(&kept);
+        m = MatchTips(labels, file.TranslateLabels.get(), specimens);
+    }
     const bool prune = PruneWanted(m, in);
     // Numbered tips left without data meet the tree's own checks later, as they always did.
     if (m.byName() && !(m.matchesWhenPruned() && (prune || m.tipsWithoutSpecimen.empty())))

@@ -15,6 +15,7 @@
 struct TreeRequest {
     std::string tree; // empty: the first; a number (1-based) or a tree's name
     bool prune = false;
+    bool pruneData = false; // leave out the OTUs that have no tip, without asking
 };
 
 struct TMatchedTree {
@@ -30,6 +31,10 @@ struct TTreeMatchInput {
     TreeRequest request;
     std::function<bool(const std::string&)> askYesNo; // the pruning question; empty: "no"
     AddProc report;
+    // Leaves out the OTUs (1-based numbers) that have no tip and gives the names of those left;
+    // empty: nothing is left out. `otuKind` names them in the question ("groups").
+    std::function<TStringList(const std::vector<int>&)> leaveOut;
+    std::string otuKind = "specimens";
 };
 
 // Reads the file and matches the tree's tips to the specimens; what does not match raises the

@@ -4,7 +4,10 @@
 #include "core/Tmatrix.h"
 #include "session/AnalysisOptions.h"
 #include "session/CommandEnabling.h"
+#include "session/DataOptions.h"
+#include "session/SpecimenGroups.h"
 #include "session/TreeFiles.h"
+#include "shape/Semilandmarks.h"
 #include "shape/Superimposition.h"
 #include "tree/AdditiveFit.h"
 #include "tree/ClusterSets.h"
@@ -14,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The workspace of one analysis: every object kept between commands, and the commands of the
 // main window as operations that take file names instead of showing dialogs. Each command
@@ -36,6 +40,7 @@ public:
     std::function<bool(const std::string&)> AskYesNo;
 
     AnalysisOptions Options;
+    DataOptions DataOpts; // read by openData (curves, points kept, missing) and consensus
     // The commands as the events of the session set them; availableCommands() is what the
     // windows show: these, less every command whose objects the workspace does not hold.
     CommandState Commands = CommandState::AtStart();
@@ -77,6 +82,17 @@ public:
     void openHtuImages(const std::string& path);
     void clearHtuImages();                   // "Clear HTU file"
     void openLinks(const std::string& path); // an empty path is a cancelled dialog
+    // Groups the specimens by a group table: each group becomes one OTU, named after it, whose
+    // shape is the mean of its aligned specimens. Specimens without a group stop the command
+    // unless the request or the user's answer leaves them out. A tree open before is closed
+    // (its tips were matched to the specimens), except an additive tree matched by name, which
+    // is matched to the groups again.
+    void openGroups(const std::string& path, const GroupRequest& request = {});
+    void clearGroups(); // "Clear groups": the specimens as read are the OTUs again
+    // A table of sliding semilandmarks (before, slide, after); Consensus slides them by
+    // DataOpts.Slide. Its points must be among the data's.
+    void openSliders(const std::string& path);
+    void clearSliders();
 
     // ---- analysis
     // Consensus may run again on the same data (after an option changed): it works on a copy of
@@ -101,6 +117,8 @@ public:
     bool saveTreeMatrix(const std::string& path); // the additive tree as a type-6 tree matrix
     bool saveConsensus(const std::string& path);
     bool saveAligned(const std::string& path);
+    bool saveGroups(const std::string& path);     // specimen, group, distance to the group mean
+    bool saveGroupMeans(const std::string& path); // GroupMeans as specimens
 
     // ---- the workspace slots
     std::unique_ptr<TdataList> DataList;
@@ -131,6 +149,17 @@ public:
     std::unique_ptr<Tmatrix> LinkMatrix;
     int nLinks = 0;
     std::unique_ptr<TStringList> OTULabels;
+    // The groups of the specimens of DataList, when a group table was opened; OTU k is then
+    // group k. Consensus makes GroupMeans (ID = group) and turns WeightMatrix into one row per
+    // group, the mean of its specimens' rows (kept in SpecimenWeightMatrix), and
+    // GroupDistances (each specimen's Procrustes distance to its group mean).
+    std::unique_ptr<TSpecimenGroups> Groups;
+    std::unique_ptr<TdataList> GroupMeans;
+    std::unique_ptr<Tmatrix> SpecimenWeightMatrix;
+    std::vector<double> GroupDistances;
+    std::string GroupLabel; // "Groups: species (123 groups)", empty without groups
+    std::vector<TSlider> Sliders; // 0-based points
+    std::string SlidersFileName;
     std::unique_ptr<TStringList> TranslateLabels;
     int nLM = 0;
     int nSpecimens = 0;
@@ -141,6 +170,7 @@ public:
     bool RefHasImage = false;
     bool AlignToRef = false;
 
+    bool hasGroups() const { return Groups != nullptr; }
     bool hasAdditiveTree() const { return AdditiveTree.TreeRoot != nullptr; }
     // The weight matrix ends with the two uniform columns ("UniX", "UniY") and the uniform
     // method is not "none".
@@ -152,14 +182,31 @@ private:
     void freeConsensusResults();
     void freeFitResults();
     void checkTreeMatchesData() const;
-    TTreeMatchInput treeMatchInput(const TreeRequest& request) const;
+    TTreeMatchInput treeMatchInput(const TreeRequest& request);
     bool openUltrametricTreeFile(const std::string& path, const TreeRequest& request);
     void matchAdditiveTreeAgain();
     void refuseData();
     void refuseReference();
     void refuseTree();
     void unmet(const std::string& precondition);
+    void useSpecimens(std::vector<size_t> keep, std::unique_ptr<TSpecimenGroups> groups);
+    void closeTreeOfOldOtus();
+    void makeGroupMeans();
+    TStringList leaveOutOtus(const std::vector<int>& otus);
+    void restoreLeftOut();
+    void freeGroupResults();
+    void slideSemilandmarks(TdataList& data);
     bool hadAdditiveTree_ = false;
     bool additiveTreeByName_ = false;            // its tips were matched to the specimens by name
     std::unique_ptr<TSpecimen> referenceAsRead_; // what Consensus aligns to, before it runs
+    // The specimens as the data file gave them, once a grouping or a tree left some out.
+    std::unique_ptr<TdataList> dataAsRead_;
+    std::unique_ptr<TStringList> labelsAsRead_;
+    // What the data were before a tree left OTUs out, until the tree is kept.
+    struct LeftOut {
+        std::unique_ptr<TdataList> data;
+        std::unique_ptr<TSpecimenGroups> groups;
+        std::unique_ptr<TStringList> labels;
+    };
+    std::unique_ptr<LeftOut> beforeLeaveOut_;
 };
