@@ -42,6 +42,13 @@ public:
     // The font dialog of plot labels (face and style fixed): their size in points and their
     // colour; false when cancelled.
     virtual bool chooseLabelFont(QWidget* parent, int& pointSize, QColor& color);
+    // The key and group columns of a group table (indexes into `columns`, preselected on
+    // entry); false when cancelled.
+    virtual bool chooseGroupColumns(QWidget* parent, const QStringList& columns, int& key,
+                                    int& group);
+    // A line of text, starting from `text`; false when cancelled.
+    virtual bool askText(QWidget* parent, const QString& caption, const QString& label,
+                         QString& text);
 };
 
 // Qt's own dialogs and the desktop's default handlers.

@@ -26,6 +26,9 @@ public:
     QStringList printFiles; // PDF files the next print dialogs choose; an empty entry cancels
     QList<QColor> colors;   // the next colour dialogs' choices; an invalid colour cancels
     QList<QPair<int, QColor>> fonts; // the next label fonts chosen; none left cancels
+    QList<QStringList> columnLists;  // the columns offered by each group-column choice
+    QList<QPair<int, int>> columnChoices; // key and group chosen; none left: the preselection
+    QStringList texts;                    // the next lines of text typed; none left cancels
 
     QString openFile(QWidget*, const TFileRequest& r) override { return next(r); }
     QString saveFile(QWidget*, const TFileRequest& r) override { return next(r); }
@@ -60,6 +63,18 @@ public:
     bool chooseLabelFont(QWidget*, int& pointSize, QColor& color) override {
         if (fonts.isEmpty()) return false;
         std::tie(pointSize, color) = fonts.takeFirst();
+        return true;
+    }
+
+    bool chooseGroupColumns(QWidget*, const QStringList& columns, int& key, int& group) override {
+        columnLists << columns;
+        if (!columnChoices.isEmpty()) std::tie(key, group) = columnChoices.takeFirst();
+        return true;
+    }
+    bool askText(QWidget*, const QString&, const QString& label, QString& text) override {
+        questions << label;
+        if (texts.isEmpty()) return false;
+        text = texts.takeFirst();
         return true;
     }
 
