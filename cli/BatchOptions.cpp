@@ -153,14 +153,20 @@ std::vector<std::string> Formats(const std::string& value) {
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     BatchOptions o;
-    std::map<std::string, std::string*> files = {
-        {"--data", &o.data},         {"--reference", &o.reference},
-        {"--links", &o.links},       {"--ultrametric", &o.ultrametric},
-        {"--additive", &o.additive}, {"--htu-images", &o.htuImages},
-        {"--out", &o.outDir},        {"--tree", &o.tree},
-        {"--groups", &o.groups},     {"--group-column", &o.groupColumn},
-        {"--key-column", &o.keyColumn}, {"--missing", &o.missing},
-        {"--keep-landmarks", &o.keepLandmarks}, {"--sliders", &o.sliders}};
+    std::map<std::string, std::string*> files = {{"--data", &o.data},
+                                                 {"--reference", &o.reference},
+                                                 {"--links", &o.links},
+                                                 {"--ultrametric", &o.ultrametric},
+                                                 {"--additive", &o.additive},
+                                                 {"--htu-images", &o.htuImages},
+                                                 {"--out", &o.outDir},
+                                                 {"--tree", &o.tree},
+                                                 {"--groups", &o.groups},
+                                                 {"--group-column", &o.groupColumn},
+                                                 {"--key-column", &o.keyColumn},
+                                                 {"--missing", &o.missing},
+                                                 {"--keep-landmarks", &o.keepLandmarks},
+                                                 {"--sliders", &o.sliders}};
     std::map<std::string, bool*> flags = {{"--pca-align", &o.pcaAlign},
                                           {"--flip180", &o.flip180},
                                           {"--unweighted", &o.unweighted},
@@ -187,8 +193,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         }
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
                      a == "--decimal" || a == "--shape-at" || a == "--sequence" || a == "--start" ||
-                     a == "--format" || a == "--curves" || a == "--slide" ||
-                     IsFigureOption(a);
+                     a == "--format" || a == "--curves" || a == "--slide" || IsFigureOption(a);
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");

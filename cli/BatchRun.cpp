@@ -203,7 +203,7 @@ private:
         save("aligned.lmk", &Workspace::saveAligned);
         saveMatrix("weights", &Workspace::saveOtuWeightMatrix);
         saveMatrix("uniform", &Workspace::saveUniformMatrix); // only with uniform scores
-        save("groups.csv", &Workspace::saveGroups);             // only with groups
+        save("groups.csv", &Workspace::saveGroups);           // only with groups
         save("group-means.lmk", &Workspace::saveGroupMeans);
         if (figures_->wanted())
             figures_->writeConsensus(ws_, o_.outDir,

@@ -109,12 +109,11 @@ void Workspace::openGroups(const std::string& path, const GroupRequest& request)
     }
     if (!ungrouped.empty()) {
         if (!request.dropUngrouped && !(AskYesNo && AskYesNo(UngroupedQuestion(ungrouped.size()))))
-            throw ElmkException(Format("%d %s without a group: leave %s out, or give %s a group "
-                                       "in the table",
-                                       int(ungrouped.size()),
-                                       ungrouped.size() == 1 ? "specimen" : "specimens",
-                                       ungrouped.size() == 1 ? "it" : "them",
-                                       ungrouped.size() == 1 ? "it" : "them"));
+            throw ElmkException(Format(
+                "%d %s without a group: leave %s out, or give %s a group "
+                "in the table",
+                int(ungrouped.size()), ungrouped.size() == 1 ? "specimen" : "specimens",
+                ungrouped.size() == 1 ? "it" : "them", ungrouped.size() == 1 ? "it" : "them"));
         Report(Format("Left out %d %s without a group: %s", int(ungrouped.size()),
                       ungrouped.size() == 1 ? "specimen" : "specimens", QuotedList(ungrouped)));
     }
@@ -138,12 +137,11 @@ void Workspace::useSpecimens(std::vector<size_t> keep, std::unique_ptr<TSpecimen
     }
     DataList = KeepSpecimens(*dataAsRead_, keep);
     Groups = std::move(groups);
-    OTULabels = std::make_unique<TStringList>(Groups ? Groups->names
-                                                     : KeepLabels(*labelsAsRead_, keep));
+    OTULabels =
+        std::make_unique<TStringList>(Groups ? Groups->names : KeepLabels(*labelsAsRead_, keep));
     nSpecimens = DataList->Count();
     nOTUs = int(OTULabels->size());
-    GroupLabel =
-        Groups ? Format("Groups: %s (%d groups)", Groups->column, Groups->nGroups()) : "";
+    GroupLabel = Groups ? Format("Groups: %s (%d groups)", Groups->column, Groups->nGroups()) : "";
     InputCaption = Format("Input: n=%d, p= %d", nSpecimens, nLM);
     beforeLeaveOut_.reset();
     freeConsensusResults();

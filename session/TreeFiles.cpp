@@ -63,8 +63,7 @@ bool LeaveOutWanted(const TTipMatch& m, const TTreeMatchInput& in, size_t nSpeci
     if (!m.matchedTwice.empty() || !m.ambiguous.empty()) return false;
     if (nSpecimens - m.specimensWithoutTip.size() < 2) return false;
     return in.request.pruneData ||
-           (in.askYesNo &&
-            in.askYesNo(LeaveOutQuestion(m.specimensWithoutTip.size(), in.otuKind)));
+           (in.askYesNo && in.askYesNo(LeaveOutQuestion(m.specimensWithoutTip.size(), in.otuKind)));
 }
 
 std::string Trimmed(const std::string& s) {

@@ -25,8 +25,8 @@ public:
     bool urlsOpen = true;   // whether the desktop has a handler for the addresses
     QStringList printFiles; // PDF files the next print dialogs choose; an empty entry cancels
     QList<QColor> colors;   // the next colour dialogs' choices; an invalid colour cancels
-    QList<QPair<int, QColor>> fonts; // the next label fonts chosen; none left cancels
-    QList<QStringList> columnLists;  // the columns offered by each group-column choice
+    QList<QPair<int, QColor>> fonts;      // the next label fonts chosen; none left cancels
+    QList<QStringList> columnLists;       // the columns offered by each group-column choice
     QList<QPair<int, int>> columnChoices; // key and group chosen; none left: the preselection
     QStringList texts;                    // the next lines of text typed; none left cancels
 
