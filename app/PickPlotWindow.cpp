@@ -154,7 +154,8 @@ void TPickPlotWindow::replot() {
 // Shown when the rows do not fit the paint box; hidden it scrolls nothing.
 void TPickPlotWindow::updateScrollBar() {
     const int pitch = RowPitch(options_->LabelHeight, paintBox()->logicalDpiY());
-    const TTreeScrollBar bar = TreeScrollBar(rowCount(), pitch, paintBox()->height());
+    const int band = TreeTopMargin(style(), pitch) - options_->yMargin; // the axis's texts
+    const TTreeScrollBar bar = TreeScrollBar(rowCount(), pitch, paintBox()->height() - band);
     scrollBar_->setRange(0, bar.maximum);
     scrollBar_->setSingleStep(std::max(bar.smallStep, 1));
     scrollBar_->setPageStep(std::max(bar.largeStep, 1));

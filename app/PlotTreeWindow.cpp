@@ -38,8 +38,8 @@ TTreeOpKind TPlotTreeF::optionsKind() const {
 // The levels span the paint box as it is now; the scale stays until the next replot.
 void TPlotTreeF::rescale() {
     const int pitch = RowPitch(options().LabelHeight, paintBox()->logicalDpiY());
-    scale_ = TreeScale(rowCount(), paintBox()->width(), pitch, options().xMargin, options().yMargin,
-                       flipped());
+    scale_ = TreeScale(rowCount(), paintBox()->width(), pitch, options().xMargin,
+                       TreeTopMargin(style(), pitch), flipped());
 }
 
 void TPlotTreeF::drawPlot(QPainter& canvas, int width, int height, int scroll) {
@@ -53,7 +53,7 @@ void TPlotTreeF::drawScreen(QPainter& canvas, int width, int height, int scroll,
     TTreeScale s = scale_;
     s.scroll = scroll;
     s.flipped = flipped();
-    TDendrogram d = LayoutDendrogram(*workspace().TreeMx, s);
+    TDendrogram d = LayoutTreePlot(*workspace().TreeMx, s, style());
     PaintDendrogram(canvas, style(), d, s.flipped, width, height);
     horiz = std::move(d.HorizLines);
     vert = std::move(d.VertLines);

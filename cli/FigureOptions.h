@@ -14,7 +14,8 @@ struct FigureOptions {
     int width = 800;
     int height = 600;
     ConsensusMode consensus = ConsensusMode::Points;
-    std::string settings; // the desktop program's settings file; empty: the default look
+    std::string settings;     // the desktop program's settings file; empty: the default look
+    bool nodeNumbers = false; // the additive tree's figure numbers its nodes (htu:K)
 };
 
 // True for the command-line options of the figures (--figures, --figure-size,

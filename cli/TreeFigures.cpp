@@ -40,11 +40,14 @@ void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, con
                              const Note& report, const Note& refused) {
     const bool ultrametric = ws.TreeMx != nullptr;
     if (!ultrametric && !ws.hasAdditiveTree()) return;
-    const TTreePlotStyle style = TreePlotStyle(ultrametric ? *treeOptions_ : *graphOptions_);
+    TTreePlotStyle style = TreePlotStyle(ultrametric ? *treeOptions_ : *graphOptions_);
+    // a cladogram has no lengths to number: no band for the axis's texts
+    if (!ultrametric && !(ws.AdditiveTree.TreeMaxDepth > 0)) style.Axis = TTreeAxis::Ticks;
     const int nOTUs = ultrametric ? ws.TreeMx->nOTUs() : ws.AdditiveTree.nTreeOTUs;
     const int width = options_.width;
     const int height = TreeDrawingHeight(nOTUs, FigureRowPitch(style), style);
-    const TGraphTexts texts{false, false, ws.OTULabels.get(), ws.TranslateLabels.get()};
+    const TGraphTexts texts{options_.nodeNumbers, false, ws.OTULabels.get(),
+                            ws.TranslateLabels.get()};
     bool cladogram = false;
     const TDrawRoutine draw = [&](QPainter& canvas, int w, int h) {
         if (ultrametric)

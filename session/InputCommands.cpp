@@ -10,6 +10,7 @@
 #include "session/DataPreparation.h"
 #include "session/ReadSteps.h"
 #include "session/Workspace.h"
+#include "tree/HTUTips.h"
 #include "tree/NexusReader.h"
 #include "tree/TreeDescriptors.h"
 
@@ -218,8 +219,10 @@ void Workspace::openUltrametricTree(const std::string& path, const TreeRequest& 
     RefusingOnError(
         [&] {
             const bool read = NamingFile(path, [&] {
-                return UpperExt(path) == ".VNX" ? OpenTreeMatrixFile(path, nOTUs, TreeMx)
-                                                : openUltrametricTreeFile(path, request);
+                if (UpperExt(path) != ".VNX") return openUltrametricTreeFile(path, request);
+                if (!OpenTreeMatrixFile(path, nOTUs, TreeMx)) return false;
+                MatchTreeMatrix(*TreeMx, nOTUs > 0 ? OTULabels.get() : nullptr, Report);
+                return true;
             });
             if (!read) throw ElmkException(NamedMessage(path, "no tree found"));
             nTreeOTUs = TreeMx->nOTUs();
@@ -300,8 +303,20 @@ void Workspace::openAdditiveTree(const std::string& path, const TreeRequest& req
     TreeLabel = FileNamePart(path);
     Report(Format("Nexus tree is based on %d specimens (OTUs)", nTreeOTUs));
     Report(Format("There are %d internal nodes (HTUs)", nHTUs));
+    reportHTUTips();
     Report(" ");
     Commands.apply(SessionEvent::AdditiveRead, Facts());
+}
+
+// The tips below each node, named by the specimens (or the TRANSLATE table) when they have names.
+void Workspace::reportHTUTips() {
+    const auto name = [this](int k) {
+        return TranslateLabels && k >= 1 && size_t(k) <= TranslateLabels->size()
+                   ? (*TranslateLabels)[size_t(k - 1)]
+                   : std::string();
+    };
+    for (const std::string& line : HTUTipLines(AdditiveTree, name))
+        Report(line);
 }
 
 // New data keep an additive tree; one matched by name is matched to them again, so that OTU k
@@ -313,6 +328,7 @@ void Workspace::matchAdditiveTreeAgain() {
         ComputeTreeDescriptors(AdditiveTree, Report, Options.DetailedListing);
         nTreeOTUs = AdditiveTree.nTreeOTUs;
         nHTUs = AdditiveTree.nHTUs();
+        reportHTUTips();
     } catch (const ElmkException& e) {
         refuseTree();
         const std::string message = std::string("The additive tree was closed: ") + e.what();

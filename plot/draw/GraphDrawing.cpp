@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <cstdlib>
+
 namespace {
 void PaintTexts(QPainter& canvas, const TTreePlotStyle& style, const TGraphLayout& g,
                 bool flipped) {
@@ -15,13 +17,26 @@ void PaintTexts(QPainter& canvas, const TTreePlotStyle& style, const TGraphLayou
     canvas.setPen(QPen(Qt::black, 1));
     QFontMetrics metrics(canvas.font(), canvas.device());
     const int half = metrics.height() / 2;
-    for (const TTreeLabel& label : g.tipLabels) {
+    const size_t stride = size_t(LabelStride(
+        g.tipLabels.size() < 2 ? 0 : std::abs(g.tipLabels[1].anchor.y - g.tipLabels[0].anchor.y),
+        metrics.height()));
+    // only the texts of the rows painted
+    QRect area = canvas.window();
+    if (canvas.hasClipping()) area &= canvas.clipBoundingRect().toAlignedRect();
+    const int reach = 2 * metrics.height();
+    auto outside = [&](const TTreeLabel& t) {
+        return t.anchor.y + reach < area.top() || t.anchor.y - reach > area.bottom();
+    };
+    for (size_t k = 0; k < g.tipLabels.size(); k += stride) {
+        const TTreeLabel& label = g.tipLabels[k];
+        if (outside(label)) continue;
         QString text = QString::fromStdString(label.text);
         int x = flipped ? label.anchor.x - metrics.horizontalAdvance(text) - style.radius
                         : label.anchor.x + style.radius;
         canvas.drawText(x, label.anchor.y - half + metrics.ascent(), text);
     }
     for (const TTreeLabel& number : g.htuNumbers) {
+        if (outside(number)) continue;
         int digits = int(number.text.size());
         canvas.drawText(number.anchor.x - digits * half - 5, number.anchor.y + metrics.ascent(),
                         QString::fromStdString(number.text));
@@ -31,11 +46,16 @@ void PaintTexts(QPainter& canvas, const TTreePlotStyle& style, const TGraphLayou
 } // namespace
 
 TGraphLayout DrawGraph(QPainter& canvas, const TTreePlotStyle& style, const TAdditiveTree& tree,
-                       const TGraphTexts& texts, int width, int height, int scroll, bool flipped) {
-    TTreeScale scale = GraphScale(tree.nTreeOTUs, width, DeviceRowPitch(canvas, style),
-                                  style.xMargin, style.yMargin, flipped, scroll);
+                       const TGraphTexts& texts, int width, int height, int scroll, bool flipped,
+                       const TBranchColouring* colouring) {
+    const int pitch = DeviceRowPitch(canvas, style);
+    TTreeScale scale = GraphScale(tree.nTreeOTUs, width, pitch, style.xMargin,
+                                  TreeTopMargin(style, pitch), flipped, scroll);
     TGraphLayout g = LayoutGraph(tree, scale, texts);
-    PaintDendrogram(canvas, style, g.d, flipped, width, height);
+    if (!g.cladogram)
+        NumberTreeAxis(g.d, scale, tree.nTreeOTUs, 0, tree.TreeMaxDepth, style.Axis,
+                       "Branch length");
+    PaintDendrogram(canvas, style, g.d, flipped, width, height, colouring);
     PaintTexts(canvas, style, g, flipped);
     return g;
 }

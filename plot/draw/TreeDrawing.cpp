@@ -1,5 +1,7 @@
 #include "plot/draw/TreeDrawing.h"
 
+#include "plot/draw/BranchColours.h"
+#include "plot/layout/TreeLevels.h"
 #include "plot/layout/TreeScale.h"
 #include "plot/layout/VisGeometry.h"
 
@@ -8,6 +10,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 QColor colorOf(std::int32_t c) {
@@ -23,22 +28,83 @@ QFont labelFont(const TTreePlotStyle& style) {
 void line(QPainter& canvas, const TPixelLine& l) {
     canvas.drawLine(l.from.x, l.from.y, l.to.x, l.to.y);
 }
+
+void centred(QPainter& canvas, const QFontMetrics& metrics, const TTreeLabel& t) {
+    const QString text = QString::fromStdString(t.text);
+    canvas.drawText(t.anchor.x - metrics.horizontalAdvance(text) / 2, t.anchor.y, text);
+}
+
+void paintAxisTexts(QPainter& canvas, const TTreePlotStyle& style, const TDendrogram& d) {
+    if (d.axisTexts.empty() && d.axisTitle.text.empty()) return;
+    canvas.save();
+    canvas.setPen(colorOf(style.AxesColor));
+    canvas.setFont(labelFont(style));
+    QFontMetrics metrics(canvas.font(), canvas.device());
+    for (const TTreeLabel& t : d.axisTexts)
+        centred(canvas, metrics, t);
+    if (!d.axisTitle.text.empty())
+        canvas.drawText(d.axisTitle.anchor.x, d.axisTitle.anchor.y,
+                        QString::fromStdString(d.axisTitle.text));
+    canvas.restore();
+}
+
+// The part of the canvas that a paint changes: the canvas, within the clip when there is one.
+QRect visibleArea(const QPainter& canvas, int width, int height) {
+    QRect area(0, 0, width, height);
+    if (canvas.hasClipping()) area &= canvas.clipBoundingRect().toAlignedRect();
+    return area;
+}
+
+bool meets(const TPixelLine& l, const QRect& area) {
+    return std::max(l.from.x, l.to.x) >= area.left() &&
+           std::min(l.from.x, l.to.x) <= area.right() && std::max(l.from.y, l.to.y) >= area.top() &&
+           std::min(l.from.y, l.to.y) <= area.bottom();
+}
+
+// The first label (rows top to bottom) whose row may reach `y`: a label reaches a row above and
+// below its anchor.
+size_t firstLabelFrom(const std::vector<TTreeLabel>& labels, int y, int reach) {
+    return size_t(std::lower_bound(labels.begin(), labels.end(), y - reach,
+                                   [](const TTreeLabel& l, int v) { return l.anchor.y < v; }) -
+                  labels.begin());
+}
+
+// The distance between the first two labels' rows (the row pitch), 0 for fewer labels.
+int labelPitch(const std::vector<TTreeLabel>& labels) {
+    return labels.size() < 2 ? 0 : std::abs(labels[1].anchor.y - labels[0].anchor.y);
+}
 } // namespace
 
+int TreeTopMargin(const TTreePlotStyle& style, int rowPitch) {
+    return style.yMargin + TreeAxisBand(style.Axis, rowPitch);
+}
+
+int LabelStride(int rowPitch, int textHeight) {
+    if (rowPitch <= 0) return 1;
+    return std::max(1, (textHeight + rowPitch - 1) / rowPitch);
+}
+
 void PaintDendrogram(QPainter& canvas, const TTreePlotStyle& style, const TDendrogram& d,
-                     bool flipped, int width, int height) {
+                     bool flipped, int width, int height, const TBranchColouring* colouring) {
     canvas.save();
     canvas.fillRect(0, 0, width, height, colorOf(style.BackgroundColor));
     canvas.setPen(QPen(colorOf(style.AxesColor), style.AxesWidth));
     line(canvas, d.axis);
     for (const TPixelLine& t : d.ticks)
         line(canvas, t);
+    paintAxisTexts(canvas, style, d);
 
     canvas.setPen(QPen(Qt::black, 1));
     canvas.setBrush(Qt::NoBrush);
     canvas.setFont(labelFont(style));
     QFontMetrics metrics(canvas.font(), canvas.device());
-    for (const TTreeLabel& label : d.labels) {
+    const size_t stride = size_t(LabelStride(labelPitch(d.labels), metrics.height()));
+    // only the labels and lines that reach the area painted
+    const QRect area = visibleArea(canvas, width, height);
+    const size_t first = firstLabelFrom(d.labels, area.top(), 2 * metrics.height());
+    for (size_t k = first - first % stride; k < d.labels.size(); k += stride) {
+        const TTreeLabel& label = d.labels[k];
+        if (label.anchor.y - 2 * metrics.height() > area.bottom()) break;
         QString text = QString::fromStdString(label.text);
         Ticoords corner =
             LabelTopLeft(label.anchor, metrics.horizontalAdvance(text), style.radius, flipped);
@@ -47,7 +113,11 @@ void PaintDendrogram(QPainter& canvas, const TTreePlotStyle& style, const TDendr
 
     canvas.setPen(QPen(colorOf(style.TreeColor), style.TreeWidth, Qt::SolidLine));
     for (const TPixelLine& l : d.treeLines)
-        line(canvas, l);
+        if (meets(l, area)) line(canvas, l);
+    if (colouring) {
+        PaintBranchColours(canvas, d.HorizLines, *colouring, style.TreeWidth);
+        PaintBranchLegend(canvas, *colouring, width, style.yMargin);
+    }
     canvas.restore();
 }
 
@@ -90,15 +160,25 @@ int DeviceRowPitch(QPainter& canvas, const TTreePlotStyle& style) {
     return RowPitch(style.LabelHeight, canvas.device()->logicalDpiY());
 }
 
-TDendrogram DrawTree(QPainter& canvas, const TTreePlotStyle& style, const TTree_mx& tree, int width,
-                     int height, int scroll, bool flipped) {
-    TTreeScale scale = TreeScale(tree.nOTUs(), width, DeviceRowPitch(canvas, style), style.xMargin,
-                                 style.yMargin, flipped, scroll);
+TDendrogram LayoutTreePlot(const TTree_mx& tree, const TTreeScale& scale,
+                           const TTreePlotStyle& style) {
     TDendrogram d = LayoutDendrogram(tree, scale);
-    PaintDendrogram(canvas, style, d, flipped, width, height);
+    const TLevelRange range = TreeLevelRange(tree);
+    NumberTreeAxis(d, scale, tree.nOTUs(), range.MinLevel, range.MaxLevel, style.Axis,
+                   "Junction level");
+    return d;
+}
+
+TDendrogram DrawTree(QPainter& canvas, const TTreePlotStyle& style, const TTree_mx& tree, int width,
+                     int height, int scroll, bool flipped, const TBranchColouring* colouring) {
+    const int pitch = DeviceRowPitch(canvas, style);
+    TTreeScale scale = TreeScale(tree.nOTUs(), width, pitch, style.xMargin,
+                                 TreeTopMargin(style, pitch), flipped, scroll);
+    TDendrogram d = LayoutTreePlot(tree, scale, style);
+    PaintDendrogram(canvas, style, d, flipped, width, height, colouring);
     return d;
 }
 
 int TreeDrawingHeight(int nOTUs, int rowPitch, const TTreePlotStyle& style) {
-    return (nOTUs + 1) * rowPitch + 2 * style.yMargin;
+    return (nOTUs + 1) * rowPitch + TreeTopMargin(style, rowPitch) + style.yMargin;
 }

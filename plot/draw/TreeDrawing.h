@@ -1,9 +1,12 @@
 #pragma once
 #include "plot/layout/Dendrogram.h"
+#include "plot/layout/TreeAxis.h"
 #include "plot/layout/TreeSelection.h"
 #include "tree/TreeMatrix.h"
 
 #include <cstdint>
+
+struct TBranchColouring;
 
 class QPainter;
 
@@ -20,12 +23,23 @@ struct TTreePlotStyle {
     int TreeWidth = 1;
     int LabelHeight = 10; // points
     std::int32_t VisPointColor = 255;
+    TTreeAxis Axis = TTreeAxis::Numbers; // the plot's scale: numbered axis, scale bar or ticks
 };
 
+// The pixels above the rows: the margin and the band of the axis's texts.
+int TreeTopMargin(const TTreePlotStyle& style, int rowPitch);
+
 // Draws a laid-out dendrogram on `canvas` (width x height pixels): the background, the level
-// axis with its ticks, the OTU labels in "Arial" at LabelHeight points, and the tree.
+// axis with its ticks, numbers and title, the OTU labels in "Arial" at LabelHeight points (only
+// every k-th when the rows are closer than a label is tall, so that none overlap), and the tree;
+// with a colouring, its branches in their colours and the colour scale's legend.
 void PaintDendrogram(QPainter& canvas, const TTreePlotStyle& style, const TDendrogram& d,
-                     bool flipped, int width, int height);
+                     bool flipped, int width, int height,
+                     const TBranchColouring* colouring = nullptr);
+
+// The labels drawn at rows `rowPitch` pixels apart with text `textHeight` pixels tall: every
+// stride-th, stride = the smallest whole number of rows that holds a label (at least 1).
+int LabelStride(int rowPitch, int textHeight);
 
 // The picked point as a circle (point mode, when it lies on the canvas), or the frames of the
 // sequence as numbered circles joined by arrows (sequence mode), over a painted tree.
@@ -37,10 +51,16 @@ int DeviceRowPitch(QPainter& canvas, const TTreePlotStyle& style);
 
 // Draws the whole tree on any device with a scale of its own: rows one and a half label
 // heights apart on that device, the levels across `width`, scrolled up by `scroll` pixels.
-// Returns the layout drawn.
+// The axis is numbered by junction level ("Junction level") as the style asks. Returns the layout
+// drawn.
 TDendrogram DrawTree(QPainter& canvas, const TTreePlotStyle& style, const TTree_mx& tree, int width,
-                     int height, int scroll, bool flipped);
+                     int height, int scroll, bool flipped,
+                     const TBranchColouring* colouring = nullptr);
 
-// The height that shows every row of the tree unscrolled: the axis row, the OTU rows and both
-// margins.
+// The dendrogram of `tree` on `scale` with its axis as the style asks.
+TDendrogram LayoutTreePlot(const TTree_mx& tree, const TTreeScale& scale,
+                           const TTreePlotStyle& style);
+
+// The height that shows every row of the tree unscrolled: the axis's band and row, the OTU rows
+// and both margins.
 int TreeDrawingHeight(int nOTUs, int rowPitch, const TTreePlotStyle& style);

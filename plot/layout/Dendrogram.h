@@ -23,7 +23,11 @@ struct TTreeLabel {
 // the root stem, when there is one, last.
 struct TDendrogram {
     TPixelLine axis;
-    std::vector<TPixelLine> ticks;  // six, at x = 0, 0.2, .., 1, each 5 pixels down from the axis
+    std::vector<TPixelLine> ticks; // six, at x = 0, 0.2, .., 1, each 5 pixels down from the axis
+    // the numbers of a numbered axis or the length of a scale bar, anchored at the middle of
+    // their baseline, and the axis's title (empty text: none) at the left end of its baseline
+    std::vector<TTreeLabel> axisTexts;
+    TTreeLabel axisTitle;
     std::vector<TTreeLabel> labels; // rows top to bottom
     std::vector<TPixelLine> treeLines;
     THorizLines HorizLines;

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStringList>
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -101,6 +102,28 @@ protected:
 constexpr int kPitch = 20;
 } // namespace
 
+// The additive tree's figure numbers the nodes below the root on request: the apes' NJ tree has
+// five nodes, so four numbers, 2 to 5, besides the six OTU labels.
+TEST_F(TreeFigures, NodeNumbersOnRequest) {
+    for (bool numbers : {false, true}) {
+        std::vector<std::string> args = {"--data",     kApes + "apes-means.lmk",
+                                         "--additive", kApes + "apes-nj.nex",
+                                         "--figures",  "svg"};
+        if (numbers) args.push_back("--node-numbers");
+        ASSERT_EQ(run(args), 0) << err_.str();
+        const auto tree = SvgShapes(QByteArray::fromStdString(FileText(out_ / "tree.svg")));
+        QStringList texts;
+        for (const SvgShape& s : tree)
+            if (s.element == "text") texts << s.text.trimmed();
+        texts.sort();
+        EXPECT_EQ(texts, numbers
+                             ? QStringList({"2", "3", "4", "5", "gorf", "gorm", "panf", "panm",
+                                            "pongof", "pongom"})
+                             : QStringList({"gorf", "gorm", "panf", "panm", "pongof", "pongom"}))
+            << texts.join(' ').toStdString();
+    }
+}
+
 TEST_F(TreeFigures, UltrametricTreeShapesAndTheAnimation) {
     ASSERT_EQ(run({"--data", kApes + "apes-means.lmk", "--ultrametric", kApes + "apes-upgma.vnx",
                    "--figures", "png,svg,gif", "--shape-at", "htu:1", "--shape-at",
@@ -114,10 +137,12 @@ TEST_F(TreeFigures, UltrametricTreeShapesAndTheAnimation) {
     EXPECT_FALSE(fs::exists(out_ / "tree.gif"));
     EXPECT_FALSE(fs::exists(out_ / "consensus.gif"));
     EXPECT_FALSE(fs::exists(out_ / "shape-htu-1.gif"));
-    // the whole tree: the axis row and six OTU rows between two 5-pixel margins
-    EXPECT_EQ(Png(out_ / "tree.png").size(), QSize(800, 7 * kPitch + 10));
+    // the whole tree: the axis's two rows of texts, the axis row and six OTU rows between two
+    // 5-pixel margins
+    EXPECT_EQ(Png(out_ / "tree.png").size(), QSize(800, 9 * kPitch + 10));
     const auto tree = SvgShapes(QByteArray::fromStdString(FileText(out_ / "tree.svg")));
-    EXPECT_EQ(CountShapes(tree, "text"), 6); // the six OTU labels
+    // the six OTU labels, the axis's title and at least two numbers
+    EXPECT_GE(CountShapes(tree, "text"), 6 + 1 + 2);
     // The shape: the reference's eight landmarks and the mapped ones; the skulls are taller
     // than wide, so the picture is the full height and the box's width with its margins.
     const auto shape = SvgShapes(QByteArray::fromStdString(FileText(out_ / "shape-htu-1.svg")));
@@ -141,7 +166,7 @@ TEST_F(TreeFigures, AdditiveTreeFromAStartingForm) {
         << err_.str();
     expectFiles({"tree.png", "tree.svg", "shape-htu-2.png", "shape-htu-2.svg", "shape-htu-2.lmk",
                  "sequence.gif", "sequence.lmk"});
-    EXPECT_EQ(Png(out_ / "tree.png").size(), QSize(800, 24 * kPitch + 10));
+    EXPECT_EQ(Png(out_ / "tree.png").size(), QSize(800, 26 * kPitch + 10));
     auto sequence = ReadLmk(out_ / "sequence.lmk");
     ASSERT_TRUE(sequence);
     EXPECT_EQ(ImagesInGif(out_ / "sequence.gif"), DistinctShapes(*sequence));
@@ -195,13 +220,14 @@ TEST_F(TreeFigures, StartingFormOnTheNodesPicture) {
 }
 
 TEST_F(TreeFigures, RasterTreesTallerThan32000PixelsAreRefused) {
-    // 3000-point labels: rows 1.5 x 4000 pixels apart, 7 rows and the margins
+    // 3000-point labels: rows 1.5 x 4000 pixels apart, the axis's two rows of texts, 7 rows and
+    // the margins
     const std::string ini = (out_ / "Arbolin.ini").string();
     std::ofstream(ini) << "[PlotTreeOp]\nLabelHeight=3000\n";
     EXPECT_EQ(run({"--data", kApes + "apes-means.lmk", "--ultrametric", kApes + "apes-upgma.vnx",
                    "--figures", "png,svg", "--settings", ini}),
               1);
-    const std::string message = "tree.png was not written: the whole tree is 42010 pixels tall, "
+    const std::string message = "tree.png was not written: the whole tree is 54010 pixels tall, "
                                 "and PNG figures are limited to 32000 pixels (SVG, PDF and EMF "
                                 "figures are not)";
     EXPECT_EQ(err_.str(), "arbolin: " + message + "\n");
