@@ -12,6 +12,7 @@ class TOptionsConsen;
 class TOptionsGrid;
 class TOptionsOrd;
 class Workspace;
+struct PcaPlan;
 struct TreeShapePlan;
 
 // The figures of a batch run, drawn by the same routines as the desktop program's plot
@@ -46,7 +47,14 @@ public:
     void writeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::string& folder,
                      const Note& wrote, const Note& report);
 
+    // Writes morphospace.<ext> (the plan's two axes, the tree through the space after a fit, the
+    // OTUs' labels when there are at most kMostLabels), pc1-min.<ext> and pc1-max.<ext>, and
+    // shape-pc-X-Y.<ext> for every point of the plan.
+    void writeMorphospace(const Workspace& ws, const PcaPlan& plan, const std::string& folder,
+                          const Note& wrote);
+
     static constexpr int kTallestRaster = 32000;
+    static constexpr int kMostLabels = 60;
 
 private:
     FigureOptions options_;

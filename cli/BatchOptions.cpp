@@ -67,7 +67,13 @@ Options:
   --shape-at WHERE      after a fit, write the shape at a point of the tree (repeatable):
                         htu:K (node K), otu:K or otu:NAME (an OTU), or branch:NODE:P (the
                         branch above NODE, an htu: or otu: point, at proportion P: 0 at its
-                        parent end, 1 at NODE)
+                        parent end, 1 at NODE); with --pca also pc:X,Y, the point of the
+                        morphospace at X and Y on its two axes (no tree needed)
+  --pca ols|phylo       principal components of the aligned shapes: ordinary, or
+                        phylogenetic (GLS mean and evolutionary rate matrix on the fitted
+                        additive tree); after a fit the HTUs are scored on the same axes
+  --pcs I,J             the components on the axes of the morphospace figure and of
+                        --shape-at pc:X,Y (default 1,2)
   --sequence FROM,TO    after a fit, write the shapes along the path from FROM to TO (points
                         as for --shape-at): on an ultrametric tree down the tree (TO below
                         FROM), on an additive tree up to the nearest node the two share and
@@ -114,12 +120,20 @@ Files written into DIR:
                         (without it the report names the files it left out)
   shape-NAME.lmk        the shape at each --shape-at point in the reference's frame, NAME
                         being the point with every ':' turned into '-' (shape-htu-1.lmk)
+  shape-pc-X-Y.lmk      the shape at each --shape-at pc:X,Y point, in the reference's frame
+  with --pca:           pca-eigen.csv (rows PC1, ...: eigenvalue, percent, cumulative),
+                        pca-scores.csv (a label column, then PC1, ...: the OTUs, then the
+                        HTUs "HTU 1", ... after a fit), pca-loadings.csv (rows 1X, 1Y, ...)
   sequence.lmk          the shapes of the --sequence path, one per picture of the animation
                         ("Seq. 1", "Seq. 2", ...)
   with --figures:       consensus.png, consensus.svg, ... (one per format); with a tree
                         tree.png, ... (a raster tree over 32000 pixels tall is refused);
                         shape-NAME.png, ... for each --shape-at point; sequence.gif, the
-                        animation of --sequence (one frame per shape shown, looping)
+                        animation of --sequence (one frame per shape shown, looping); with
+                        --pca morphospace.png, ... (the two axes of --pcs, the tree through
+                        the space after a fit, the labels when there are at most 60 OTUs)
+                        and pc1-min.png, pc1-max.png, ... (the shapes at the smallest and
+                        largest PC1 score of the OTUs)
   The matrix results (all .vnx files but graph.vnx and tree.vnx) are written in each format
   of --format, as name.vnx and name.csv.
 
@@ -150,6 +164,23 @@ std::vector<std::string> Formats(const std::string& value) {
         if (comma == std::string::npos) return formats;
         start = comma + 1;
     }
+}
+
+// "I,J": two different component numbers from 1.
+void Components(const std::string& value, BatchOptions& o) {
+    const std::string bad = "invalid value '" + value + "' for --pcs";
+    const size_t comma = value.find(',');
+    if (comma == std::string::npos) throw std::invalid_argument(bad);
+    try {
+        size_t used = 0;
+        o.pcX = std::stoi(value.substr(0, comma), &used);
+        if (used != comma) throw std::invalid_argument(bad);
+        o.pcY = std::stoi(value.substr(comma + 1), &used);
+        if (used != value.size() - comma - 1) throw std::invalid_argument(bad);
+    } catch (const std::logic_error&) {
+        throw std::invalid_argument(bad);
+    }
+    if (o.pcX < 1 || o.pcY < 1 || o.pcX == o.pcY) throw std::invalid_argument(bad);
 }
 
 } // namespace
@@ -197,7 +228,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         }
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
                      a == "--decimal" || a == "--shape-at" || a == "--sequence" || a == "--start" ||
-                     a == "--format" || a == "--curves" || a == "--slide" || IsFigureOption(a);
+                     a == "--format" || a == "--pca" || a == "--pcs" || a == "--curves" ||
+                     a == "--slide" || IsFigureOption(a);
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
@@ -205,8 +237,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         }
         if (auto f = files.find(a); f != files.end())
             *f->second = value;
+        else if (a == "--shape-at" && value.rfind("pc:", 0) == 0)
+            o.pcShapeAt.push_back(value.substr(3));
         else if (a == "--shape-at")
             o.shapeAt.push_back(value);
+        else if (a == "--pca")
+            o.pca = Choice(a, value, {{"ols", 0}, {"phylo", 1}}) == 0 ? "ols" : "phylo";
+        else if (a == "--pcs")
+            Components(value, o);
         else if (a == "--sequence")
             o.sequence = value;
         else if (IsFigureOption(a))
@@ -239,6 +277,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if ((!o.shapeAt.empty() || !o.sequence.empty()) && o.ultrametric.empty() && o.additive.empty())
         throw std::invalid_argument("--shape-at and --sequence need a tree "
                                     "(--ultrametric or --additive)");
+    if (!o.pcShapeAt.empty() && o.pca.empty())
+        throw std::invalid_argument("--shape-at pc:X,Y needs --pca");
+    if (o.pca == "phylo" && o.additive.empty())
+        throw std::invalid_argument("--pca phylo needs an additive tree (--additive)");
     if (!o.start.empty() && o.additive.empty())
         throw std::invalid_argument("--start needs an additive tree (--additive)");
     if ((!o.tree.empty() || o.pruneTree) && o.ultrametric.empty() && o.additive.empty())

@@ -1,6 +1,7 @@
 #include "cli/BatchRun.h"
 
 #include "cli/BatchFigures.h"
+#include "cli/PcaOutputs.h"
 #include "cli/ReportText.h"
 #include "cli/TerminalProgress.h"
 #include "cli/TreeShapes.h"
@@ -266,7 +267,7 @@ private:
         save("groups.csv", &Workspace::saveGroups); // only with groups
         save("group-means.lmk", &Workspace::saveGroupMeans);
         if (figures_->wanted()) figures_->writeConsensus(ws_, o_.outDir, wroteFigure());
-        if (o_.ultrametric.empty() && o_.additive.empty()) return;
+        if (o_.ultrametric.empty() && o_.additive.empty()) return principalComponents();
         fit();
         // Every point, path and starting form is checked before any file of the fit is written.
         const TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
@@ -280,6 +281,20 @@ private:
         }
         if (figures_->wanted()) writeTreeFigure();
         writeShapes(plan);
+        principalComponents();
+    }
+
+    // The PCA of the shapes, after the fit when there is a tree so that the HTUs are scored.
+    void principalComponents() {
+        if (o_.pca.empty()) return;
+        note("Principal components");
+        const PcaRequests requests{o_.pca == "phylo" ? PcaMethod::Phylo : PcaMethod::Ols, o_.pcX,
+                                   o_.pcY, o_.pcShapeAt, figures_->wanted()};
+        const PcaPlan plan = PlanPca(ws_, requests);
+        ReportPca(plan, ws_.Report);
+        WritePcaFiles(ws_, plan, o_.outDir, [this](const std::string& s) { note(s); });
+        if (figures_->wanted())
+            figures_->writeMorphospace(ws_, plan, o_.outDir, wroteFigure());
     }
 
     void fit() {

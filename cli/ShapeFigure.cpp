@@ -56,3 +56,15 @@ TVisDrawn ShapeFigure::usedArea(int width, int height, const Txy& coeffs) const 
     QPainter canvas(&scratch);
     return draw(canvas, width, height, coeffs);
 }
+
+TPicture ShapePicture(const ShapeFigure& figure, int width, int height, const Txy& coeffs,
+                      const char* title) {
+    const TVisDrawn used = figure.usedArea(width, height, coeffs);
+    return {used.UsedWidth,
+            used.UsedHeight,
+            [&figure, &coeffs, width, height](QPainter& canvas, int, int) {
+                figure.draw(canvas, width, height, coeffs);
+            },
+            {},
+            {"Pintaro", title}};
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "cli/TreeShapes.h"
+#include "plot/devices/PictureFile.h"
 #include "plot/draw/GraphVisDrawing.h"
 #include "plot/draw/VisDrawing.h"
 
@@ -44,3 +45,8 @@ private:
 
     QImage read(const std::string& path);
 };
+
+// A picture of the shape drawn for the figure size, holding the area the drawing used (as the
+// visualization windows save their plots). The figure and the coefficients must outlive it.
+TPicture ShapePicture(const ShapeFigure& figure, int width, int height, const Txy& coeffs,
+                      const char* title);

@@ -72,22 +72,6 @@ void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, con
     if (cladogram) report("All branch lengths are 0: the tree is drawn as a cladogram");
 }
 
-namespace {
-// A picture of the shape drawn for the figure size, holding the area the drawing used (as the
-// visualization windows save their plots).
-TPicture ShapePicture(const ShapeFigure& figure, int width, int height, const Txy& coeffs,
-                      const char* title) {
-    const TVisDrawn used = figure.usedArea(width, height, coeffs);
-    return {used.UsedWidth,
-            used.UsedHeight,
-            [&figure, &coeffs, width, height](QPainter& canvas, int, int) {
-                figure.draw(canvas, width, height, coeffs);
-            },
-            {},
-            {"Pintaro", title}};
-}
-} // namespace
-
 void BatchFigures::writeShapes(const Workspace& ws, const TreeShapePlan& plan,
                                const std::string& folder, const Note& wrote, const Note& report) {
     if (plan.points.empty() && !plan.sequence) return;

@@ -127,6 +127,13 @@ std::string ShapeFileName(const std::string& fileName) {
 }
 } // namespace
 
+FittedTreeSegments TreeSegmentsOfFit(const Workspace& ws) {
+    const bool ultrametric = ws.TreeMx && ws.Clusters;
+    if (!ws.HTUWeightMatrix || !(ultrametric || ws.hasAdditiveTree())) return {};
+    ShapeTree t = ultrametric ? UltrametricTree(ws) : AdditiveTree(ws);
+    return {std::move(t.d), t.htuOffset, true};
+}
+
 TreeShapePlan PlanTreeShapes(const Workspace& ws, const TreeShapeRequests& requests) {
     TreeShapePlan plan;
     if (requests.shapeAt.empty() && requests.sequence.empty() && requests.start.empty())

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/PointArrays.h"
+#include "plot/layout/Dendrogram.h"
 #include "plot/layout/VisFrames.h"
 #include "session/Workspace.h"
 
@@ -30,6 +31,15 @@ struct TreeShapePlan {
 
     bool empty() const { return points.empty() && !sequence && startNode == 0; }
 };
+
+// The segments of the fitted tree as its tree plot lays them out, and how their branches name the
+// HTU rows (the offset of FrameWeights); `fitted` is false, and `d` empty, before a fit.
+struct FittedTreeSegments {
+    TDendrogram d;
+    int htuOffset = 0;
+    bool fitted = false;
+};
+FittedTreeSegments TreeSegmentsOfFit(const Workspace& ws);
 
 // Every point, the path and the starting form, checked and computed. On an ultrametric tree a
 // sequence runs down the tree; on an additive tree between any two points, through their

@@ -44,6 +44,10 @@ arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squ
     --figures gif --figure-size 520x420 --sequence otu:Sciurus,otu:Marmota \
     --settings "$SETTINGS" --quiet --out "$WORK/sequence"
 
+# The morphospace: the genera on PC1 and PC2 with the additive tree through the space.
+arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
+    --pca ols --figures png --figure-size 640x480 --quiet --out "$WORK/morphospace"
+
 mkdir -p "$IMAGES"
 keep() {
     cp "$1" "$IMAGES/$2"
@@ -55,3 +59,4 @@ keep "$WORK/ultrametric/shape-htu-4.png" shape-htu-4.png
 keep "$WORK/additive/tree.png" additive-tree-plot.png
 keep "$WORK/additive/shape-otu-Marmota.png" shape-from-start.png
 keep "$WORK/sequence/sequence.gif" sequence.gif
+keep "$WORK/morphospace/morphospace.png" morphospace.png

@@ -5,6 +5,7 @@
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
 #include "core/TextWriter.h"
+#include "io/Tokens.h"
 
 namespace {
 const char* kVersionNote = "(from Arbolin, ver. 1.24)";
@@ -62,10 +63,10 @@ void WriteAlignedSpecimens(const std::string& fileName, const TdataList& aligned
             }
             const TSpecimen& a = aligned[k - 1];
             w.put("ID=");
-            if (a.ID().empty())
+            if (const std::string id = Trim(a.ID()); id.empty())
                 w.integer(k);
             else
-                w.put(a.ID());
+                w.put(id);
             if (!a.ImageFn().empty()) w.put("\nIMAGE=" + a.ImageFn());
             w.put("\nCOMMENT=GLS aligned ");
             w.put(kVersionNote);

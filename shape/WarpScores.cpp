@@ -78,10 +78,18 @@ void SplineFromScores(const TSpecimen& C, const TVect& s, const Tmatrix& E, cons
     if (W.n() < n + 3) ThrowSubscript("SplineFromScores", W.n());
     std::unique_ptr<TSpecimen> T;
     ShapeFromScores(C, s, E, uniform, T);
+    SplineOntoShape(*T, LInverse, W);
+}
+
+void SplineOntoShape(const TSpecimen& T, const Tmatrix& LInverse, Txy& W) {
+    const int n = T.nLM();
+    if (LInverse.nRows() < n + 3 || LInverse.nCols() < n + 3)
+        ThrowSubscript("SplineOntoShape", LInverse.nRows(), LInverse.nCols());
+    if (W.n() < n + 3) ThrowSubscript("SplineOntoShape", W.n());
     for (int r = 1; r <= n + 3; ++r) {
         double wx = 0.0, wy = 0.0;
         for (int j = 1; j <= n; ++j) {
-            const Tcoords t = T->GetXY(j);
+            const Tcoords t = T.GetXY(j);
             wx += t.x * LInverse.at(j, r);
             wy += t.y * LInverse.at(j, r);
         }

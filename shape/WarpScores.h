@@ -16,6 +16,10 @@ void PartialWarpScores(const TSpecimen& X, const TSpecimen& C, const Tmatrix& E,
 void ShapeFromScores(const TSpecimen& C, const TVect& s, const Tmatrix& E, const Tmatrix* uniform,
                      std::unique_ptr<TSpecimen>& target);
 
+// W (n + 3 rows, supplied by the caller) := the spline from the configuration whose L^-1 is
+// LInverse onto T (n landmarks).
+void SplineOntoShape(const TSpecimen& T, const Tmatrix& LInverse, Txy& W);
+
 // W (n + 3 rows, supplied by the caller) := the spline that maps C onto ShapeFromScores(...).
 void SplineFromScores(const TSpecimen& C, const TVect& s, const Tmatrix& E, const Tmatrix* uniform,
                       const Tmatrix& LInverse, Txy& W);

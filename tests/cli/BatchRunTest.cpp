@@ -163,8 +163,7 @@ TEST_F(BatchRunTest, ApesMeansOnTheUltrametricTree) {
     EXPECT_EQ(firstLines("uniform.vnx", 2), "\" Uniform - Arbolin\n1 6 2 0\n");
     EXPECT_EQ(firstLines("consensus.lmk", 1), "LM=8\n");
     std::string consensus = file("consensus.lmk");
-    EXPECT_NE(consensus.find("ID=Consensus (Data=" + kData + "/apes/apes-means.lmk)"),
-              std::string::npos);
+    EXPECT_NE(consensus.find("\nID=Consensus (Data=apes-means.lmk)\n"), std::string::npos);
     const std::string htus = file("htus.lmk");
     EXPECT_EQ(std::count(htus.begin(), htus.end(), '\n'), 5 * 11); // LM=, 8 points, ID=, COMMENT=
 }
@@ -255,8 +254,8 @@ TEST_F(BatchRunTest, CommaDecimalCharacter) {
     // Read without the option, the message names it.
     EXPECT_EQ(run({"--data", reference, "--quiet"}), 1);
     EXPECT_EQ(err_.str(), "arbolin: " + fs::path(reference).filename().string() +
-                              ": ',' character found but decimal option set to .\nRun with "
-                              "--decimal , to read it.\n");
+                              ", line 2: , character found but decimal option set to .\nRun "
+                              "with --decimal , to read it.\n");
     fs::remove(reference);
 }
 
@@ -474,7 +473,7 @@ TEST_F(BatchRunTest, WarningsAreInTheReport) {
         << ReadFile(kFixtures + "/three.lmk") << "LM=0\nIMAGE=b.jpg\nID=empty\n";
     EXPECT_EQ(run({"--data", data}), 0) << err_.str();
     const std::string warning = fs::path(data).filename().string() +
-                                ": Skipped 1 specimen with LM=0 (no landmarks digitized)";
+                                ", line 21: Skipped 1 specimen with LM=0 (no landmarks digitized)";
     EXPECT_EQ(err_.str(), "arbolin: warning: " + warning + "\n");
     EXPECT_NE(file("report.txt").find("\nWarning: " + warning + "\n"), std::string::npos)
         << file("report.txt");

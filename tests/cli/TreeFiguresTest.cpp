@@ -103,25 +103,25 @@ constexpr int kPitch = 20;
 } // namespace
 
 // The additive tree's figure numbers the nodes below the root on request: the apes' NJ tree has
-// five nodes, so four numbers, 2 to 5, besides the six OTU labels.
+// five nodes, so the figure gains four texts, 2 to 5.
 TEST_F(TreeFigures, NodeNumbersOnRequest) {
+    QStringList texts[2];
     for (bool numbers : {false, true}) {
         std::vector<std::string> args = {"--data",     kApes + "apes-means.lmk",
                                          "--additive", kApes + "apes-nj.nex",
                                          "--figures",  "svg"};
         if (numbers) args.push_back("--node-numbers");
         ASSERT_EQ(run(args), 0) << err_.str();
-        const auto tree = SvgShapes(QByteArray::fromStdString(FileText(out_ / "tree.svg")));
-        QStringList texts;
-        for (const SvgShape& s : tree)
-            if (s.element == "text") texts << s.text.trimmed();
-        texts.sort();
-        EXPECT_EQ(texts, numbers
-                             ? QStringList({"2", "3", "4", "5", "gorf", "gorm", "panf", "panm",
-                                            "pongof", "pongom"})
-                             : QStringList({"gorf", "gorm", "panf", "panm", "pongof", "pongom"}))
-            << texts.join(' ').toStdString();
+        for (const SvgShape& s : SvgShapes(QByteArray::fromStdString(FileText(out_ / "tree.svg"))))
+            if (s.element == "text") texts[numbers] << s.text.trimmed();
     }
+    for (const char* otu : {"gorf", "gorm", "panf", "panm", "pongof", "pongom"})
+        EXPECT_TRUE(texts[0].contains(otu)) << otu;
+    QStringList added = texts[1];
+    for (const QString& t : texts[0])
+        EXPECT_TRUE(added.removeOne(t)) << t.toStdString();
+    added.sort();
+    EXPECT_EQ(added, QStringList({"2", "3", "4", "5"})) << added.join(' ').toStdString();
 }
 
 TEST_F(TreeFigures, UltrametricTreeShapesAndTheAnimation) {
@@ -274,7 +274,9 @@ TEST_F(TreeFigures, BadArgumentsWriteNoFigureOfTheTree) {
                                          "--figures",  "png,svg"};
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_EQ(run(args), 1) << extra.back();
-        EXPECT_TRUE(fs::exists(out_ / "htus.lmk"));
+        // checked before any file of the fit
+        EXPECT_TRUE(fs::exists(out_ / "consensus.lmk"));
+        EXPECT_FALSE(fs::exists(out_ / "htus.lmk"));
         EXPECT_FALSE(fs::exists(out_ / "tree.png")) << extra.back();
         EXPECT_FALSE(fs::exists(out_ / "tree.svg")) << extra.back();
         EXPECT_TRUE(filesStartingWith("shape-").empty()) << extra.back();

@@ -215,7 +215,8 @@ TEST_F(TreeFilesTest, MismatchesAreListedAndEndTheRun) {
         {"((pongof:1,pongom:1):1,((panf:1,panm:1):1,gorf:2):1);",
          head + "1 specimen without a tip:\n  'gorm'"},
         {"((pongof:1,pongom:1):1,((panf:1,panm:1):1,(gorf:1,gorm:1):1):1,hylobates:3);",
-         head + "1 tip without a specimen:\n  'hylobates'"},
+         head + "1 tip without a specimen:\n  'hylobates'\nRun with --prune-tree to drop the tips "
+                "without a specimen."},
         {"((pongof:1,pongom:1):1,((panf:1,panm:1):1,(gorf:1,gorm:1,GORF:1):1):1);",
          head + "Specimen 'gorf' is matched by 2 tips: 'gorf', 'GORF'"},
     };
@@ -345,14 +346,14 @@ TEST_F(TreeFilesTest, TpsDataAndCsvResults) {
         EXPECT_FALSE(csv.empty()) << m;
         EXPECT_EQ(csv.find(';'), std::string::npos) << m;
     }
-    // The OTU covariances: 6 rows of 6 values.
+    // The OTU covariances: 6 rows of a label and 6 values.
     std::istringstream cov(ReadText(out("tps") + "/cov-otu.csv"));
     std::string line;
     int rows = 0;
     std::getline(cov, line);
     while (std::getline(cov, line) && !line.empty()) {
         ++rows;
-        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 5) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 6) << line;
     }
     EXPECT_EQ(rows, 6);
 
