@@ -9,8 +9,9 @@
 
 #include <QAction>
 
-// "Save animation...": the frames that playback shows, drawn at the window's size as an
-// animated GIF with the sequence delay between frames, or their shapes as an LMK file.
+// "Save animation...": the frames that playback shows (blended ones included), drawn at the
+// window's size as an animated GIF with the sequence delay between frames, or their shapes as
+// an LMK file.
 void TVisWindow::SaveAnimationMenuClick() {
     guarded([this] {
         TTreeSelection* s = host_.selection;
@@ -23,15 +24,17 @@ void TVisWindow::SaveAnimationMenuClick() {
         const QString path = context().dialogs->saveFile(this, request);
         if (path.isEmpty()) return;
         const std::string file = path.toStdString();
+        // the frames a run plays, in both kinds of file
+        const std::unique_ptr<TVisSeqList> frames = SmoothPlayList(*s->SeqList, options_->SeqDelay);
         if (path.endsWith(".lmk", Qt::CaseInsensitive)) {
-            WriteSequenceShapes(file, *s->SeqList, WorkspaceShapeInputs(ws_));
+            WriteSequenceShapes(file, *frames, WorkspaceShapeInputs(ws_));
             return;
         }
         if (!path.endsWith(".gif", Qt::CaseInsensitive))
             throw ElmkException("An animation is saved as a .gif or an .lmk file");
         Txy current = s->CurrentCoeffs;
         WriteSequenceAnimation(
-            file, *s->SeqList, current,
+            file, *frames, current,
             [this, &current](QPainter& c, int w, int h) { drawShape(c, w, h, current); },
             paintBox()->width(), paintBox()->height(), options_->SeqDelay);
     });

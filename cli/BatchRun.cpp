@@ -1,5 +1,7 @@
 #include "cli/BatchRun.h"
 
+#include "plot/layout/SmoothSequence.h"
+
 #include "cli/BatchFigures.h"
 #include "cli/ReportText.h"
 #include "cli/TerminalProgress.h"
@@ -201,7 +203,11 @@ private:
         }
         // Every point, path and starting form is checked before any figure of the tree or file
         // of shapes is written.
-        const TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
+        TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
+        // the animation and sequence.lmk hold the same frames
+        if (plan.sequence && o_.figures.frames > 0)
+            plan.sequence =
+                SmoothSequence(*plan.sequence, UniformSteps(*plan.sequence, o_.figures.frames));
         if (figures_->wanted()) writeTreeFigure();
         writeShapes(plan);
     }

@@ -15,10 +15,16 @@ struct FigureOptions {
     int height = 600;
     ConsensusMode consensus = ConsensusMode::Points;
     std::string settings; // the desktop program's settings file; empty: the default look
+    double magnify = 1;   // the change from the base drawn this many times in the shape figures
+    bool heatMap = false; // the shape figures' cells shaded by the spline's change of area
+    int frames = 0;       // frames per branch of the sequence's animation; 0: one per shape
+    enum class TreeAxis { Ticks, Numbers, ScaleBar };
+    TreeAxis treeAxis = TreeAxis::Numbers; // the tree figure's scale
 };
 
-// True for the command-line options of the figures (--figures, --figure-size,
-// --consensus-plot, --settings).
+// True for the command-line options of the figures that take a value (--figures,
+// --figure-size, --consensus-plot, --settings, --magnify, --frames, --tree-axis); --heat-map is a
+// flag.
 bool IsFigureOption(const std::string& option);
 // Takes the value of one of them; a bad value raises std::invalid_argument with a message for
 // the user.
