@@ -25,6 +25,7 @@ TPlotContext TArbolinF::plotContext() {
     c.ini = ini_.get();
     c.viewReport = [this] { ViewReportMenuClick(); };
     c.showHelp = [this] { ContentsMenuClick(); };
+    c.report = [this](const std::string& line) { ws_->Report(line); };
     return c;
 }
 

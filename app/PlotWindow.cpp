@@ -118,9 +118,12 @@ void TPlotWindow::Saveplot1Click() {
     guarded([this] {
         if (outputBlocked()) return;
         const QSize size = outputSize();
-        SavePicture(*context_.dialogs, this, context_.ini,
-                    {size.width(), size.height(), routine(0),
-                     [this] { return paintBox_->pixels(); }, rules_.pictureTitle});
+        const QString name =
+            SavePicture(*context_.dialogs, this, context_.ini,
+                        {size.width(), size.height(), routine(0),
+                         [this] { return paintBox_->pixels(); }, rules_.pictureTitle});
+        if (!name.isEmpty() && context_.report)
+            context_.report("Saving picture to file: " + name.toStdString());
     });
 }
 

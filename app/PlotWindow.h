@@ -19,8 +19,9 @@ class TUserDialogs;
 struct TPlotContext {
     TUserDialogs* dialogs = nullptr;
     TIniFile* ini = nullptr;
-    std::function<void()> viewReport; // "View report..."
-    std::function<void()> showHelp;   // "Contents"
+    std::function<void()> viewReport;               // "View report..."
+    std::function<void()> showHelp;                 // "Contents"
+    std::function<void(const std::string&)> report; // a line for the report; may be empty
     QString errorCaption = "Arbolin - Tree";
 };
 

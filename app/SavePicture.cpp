@@ -7,13 +7,14 @@
 
 const char* const PictureFilter = "BMP,EMF,PNG,SVG,PDF files|*.BMP;*.EMF;*.PNG;*.SVG;*.PDF";
 
-bool SavePicture(TUserDialogs& dialogs, QWidget* parent, TIniFile* ini, const TPicture& picture) {
+QString SavePicture(TUserDialogs& dialogs, QWidget* parent, TIniFile* ini,
+                    const TPicture& picture) {
     const QString folder = ini ? ini->ReadString("Files", "Directory", "") : QString();
     const QString name =
         dialogs.saveFile(parent, {"Save picture as", PictureFilter, folder, {}, {}, {}});
-    if (name.isEmpty()) return false;
+    if (name.isEmpty()) return name;
     BusyCursor busy;
     WritePicture(name.toStdString(), picture);
     if (ini) ini->WriteString("Files", "Directory", FolderWithSeparator(name));
-    return true;
+    return name;
 }

@@ -63,7 +63,8 @@ Figures (drawn as the desktop program's plot windows draw them; no display neede
   --figures LIST        picture formats to write, separated by commas: any of png, svg,
                         pdf, emf, bmp, and gif for the animation of --sequence alone
                         (e.g. --figures png,svg)
-  --figure-size WxH     size of the figures in pixels (default 800x600)
+  --figure-size WxH     size of the figures in pixels (default 800x600; each side from 1
+                        to 10000)
   --consensus-plot points|vectors|both|none
                         how the consensus plot shows the aligned specimens: their
                         landmarks as points, arrows from the consensus, both, or
@@ -77,6 +78,8 @@ Figures (drawn as the desktop program's plot windows draw them; no display neede
                         area (log of its Jacobian determinant: blue shrinks, red expands)
   --frames N            the animation of --sequence: N frames along each branch of the path,
                         interpolated between its shapes (default: one frame per shape)
+  --node-numbers        on the additive tree's figure, the number K of each node below the
+                        root (htu:K; the report lists the tips below each node)
   --settings FILE       take the look of the plots (colours, sizes, line styles) from the
                         desktop program's settings file Arbolin.ini; without it the
                         defaults are used
@@ -97,7 +100,7 @@ Files written into DIR:
                         (without it the report names the files it left out)
   shape-NAME.lmk        the shape at each --shape-at point in the reference's frame, NAME
                         being the point with every ':' turned into '-' (shape-htu-1.lmk)
-  sequence.lmk          the shapes of the --sequence path, one per frame that playback shows
+  sequence.lmk          the shapes of the --sequence path, one per picture of the animation
                         ("Seq. 1", "Seq. 2", ...)
   with --figures:       consensus.png, consensus.svg, ... (one per format); with a tree
                         tree.png, ... (a raster tree over 32000 pixels tall is refused);
@@ -150,6 +153,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                                           {"--detailed", &o.detailed},
                                           {"--prune-tree", &o.pruneTree},
                                           {"--matrices", &o.matrices},
+                                          {"--node-numbers", &o.figures.nodeNumbers},
                                           {"--quiet", &o.quiet},
                                           {"--heat-map", &o.figures.heatMap},
                                           {"--help", &o.help},

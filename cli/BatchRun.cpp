@@ -9,8 +9,10 @@
 #include "core/ElmkException.h"
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
+#include "io/CoordLines.h"
 #include "session/Workspace.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -38,11 +40,40 @@ private:
     TerminalProgress bar_;
 };
 
+// Sends each warning to `report` as well as to the hook it replaces, for its lifetime.
+class WarningsToReport {
+public:
+    explicit WarningsToReport(std::function<void(const std::string&)> report)
+        : previous_(SetWarningHook(nullptr)) {
+        SetWarningHook([report = std::move(report), this](const std::string& m) {
+            report(m);
+            if (previous_) previous_(m);
+        });
+    }
+    ~WarningsToReport() { SetWarningHook(previous_); }
+    WarningsToReport(const WarningsToReport&) = delete;
+    WarningsToReport& operator=(const WarningsToReport&) = delete;
+
+private:
+    WarningHook previous_;
+};
+
 // "Need at least two specimens" and the like: the workspace has written them to the report.
 class UnmetPrecondition : public ElmkException {
 public:
     using ElmkException::ElmkException;
 };
+
+// The desktop program asks "Change decimal separation character?"; the batch front end names the
+// option that does it.
+std::string DecimalOptionMessage(std::string message) {
+    const std::string question = "Change decimal separation character?";
+    const size_t at = message.rfind(question);
+    if (at == std::string::npos) return message;
+    return message.replace(at, question.size(),
+                           std::string("Run with --decimal ") + OtherDecimalChar() +
+                               " to read it.");
+}
 
 void ApplyOptions(const BatchOptions& o, AnalysisOptions& opt) {
     opt.setDecimalChar(o.decimal);
@@ -63,14 +94,27 @@ public:
     }
 
     int run() {
+        // Warnings go to the report too, after the lines of the step that gave them.
+        WarningsToReport warnings([this](const std::string& m) { ws_.Report("Warning: " + m); });
+        return analysis();
+    }
+
+private:
+    int analysis() {
         int status = 0;
         try {
             fs::create_directories(o_.outDir);
             figures_ = std::make_unique<BatchFigures>(o_.figures);
             ApplyOptions(o_, ws_.Options);
             openInputs();
+            reportIdleOptions();
             analyse();
             if (refused_) status = 1;
+        } catch (const DecimalCharQuestion& e) {
+            const std::string message = DecimalOptionMessage(e.what());
+            ws_.reportError(message);
+            err_ << "arbolin: " << message << '\n';
+            status = 1;
         } catch (const UnmetPrecondition& e) {
             err_ << "arbolin: " << e.what() << '\n'; // the workspace reported it already
             status = 1;
@@ -90,7 +134,6 @@ public:
         return status;
     }
 
-private:
     std::string outPath(const std::string& name) const {
         return (fs::path(o_.outDir) / name).string();
     }
@@ -143,6 +186,23 @@ private:
         }
     }
 
+    // One report line for each option that changes nothing in this run.
+    void reportIdleOptions() {
+        const bool ultrametric = !o_.ultrametric.empty(), additive = !o_.additive.empty();
+        const auto& formats = o_.figures.formats;
+        if (o_.detailed && !additive)
+            reportLine("--detailed has no effect: the detailed listing is of an additive tree's "
+                       "fit.");
+        if (o_.unweighted && !ultrametric)
+            reportLine("--unweighted has no effect: cluster means are taken on an ultrametric "
+                       "tree only.");
+        if (o_.matrices && !additive)
+            reportLine("--matrices has no effect: the n x n matrices come from an additive tree.");
+        if (std::find(formats.begin(), formats.end(), "gif") != formats.end() &&
+            o_.sequence.empty())
+            reportLine("gif in --figures has no effect: the animation is of a --sequence.");
+    }
+
     void save(const std::string& name, bool (Workspace::*command)(const std::string&)) {
         const std::string path = outPath(name);
         if ((ws_.*command)(path)) note("Wrote " + path);
@@ -188,11 +248,15 @@ private:
         save("aligned.lmk", &Workspace::saveAligned);
         saveMatrix("weights", &Workspace::saveOtuWeightMatrix);
         saveMatrix("uniform", &Workspace::saveUniformMatrix); // only with uniform scores
-        if (figures_->wanted())
-            figures_->writeConsensus(ws_, o_.outDir,
-                                     [this](const std::string& p) { note("Wrote " + p); });
+        if (figures_->wanted()) figures_->writeConsensus(ws_, o_.outDir, wroteFigure());
         if (o_.ultrametric.empty() && o_.additive.empty()) return;
         fit();
+        // Every point, path and starting form is checked before any file of the fit is written.
+        TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
+        // the animation and sequence.lmk hold the same frames
+        if (plan.sequence && o_.figures.frames > 0)
+            plan.sequence =
+                SmoothSequence(*plan.sequence, UniformSteps(*plan.sequence, o_.figures.frames));
         saveMatrix("weights-all", &Workspace::saveWeightMatrix);
         saveMatrix("htu-weights", &Workspace::saveHtuWeightMatrix);
         save("htus.lmk", &Workspace::saveHtuEstimates);
@@ -201,13 +265,6 @@ private:
             save("graph.vnx", &Workspace::saveConnectionGraph);
             save("tree.vnx", &Workspace::saveTreeMatrix);
         }
-        // Every point, path and starting form is checked before any figure of the tree or file
-        // of shapes is written.
-        TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
-        // the animation and sequence.lmk hold the same frames
-        if (plan.sequence && o_.figures.frames > 0)
-            plan.sequence =
-                SmoothSequence(*plan.sequence, UniformSteps(*plan.sequence, o_.figures.frames));
         if (figures_->wanted()) writeTreeFigure();
         writeShapes(plan);
     }
@@ -235,6 +292,18 @@ private:
         }
     }
 
+    // A file written outside the workspace's save commands: the report lists it as they do.
+    void wrote(const std::string& what, const std::string& path) {
+        ws_.Report("Saving " + what + " to file: " + path);
+        note("Wrote " + path);
+    }
+    std::function<void(const std::string&)> wroteFigure() {
+        return [this](const std::string& p) {
+            const bool animation = fs::path(p).extension() == ".gif";
+            wrote(animation ? "animation" : "figure", p);
+        };
+    }
+
     // A line for the report that the terminal shows too.
     void reportLine(const std::string& line) {
         ws_.Report(line);
@@ -243,8 +312,7 @@ private:
 
     void writeTreeFigure() {
         figures_->writeTree(
-            ws_, o_.outDir, [this](const std::string& p) { note("Wrote " + p); },
-            [this](const std::string& line) { reportLine(line); },
+            ws_, o_.outDir, wroteFigure(), [this](const std::string& line) { reportLine(line); },
             [this](const std::string& why) {
                 // one figure is missing; the run goes on and fails at its end
                 ws_.reportError(why);
@@ -254,11 +322,12 @@ private:
     }
 
     void writeShapes(const TreeShapePlan& plan) {
-        WriteTreeShapes(ws_, plan, o_.outDir, [this](const std::string& s) { note(s); });
+        WriteTreeShapes(
+            ws_, plan, o_.outDir, [this](const std::string& s) { note(s); },
+            [this](const std::string& p) { wrote("shape", p); });
         if (figures_->wanted())
-            figures_->writeShapes(
-                ws_, plan, o_.outDir, [this](const std::string& p) { note("Wrote " + p); },
-                [this](const std::string& line) { reportLine(line); });
+            figures_->writeShapes(ws_, plan, o_.outDir, wroteFigure(),
+                                  [this](const std::string& line) { reportLine(line); });
     }
 
     const BatchOptions& o_;

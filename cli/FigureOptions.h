@@ -14,7 +14,8 @@ struct FigureOptions {
     int width = 800;
     int height = 600;
     ConsensusMode consensus = ConsensusMode::Points;
-    std::string settings; // the desktop program's settings file; empty: the default look
+    std::string settings;     // the desktop program's settings file; empty: the default look
+    bool nodeNumbers = false; // the additive tree's figure numbers its nodes (htu:K)
     double magnify = 1;   // the change from the base drawn this many times in the shape figures
     bool heatMap = false; // the shape figures' cells shaded by the spline's change of area
     int frames = 0;       // frames per branch of the sequence's animation; 0: one per shape

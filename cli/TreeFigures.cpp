@@ -47,7 +47,8 @@ void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, con
     const int nOTUs = ultrametric ? ws.TreeMx->nOTUs() : ws.AdditiveTree.nTreeOTUs;
     const int width = options_.width;
     const int height = TreeDrawingHeight(nOTUs, FigureRowPitch(style), style);
-    const TGraphTexts texts{false, false, ws.OTULabels.get(), ws.TranslateLabels.get()};
+    const TGraphTexts texts{options_.nodeNumbers, false, ws.OTULabels.get(),
+                            ws.TranslateLabels.get()};
     bool cladogram = false;
     const TDrawRoutine draw = [&](QPainter& canvas, int w, int h) {
         if (ultrametric)

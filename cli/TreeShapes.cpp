@@ -154,7 +154,8 @@ TreeShapePlan PlanTreeShapes(const Workspace& ws, const TreeShapeRequests& reque
 }
 
 void WriteTreeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::string& outDir,
-                     const std::function<void(const std::string&)>& note) {
+                     const std::function<void(const std::string&)>& note,
+                     const std::function<void(const std::string&)>& wrote) {
     if (plan.empty()) return;
     const TTreeShapeInputs in = WorkspaceShapeInputs(ws);
     if (plan.startNode > 0) note("Starting form at node " + std::to_string(plan.startNode));
@@ -169,10 +170,10 @@ void WriteTreeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::
         T->setComment("computed by Arbolin");
         list.Add(std::move(T));
         SaveSpecimens(path(ShapeFileName(p.fileName)), list);
-        note("Wrote " + path(ShapeFileName(p.fileName)));
+        wrote(path(ShapeFileName(p.fileName)));
     }
     if (plan.sequence) {
         WriteSequenceShapes(path("sequence.lmk"), *plan.sequence, in);
-        note("Wrote " + path("sequence.lmk"));
+        wrote(path("sequence.lmk"));
     }
 }

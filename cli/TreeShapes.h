@@ -37,8 +37,9 @@ struct TreeShapePlan {
 TreeShapePlan PlanTreeShapes(const Workspace& ws, const TreeShapeRequests& requests);
 
 // Writes shape-<name>.lmk for every point and, for a sequence, sequence.lmk with the shape of
-// every frame that playback shows ("Seq. 1", ...), all in the reference's frame: a starting form
-// changes the frame shapes are drawn from, never the shapes written. `note` gets one line per
-// file and one for the starting form.
+// every picture of the animation ("Seq. 1", ...), all in the reference's frame: a starting form
+// changes the frame shapes are drawn from, never the shapes written. `note` hears of the
+// starting form, `wrote` of the path of each file.
 void WriteTreeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::string& outDir,
-                     const std::function<void(const std::string&)>& note);
+                     const std::function<void(const std::string&)>& note,
+                     const std::function<void(const std::string&)>& wrote);

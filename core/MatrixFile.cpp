@@ -89,25 +89,51 @@ std::string CsvLabel(const TStringList* labels, int i, const char* fallback) {
     return Format(fallback, i);
 }
 
-// A header row of column labels, its first cell empty over the row labels; spreadsheets and R's
-// read.csv take it for the column names.
+// The names of the CSV layout: those given for it, else the matrix's own labels.
+const TStringList* CsvRowNames(const TMatrixRows& m) {
+    const TTableNames* names = m.TableNames();
+    return names && !names->rows.empty() ? &names->rows : m.RowLabs();
+}
+const TStringList* CsvColumnNames(const TMatrixRows& m) {
+    const TTableNames* names = m.TableNames();
+    return names && !names->columns.empty() ? &names->columns : m.ColLabs();
+}
+const std::vector<int>* CsvNodes(const TMatrixRows& m) {
+    const TTableNames* names = m.TableNames();
+    return names && !names->nodes.empty() ? &names->nodes : nullptr;
+}
+
+// A header row of column names over an empty cell, then one row per matrix row that starts
+// with its label (Row_i without one) and, for the rows of tree nodes, the node number; R's
+// read.csv(file, row.names = 1) and spreadsheets take them for the names.
 void WriteCsv(TTextWriter& w, const TMatrixRows& m, std::vector<double>& values) {
     const char separator = CsvSeparator();
     const int nCols = m.nCols();
-    if (m.RowLabs()) w.put(separator);
+    const TStringList* rowNames = CsvRowNames(m);
+    const TStringList* columnNames = CsvColumnNames(m);
+    const std::vector<int>* nodes = CsvNodes(m);
+    if (nodes) {
+        w.put(separator);
+        w.put("node");
+    }
     for (int j = 1; j <= nCols; ++j) {
-        if (j > 1) w.put(separator);
-        w.put(CsvLabel(m.ColLabs(), j, "Col_%d"));
+        w.put(separator);
+        w.put(CsvLabel(columnNames, j, "Col_%d"));
     }
     w.put('\n');
     for (int i = 1; i <= m.nRows(); ++i) {
         m.row(i, nCols, values.data());
-        if (m.RowLabs()) {
-            w.put(CsvLabel(m.RowLabs(), i, "Row_%d"));
+        w.put(CsvLabel(rowNames, i, "Row_%d"));
+        if (nodes) {
             w.put(separator);
+            const int node = (*nodes)[size_t(i - 1)];
+            if (node > 0)
+                w.integer(node);
+            else
+                w.put("NA");
         }
         for (int j = 1; j <= nCols; ++j) {
-            if (j > 1) w.put(separator);
+            w.put(separator);
             w.scientific(values[size_t(j - 1)]);
         }
         w.put('\n');

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/TableNames.h"
 #include "core/Tmatrix.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ public:
     virtual int nCols() const = 0;
     virtual const TStringList* RowLabs() const { return nullptr; }
     virtual const TStringList* ColLabs() const { return nullptr; }
+    // The names of the CSV layout (header, row labels, node numbers); null: the labels above.
+    virtual const TTableNames* TableNames() const { return nullptr; }
     // Columns 1 .. count (count <= nCols) of row i into values[0 .. count-1]; for the symmetric
     // kinds the columns after i are the upper triangle. Rows are asked for in increasing order.
     virtual void row(int i, int count, double* values) const = 0;

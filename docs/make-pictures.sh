@@ -18,70 +18,38 @@ arbolin_run() {
     fi
 }
 
-# The consensus plot: the squirrels' consensus with an arrow to every genus's landmark and the
-# landmark numbers, the look taken from a settings file as the desktop program writes it.
-cat >"$WORK/Arbolin.ini" <<'INI'
-[Config]
-DecimalChar=.
-[PlotConsensusOp]
-LabelPoints=True
-LabelSize=10
-Radius=3
-MaxArrowProp=8
-xMargin=20
-yMargin=20
-INI
-arbolin_run --data "$ROOT/examples/squirrels.lmk" --figures png --figure-size 480x420 \
-    --consensus-plot vectors --settings "$WORK/Arbolin.ini" --quiet --out "$WORK/consensus"
+# The look of the pictures comes from docs/pictures.ini, a settings file as the desktop program
+# writes it: numbered landmarks with arrows on the consensus plot; larger, filled and numbered
+# landmarks and wider margins on the shape figures. The manual gives these commands as they are.
+SETTINGS="$ROOT/docs/pictures.ini"
 
-# The tree plots and the shape visualizations: the look of the shape figures (larger, filled and
-# numbered landmarks, wider margins) from the same settings file.
-cat >>"$WORK/Arbolin.ini" <<'INI'
-[PlotTreeOp]
-xMargin=10
-yMargin=10
-[PlotGraphOp]
-xMargin=10
-yMargin=10
-[PlotTreeVisualizationOp]
-Radius=4
-PointFill=True
-LabelPoints=True
-LabelSize=9
-xMargin=24
-yMargin=24
-[PlotGraphVisualizationOp]
-Radius=4
-PointFill=True
-LabelPoints=True
-LabelSize=9
-xMargin=24
-yMargin=24
-INI
+# The consensus plot: the squirrels' consensus with an arrow to every genus's landmark.
+arbolin_run --data "$ROOT/examples/squirrels.lmk" --figures png --figure-size 480x420 \
+    --consensus-plot vectors --settings "$SETTINGS" --quiet --out "$WORK/consensus"
 
 # The example's tree has every tip at the same distance from the root, so it opens as an
 # ultrametric tree too: the tree plot, and the shape at node 4 (the cluster of Marmota, Cynomys,
 # Spermophilus and Xerus).
 arbolin_run --data "$ROOT/examples/squirrels.lmk" --ultrametric "$ROOT/examples/squirrels.nex" \
-    --figures png --figure-size 520x420 --shape-at htu:4 --settings "$WORK/Arbolin.ini" \
+    --figures png --figure-size 520x420 --shape-at htu:4 --settings "$SETTINGS" \
     --quiet --out "$WORK/ultrametric"
 
 # The same shape for a paper: the change drawn three times, the cells shaded by the change of
 # area.
 arbolin_run --data "$ROOT/examples/squirrels.lmk" --ultrametric "$ROOT/examples/squirrels.nex" \
     --figures png --figure-size 520x460 --shape-at htu:4 --magnify 3 --heat-map \
-    --settings "$WORK/Arbolin.ini" --quiet --out "$WORK/heat-map"
+    --settings "$SETTINGS" --quiet --out "$WORK/heat-map"
 
 # The additive tree: its plot, and Marmota's shape drawn from the starting form at node 4.
 arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
     --figures png --figure-size 520x420 --shape-at otu:Marmota --start htu:4 \
-    --settings "$WORK/Arbolin.ini" --quiet --out "$WORK/additive"
+    --settings "$SETTINGS" --quiet --out "$WORK/additive"
 
 # The animation of the path from Sciurus to Marmota: up to the node the two share and down again,
 # three frames along each step.
 arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
     --figures gif --figure-size 520x420 --sequence otu:Sciurus,otu:Marmota --frames 3 \
-    --settings "$WORK/Arbolin.ini" --quiet --out "$WORK/sequence"
+    --settings "$SETTINGS" --quiet --out "$WORK/sequence"
 
 mkdir -p "$IMAGES"
 keep() {

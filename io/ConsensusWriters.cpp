@@ -22,21 +22,25 @@ void AlignedPoint(TTextWriter& w, const TSpecimen& s, int i) {
 void WriteConsensusFile(const std::string& fileName, const TSpecimen& consensus, int nLM,
                         const std::string& dataFileName) {
     const bool lmk = IsLmkExt(UpperExt(fileName));
+    // The data file's name only: its folder would carry the user's layout into shared files.
+    const std::string source = "Consensus (Data=" + FileNamePart(dataFileName) + ")";
     BusyCursor busy;
     SafeFile file(fileName);
-    std::ostream& out = file.out();
-    if (lmk)
-        out << "LM=" << nLM << '\n';
-    else
-        out << "\"Consensus (Data=" << dataFileName << ")\n1 " << nLM << " 2 0\n";
+    TTextWriter w(file.out());
+    w.put(lmk ? "LM=" + std::to_string(nLM) + "\n"
+              : "\"" + source + "\n1 " + std::to_string(nLM) + " 2 0\n");
     for (int i = 1; i <= nLM; ++i) {
-        Tcoords p = consensus.GetXY(i);
-        out << FixedPoint(p.x, 8, 6) << ' ' << FixedPoint(p.y, 8, 6) << '\n';
+        const Tcoords p = consensus.GetXY(i);
+        w.fixed(p.x, 8, 6);
+        w.put(' ');
+        w.fixed(p.y, 8, 6);
+        w.put('\n');
     }
     if (lmk) {
-        out << "ID=Consensus (Data=" << dataFileName << ")\n";
-        if (!consensus.ImageFn().empty()) out << "IMAGE=" << consensus.ImageFn() << '\n';
+        w.put("ID=" + source + "\n");
+        if (!consensus.ImageFn().empty()) w.put("IMAGE=" + consensus.ImageFn() + "\n");
     }
+    w.flush();
     file.commit();
 }
 
@@ -56,8 +60,13 @@ void WriteAlignedSpecimens(const std::string& fileName, const TdataList& aligned
                 AlignedPoint(w, aligned[k - 1], i);
                 w.put('\n');
             }
+            const TSpecimen& a = aligned[k - 1];
             w.put("ID=");
-            w.integer(k);
+            if (a.ID().empty())
+                w.integer(k);
+            else
+                w.put(a.ID());
+            if (!a.ImageFn().empty()) w.put("\nIMAGE=" + a.ImageFn());
             w.put("\nCOMMENT=GLS aligned ");
             w.put(kVersionNote);
             w.put('\n');

@@ -9,5 +9,6 @@ void WriteConsensusFile(const std::string& fileName, const TSpecimen& consensus,
                         const std::string& dataFileName);
 
 // Writes the aligned specimens (nLM landmarks each) as LMK or VNX by the extension; any other
-// extension raises "Unknown data file type" before anything is created.
+// extension raises "Unknown data file type" before anything is created. An LMK specimen carries
+// its ID (its number when it has none) and its IMAGE= when it has a picture.
 void WriteAlignedSpecimens(const std::string& fileName, const TdataList& aligned, int nLM);

@@ -8,6 +8,7 @@
 #include "io/LinkMatrixReader.h"
 #include "io/Loaders.h"
 #include "session/Workspace.h"
+#include "tree/HTUTips.h"
 #include "tree/NexusReader.h"
 #include "tree/TreeDescriptors.h"
 
@@ -221,8 +222,10 @@ void Workspace::openUltrametricTree(const std::string& path, const TreeRequest& 
     RefusingOnError(
         [&] {
             const bool read = NamingFile(path, [&] {
-                return UpperExt(path) == ".VNX" ? OpenTreeMatrixFile(path, nOTUs, TreeMx)
-                                                : openUltrametricTreeFile(path, request);
+                if (UpperExt(path) != ".VNX") return openUltrametricTreeFile(path, request);
+                if (!OpenTreeMatrixFile(path, nOTUs, TreeMx)) return false;
+                MatchTreeMatrix(*TreeMx, nOTUs > 0 ? OTULabels.get() : nullptr, Report);
+                return true;
             });
             if (!read) throw ElmkException(NamedMessage(path, "no tree found"));
             nTreeOTUs = TreeMx->nOTUs();
@@ -301,8 +304,20 @@ void Workspace::openAdditiveTree(const std::string& path, const TreeRequest& req
     TreeLabel = FileNamePart(path);
     Report(Format("Nexus tree is based on %d specimens (OTUs)", nTreeOTUs));
     Report(Format("There are %d internal nodes (HTUs)", nHTUs));
+    reportHTUTips();
     Report(" ");
     Commands.apply(SessionEvent::AdditiveRead, Facts());
+}
+
+// The tips below each node, named by the specimens (or the TRANSLATE table) when they have names.
+void Workspace::reportHTUTips() {
+    const auto name = [this](int k) {
+        return TranslateLabels && k >= 1 && size_t(k) <= TranslateLabels->size()
+                   ? (*TranslateLabels)[size_t(k - 1)]
+                   : std::string();
+    };
+    for (const std::string& line : HTUTipLines(AdditiveTree, name))
+        Report(line);
 }
 
 // New data keep an additive tree; one matched by name is matched to them again, so that OTU k
@@ -314,6 +329,7 @@ void Workspace::matchAdditiveTreeAgain() {
         ComputeTreeDescriptors(AdditiveTree, Report, Options.DetailedListing);
         nTreeOTUs = AdditiveTree.nTreeOTUs;
         nHTUs = AdditiveTree.nHTUs();
+        reportHTUTips();
     } catch (const ElmkException& e) {
         refuseTree();
         const std::string message = std::string("The additive tree was closed: ") + e.what();

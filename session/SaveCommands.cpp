@@ -133,9 +133,10 @@ bool Workspace::saveConnectionGraph(const std::string& path) {
 
 bool Workspace::saveContrasts(const std::string& path) {
     if (!AdditiveFit || AdditiveFit->edges.EdgeCount == 0) return false;
-    if (UpperExt(path) == ".CSV" && AdditiveFit->Contrasts)
+    if (UpperExt(path) == ".CSV" && AdditiveFit->Contrasts) {
         WriteMatrixFile(path, *AdditiveFit->Contrasts); // the matrix alone, for spreadsheets
-    else
+        Logged(Report, "coefficients for standardized contrasts", path);
+    } else
         SaveContrasts(path, *AdditiveFit, {OTULabels.get(), TranslateLabels.get()}, Report);
     rememberFolder(path);
     return true;

@@ -5,8 +5,10 @@
 #include "io/VnxLandmarks.h"
 #include "tree/TipMatching.h"
 #include "tree/TreeFile.h"
+#include "tree/TreeMatrix.h"
 #include "tree/TreePrune.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -62,6 +64,13 @@ bool PruneWanted(const TTipMatch& m, const TTreeMatchInput& in) {
     if (m.tipsWithoutSpecimen.empty() || !m.matchesWhenPruned()) return false;
     return in.request.prune ||
            (in.askYesNo && in.askYesNo(PruneQuestion(m.tipsWithoutSpecimen.size())));
+}
+
+// Without a question to ask (the batch front end), a tree that only has tips too many names
+// the option that drops them.
+std::string PruneHint(const TTipMatch& m, const TTreeMatchInput& in) {
+    if (in.askYesNo || !m.matchesWhenPruned() || m.tipsWithoutSpecimen.empty()) return {};
+    return "\nRun with --prune-tree to drop the tips without a specimen.";
 }
 
 // Sets the tips' OTU numbers and, matched by name, their names. Returns the names of the OTUs
@@ -128,7 +137,7 @@ TMatchedTree ReadMatchedTree(const std::string& path, const TTreeMatchInput& in)
     const bool prune = PruneWanted(m, in);
     // Numbered tips left without data meet the tree's own checks later, as they always did.
     if (m.byName() && !(m.matchesWhenPruned() && (prune || m.tipsWithoutSpecimen.empty())))
-        throw ElmkException(TipMismatchMessage(m, specimens));
+        throw ElmkException(TipMismatchMessage(m, specimens) + PruneHint(m, in));
 
     result.labels = ApplyMatch(m, tips, specimens);
     if (!m.byName()) {
@@ -159,6 +168,33 @@ void MatchTreeAgain(Tnode& top, const TStringList& OTULabels, std::unique_ptr<TS
         throw ElmkException(TipMismatchMessage(m, specimens));
     labels = ApplyMatch(m, tips, specimens);
     if (report) report(HowMatched(m));
+}
+
+void MatchTreeMatrix(TTree_mx& tree, const TStringList* OTULabels, const AddProc& report) {
+    const std::vector<std::string> specimens = SpecimenNames(OTULabels);
+    const TStringList* rowLabels = tree.RowLabel().get();
+    const bool named = std::any_of(specimens.begin(), specimens.end(),
+                                   [](const std::string& s) { return !s.empty(); });
+    if (!rowLabels || !named || AllNumbers(*rowLabels)) {
+        if (report) report(HowMatched(TTipMatch{}));
+        return;
+    }
+    const TTipMatch m = MatchTipNames(*rowLabels, specimens);
+    if (!m.matchesWhenPruned() || !m.tipsWithoutSpecimen.empty())
+        throw ElmkException(TipMismatchMessage(m, specimens));
+    // Label k named OTU k of the file; it is now specimen m.otu[k].
+    for (int i = 1; i <= tree.nOTUs(); ++i)
+        tree.putIi(m.otu[size_t(tree.getIi(i) - 1)], i);
+    auto names = std::make_unique<TStringList>();
+    for (const std::string& s : specimens)
+        names->push_back(Trimmed(s));
+    tree.RowLabel() = std::move(names);
+    if (report) {
+        report(HowMatched(m));
+        if (!std::is_sorted(m.otu.begin(), m.otu.end()))
+            report("The row labels are not in the order of the specimens; OTU k remains "
+                   "specimen k of the data");
+    }
 }
 
 std::vector<std::string> TreeTitles(const std::string& path) {

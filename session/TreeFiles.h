@@ -41,5 +41,12 @@ TMatchedTree ReadMatchedTree(const std::string& path, const TTreeMatchInput& in)
 void MatchTreeAgain(Tnode& top, const TStringList& OTULabels, std::unique_ptr<TStringList>& labels,
                     const AddProc& report);
 
+class TTree_mx;
+// Matches the OTUs of a VNX tree matrix to the specimens: by the matrix's row labels when it
+// has them and the data have names (the OTUs are then renumbered to the specimens' order and
+// the labels become the specimens' names), otherwise by number. A label that names no specimen
+// raises the error that lists what does not match. Reports how the tips were matched.
+void MatchTreeMatrix(TTree_mx& tree, const TStringList* OTULabels, const AddProc& report);
+
 // The titles of the trees of a tree file ("tree 2 (name)"), for the desktop program's choice.
 std::vector<std::string> TreeTitles(const std::string& path);

@@ -155,6 +155,7 @@ private:
     TTreeMatchInput treeMatchInput(const TreeRequest& request) const;
     bool openUltrametricTreeFile(const std::string& path, const TreeRequest& request);
     void matchAdditiveTreeAgain();
+    void reportHTUTips();
     void refuseData();
     void refuseReference();
     void refuseTree();

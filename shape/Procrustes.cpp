@@ -82,20 +82,39 @@ void AlignToPCA(TSpecimen& config, bool Flip180, std::unique_ptr<Tmatrix>& V) {
     V = std::make_unique<Tmatrix>("right", Tkind::Rectangular, 2, 2);
     SVD(M, n, 2, w, V);
     Tmatrix& v = *V;
-    if (Flip180 || v.Getij(1, 1) < 0.0) {
+    // The axes' signs are fixed whatever the decomposition returned: the first axis points
+    // right (V[1,1] >= 0) and V is a rotation. Flip 180 then turns the result half way.
+    if (v.Getij(1, 1) < 0.0) {
         negateColumn(*M, 1, n);
         negateColumn(v, 1, 2);
-    }
-    if (v.Getij(2, 2) < 0.0) {
-        negateColumn(*M, 2, n);
-        negateColumn(v, 2, 2);
     }
     if (v.Getij(1, 1) * v.Getij(2, 2) - v.Getij(1, 2) * v.Getij(2, 1) < 0.0) {
         negateColumn(*M, 2, n);
         negateColumn(v, 2, 2);
     }
+    if (Flip180)
+        for (int col = 1; col <= 2; ++col) {
+            negateColumn(*M, col, n);
+            negateColumn(v, col, 2);
+        }
     for (int j = 1; j <= n; ++j)
         config.PutXY(j, {M->Getij(j, 1) * w->geti(1), M->Getij(j, 2) * w->geti(2)});
+}
+
+void TurnHalfway(TSpecimen& config) {
+    for (int j = 1; j <= config.nLM(); ++j) {
+        const Tcoords p = config.GetXY(j);
+        config.PutXY(j, {-p.x, -p.y});
+    }
+    config.Centroids();
+    config.MinMax();
+}
+
+std::unique_ptr<Tmatrix> HalfTurn() {
+    auto R = std::make_unique<Tmatrix>("right", Tkind::Rectangular, 2, 2);
+    R->Putij(1, 1, -1.0);
+    R->Putij(2, 2, -1.0);
+    return R;
 }
 
 void ProjectOrthogonal(TdataList& AlignedList, const TSpecimen& T) {

@@ -46,6 +46,7 @@ const Txy& landmarks(const TSpecimen& data, int nLM) {
 std::unique_ptr<TSpecimen> newAligned(const TSpecimen& data, int position) {
     auto a = std::make_unique<TSpecimen>(data.nLM(), 2);
     a->setID(data.ID().empty() ? Format("Aligned %d", position) : data.ID());
+    a->setImageFn(data.ImageFn());
     return a;
 }
 
@@ -79,6 +80,22 @@ void printTarget(const AddProc& Report, const TSpecimen& target, const char* tit
     report(Report, title);
     report(Report, " ");
     if (Report) target.print(Report, 10, 5);
+}
+
+// Flip 180: the target and every specimen fitted to it turned by 180 degrees about the origin,
+// once the superimposition is done (the principal-axes alignment of each GPA pass would undo a
+// turn of its own), and the rotation from the frame as read turned with them.
+void turnHalfway(TSpecimen& target, TdataList& aligned, std::unique_ptr<Tmatrix>& rotation) {
+    TurnHalfway(target);
+    for (auto& a : aligned)
+        TurnHalfway(*a);
+    if (!rotation) {
+        rotation = HalfTurn();
+        return;
+    }
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j)
+            rotation->Putij(i, j, -rotation->Getij(i, j));
 }
 
 // One GPA pass: fits every specimen to C and returns their normalized mean in S.
@@ -129,7 +146,7 @@ bool GPAConsensus(const AddProc& Report, std::unique_ptr<TSpecimen>& RefSpecimen
         report(Report, "@H.....GPA iterations .....");
         report(Report, Format("%5s %10s", "iter", "change"));
         for (int pass = 1;; ++pass) {
-            if (settings.PCAAlign) AlignToPCA(*C, settings.Flip180, RefRotation);
+            if (settings.PCAAlign) AlignToPCA(*C, false, RefRotation);
             gpaPass(pass, *C, S, DataList, *AlignedList, settings.ScaleMethod);
             const double change = S.Diff(*C);
             busy.position(static_cast<int>(std::lround((1.0 - change) * 100.0)));
@@ -139,6 +156,7 @@ bool GPAConsensus(const AddProc& Report, std::unique_ptr<TSpecimen>& RefSpecimen
             if (change < kTolerance || pass >= kMaxPasses) break;
         }
         if (settings.PCAAlign) report(Report, "Reference aligned with its PCA axes.");
+        if (settings.Flip180) turnHalfway(*C, *AlignedList, RefRotation);
         project(*AlignedList, *C, settings.ProjectionMethod);
         printTarget(Report, *C, "Consensus configuration:");
         ConsensusExtent = extentOf(*C, *AlignedList);
@@ -167,7 +185,7 @@ bool lsfit2(const AddProc& Report, TSpecimen& RefSpecimen, TdataList& DataList,
         report(Report, "");
         report(Report, "LS computations:");
         if (settings.PCAAlign) {
-            AlignToPCA(RefSpecimen, settings.Flip180, RefRotation);
+            AlignToPCA(RefSpecimen, false, RefRotation);
             report(Report, "Reference aligned with its PCA axes.");
         } else {
             RefRotation.reset(); // no rotation was applied in this run
@@ -184,6 +202,7 @@ bool lsfit2(const AddProc& Report, TSpecimen& RefSpecimen, TdataList& DataList,
             busy.position(static_cast<int>(std::lround((i - 1) * 100.0 / N)));
             if (i % 200 == 0) ProcessMessages();
         }
+        if (settings.Flip180) turnHalfway(RefSpecimen, *AlignedList, RefRotation);
         project(*AlignedList, RefSpecimen, settings.ProjectionMethod);
         printTarget(Report, RefSpecimen, "Normalized reference configuration:");
         ConsensusExtent = extentOf(RefSpecimen, *AlignedList);

@@ -113,6 +113,30 @@ std::string Hint(const std::string& name, const std::vector<std::string>& candid
     return closest ? " (did you mean " + Quoted(Trimmed(*closest)) + "?)" : std::string();
 }
 
+// The names that several specimens share, in the data's order, with their counts.
+std::vector<std::pair<std::string, int>> SharedNames(const std::vector<std::string>& specimens) {
+    std::unordered_map<std::string, int> count;
+    for (const std::string& s : specimens)
+        if (const std::string name = Trimmed(s); !name.empty()) ++count[name];
+    std::vector<std::pair<std::string, int>> shared;
+    for (const std::string& s : specimens) {
+        const std::string name = Trimmed(s);
+        auto it = count.find(name);
+        if (it == count.end() || it->second < 2) continue;
+        shared.push_back({name, it->second});
+        count.erase(it);
+    }
+    return shared;
+}
+
+// " (7 specimens)" after a name that several specimens share.
+std::string SharedCount(const std::vector<std::pair<std::string, int>>& shared,
+                        const std::string& name) {
+    for (const auto& [n, count] : shared)
+        if (n == name) return Format(" (%d specimens)", count);
+    return {};
+}
+
 std::string CountLine(size_t n, const char* one, const char* many, const char* what) {
     return Format("%d %s %s%s:", int(n), n == 1 ? one : many, what,
                   n > kListed ? Format(" (the first %d)", int(kListed)) : std::string());
@@ -204,11 +228,19 @@ std::string TipMismatchMessage(const TTipMatch& m, const std::vector<std::string
         for (size_t n = 0; n < std::min(kListed, freeTips.size()); ++n)
             line("  " + Quoted(freeTips[n]) + Hint(freeTips[n], freeSpecimens));
     }
+    const std::vector<std::pair<std::string, int>> shared = SharedNames(specimens);
     if (!m.specimensWithoutTip.empty()) {
         line(CountLine(m.specimensWithoutTip.size(), "specimen", "specimens", "without a tip"));
-        for (size_t n = 0; n < std::min(kListed, freeSpecimens.size()); ++n)
+        // A shared name is listed once.
+        std::vector<std::string> listed;
+        for (size_t n = 0; n < freeSpecimens.size() && listed.size() < kListed; ++n) {
+            const std::string name = Trimmed(freeSpecimens[n]);
+            if (!name.empty() && std::find(listed.begin(), listed.end(), name) != listed.end())
+                continue;
+            listed.push_back(name);
             line("  " + SpecimenText(specimens, m.specimensWithoutTip[n]) +
-                 Hint(freeSpecimens[n], freeTips));
+                 SharedCount(shared, name) + Hint(freeSpecimens[n], freeTips));
+        }
     }
     for (const auto& [k, tips] : m.matchedTwice) {
         std::string names;
@@ -223,6 +255,13 @@ std::string TipMismatchMessage(const TTipMatch& m, const std::vector<std::string
             numbers += (numbers.empty() ? "" : ", ") + std::to_string(k);
         line(
             Format("Tip %s names %d specimens: %s", Quoted(m.names[i]), int(otus.size()), numbers));
+    }
+    if (!shared.empty()) {
+        line(CountLine(shared.size(), "name is", "names are", "shared by several specimens"));
+        for (size_t n = 0; n < std::min(kListed, shared.size()); ++n)
+            line(Format("  %s: %d specimens", Quoted(shared[n].first), shared[n].second));
+        line("A tip stands for one specimen: give each specimen a name of its own, or average "
+             "the specimens of each name with a group table (--groups FILE).");
     }
     return text;
 }

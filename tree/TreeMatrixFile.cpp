@@ -1,6 +1,7 @@
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
+#include "io/Tokens.h"
 #include "tree/TreeMatrix.h"
 #include "tree/Words.h"
 
@@ -29,18 +30,19 @@ bool ReadHeaderLine(TTextCursor& f, std::string& header) {
 void ReadRowLabels(TTextCursor& f, TTree_mx& tree) {
     auto& labels = tree.RowLabel();
     labels = std::make_unique<TStringList>();
+    std::vector<std::string> words;
     while (static_cast<int>(labels->size()) < tree.nOTUs()) {
         if (f.eof()) throw ElmkException("End of file reading row labels.");
-        std::string line = f.readLine();
-        int n = WordCount(line, " ,");
-        for (int w = 1; w <= n; ++w)
-            labels->push_back(ExtractWord(w, line, " ,"));
+        // Labels holding blanks are quoted.
+        SplitTokensInto(f.readLine(), ',', words);
+        for (std::string& w : words)
+            labels->push_back(std::move(w));
     }
 }
 
-void SkipColumnLabels(TTextCursor& f) {
+void SkipColumnLabels(TTextCursor& f, int cols) {
     int count = 0;
-    while (count < 2) {
+    while (count < cols) {
         if (f.eof()) throw ElmkException("End of file reading column labels.");
         count += WordCount(f.readLine(), " ,");
     }
@@ -66,7 +68,11 @@ bool OpenTreeMatrixFile(const std::string& fileName, int nSpecimens,
         throw ElmkException("Must be Varnex matrix type = 5 or 6\n(tree matrices)");
     if (nSpecimens > 0 && nSpecimens != rows)
         throw ElmkException("Number of OTUs in tree not the same as number of specimens.");
-    if (cols != 2) throw ElmkException("Number of columns must be 2");
+    // Type 6 may carry a third column, the height of each tip (as the program saves additive
+    // trees); the tree is rebuilt from the first two.
+    if (type == 6 && cols != 2 && cols != 3)
+        throw ElmkException("Number of columns must be 2 or 3");
+    if (type == 5 && cols != 2) throw ElmkException("Number of columns must be 2");
     // Every row takes at least two characters of the file, so a larger count cannot be read;
     // refusing it here keeps a damaged header from allocating gigabytes.
     if (rows < 1 || static_cast<size_t>(rows) > f.size())
@@ -74,7 +80,7 @@ bool OpenTreeMatrixFile(const std::string& fileName, int nSpecimens,
 
     auto tree = std::make_unique<TTree_mx>(type, rows);
     if (rowLabels) ReadRowLabels(f, *tree);
-    if (colLabels) SkipColumnLabels(f);
+    if (colLabels) SkipColumnLabels(f, cols);
     if (!tree->readMx(f)) return false;
     TreeMx = std::move(tree);
     return true;

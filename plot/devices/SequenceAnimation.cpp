@@ -9,7 +9,15 @@
 #include <QPainter>
 
 namespace {
-// The played frames, each checked to have its shape computed.
+bool SameShape(const Txy& a, const Txy& b) {
+    if (a.n() != b.n()) return false;
+    for (int i = 1; i <= a.n(); ++i)
+        if (a.GetXY(i).x != b.GetXY(i).x || a.GetXY(i).y != b.GetXY(i).y) return false;
+    return true;
+}
+
+// The played frames, each checked to have its shape computed, less every frame with the shape of
+// the frame before it.
 std::vector<const TVisFrame*> PlayedShapes(const TVisSeqList& seq) {
     std::vector<const TVisFrame*> frames;
     for (int f : PlayedFrames(seq)) {
@@ -17,17 +25,11 @@ std::vector<const TVisFrame*> PlayedShapes(const TVisSeqList& seq) {
         if (!frame.ok)
             throw ElmkException("The shape of frame " + std::to_string(f) +
                                 " of the sequence is not computed");
+        if (!frames.empty() && SameShape(frames.back()->Coeff, frame.Coeff)) continue;
         frames.push_back(&frame);
     }
     if (frames.empty()) throw ElmkException("The sequence has no frame");
     return frames;
-}
-
-bool SameShape(const Txy& a, const Txy& b) {
-    if (a.n() != b.n()) return false;
-    for (int i = 1; i <= a.n(); ++i)
-        if (a.GetXY(i).x != b.GetXY(i).x || a.GetXY(i).y != b.GetXY(i).y) return false;
-    return true;
 }
 
 // Gives the coefficients back their value when it goes.
@@ -50,10 +52,7 @@ std::vector<QImage> SequencePictures(const TVisSeqList& seq, Txy& current,
     const std::vector<const TVisFrame*> frames = PlayedShapes(seq);
     KeptCoefficients kept(current);
     std::vector<QImage> pictures;
-    const TVisFrame* previous = nullptr;
     for (const TVisFrame* frame : frames) {
-        if (previous && SameShape(previous->Coeff, frame->Coeff)) continue;
-        previous = frame;
         current = frame->Coeff;
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::white);

@@ -29,8 +29,8 @@ std::vector<QImage> SequencePictures(const TVisSeqList& seq, Txy& current,
 void WriteSequenceAnimation(const std::string& path, const TVisSeqList& seq, Txy& current,
                             const TFrameDrawing& draw, int width, int height, int delayMs);
 
-// The mapped configuration (MappedShape) of every frame that playback shows, with the IDs
-// "Seq. 1", "Seq. 2", ...: the shapes in the reference's frame.
+// The mapped configuration (MappedShape) of every frame that playback shows, one per shape as
+// the pictures, with the IDs "Seq. 1", "Seq. 2", ...: the shapes in the reference's frame.
 std::unique_ptr<TdataList> SequenceShapes(const TVisSeqList& seq, const TTreeShapeInputs& in);
 
 // Those configurations as an LMK file.

@@ -4,6 +4,7 @@
 #include "core/NumberFormat.h"
 #include "plot/layout/FrameWeights.h"
 #include "plot/layout/TreePath.h"
+#include "tree/TipMatching.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,6 +34,39 @@ struct PointNames {
     int htuOffset;
 };
 
+// A name that matches no label exactly is compared as tips are matched to specimens: ignoring
+// case and taking '_' for a blank. 0 when none matches; a name of several OTUs is refused.
+int looseLabelIndex(const std::string& where, const std::string& name, const PointNames& names) {
+    const std::string key = LooseName(name);
+    for (const TStringList* list : names.labels) {
+        if (!list) continue;
+        std::vector<int> hits;
+        for (size_t i = 0; i < list->size() && int(i) < names.nOTUs; ++i)
+            if (LooseName((*list)[i]) == key) hits.push_back(int(i) + 1);
+        if (hits.size() > 1)
+            fail(where, Format("names %d OTUs (otu:%d and otu:%d): give the number",
+                               int(hits.size()), hits[0], hits[1]));
+        if (hits.size() == 1) return hits[0];
+    }
+    return 0;
+}
+
+// " (did you mean 'x'?)" for the closest label within two edits, else empty.
+std::string closestLabel(const std::string& name, const PointNames& names) {
+    const std::string key = LooseName(name);
+    size_t best = 3;
+    std::string closest;
+    for (const TStringList* list : names.labels)
+        for (size_t i = 0; list && i < list->size() && int(i) < names.nOTUs; ++i) {
+            const size_t d = EditDistance(key, LooseName((*list)[i]));
+            if (d < best) {
+                best = d;
+                closest = (*list)[i];
+            }
+        }
+    return best < 3 ? " (did you mean '" + closest + "'?)" : std::string();
+}
+
 int otuNumber(const std::string& where, const std::string& name, const PointNames& names) {
     int n = names.nOTUs;
     if (allDigits(name)) {
@@ -43,7 +77,8 @@ int otuNumber(const std::string& where, const std::string& name, const PointName
     int k = 0;
     for (const TStringList* list : names.labels)
         if (k == 0) k = labelIndex(list, name);
-    if (k < 1 || k > n) fail(where, "names no OTU of the tree");
+    if (k == 0) k = looseLabelIndex(where, name, names);
+    if (k < 1 || k > n) fail(where, "names no OTU of the tree" + closestLabel(name, names));
     return k;
 }
 

@@ -159,6 +159,7 @@ private slots:
             trigger("Saveplot1");
             QVERIFY2(g->dialogs->messages.isEmpty(), qPrintable(g->dialogs->messages.join('\n')));
             QVERIFY2(QFile::exists(file(name)), name);
+            QCOMPARE(g->reportLines().last(), "Saving picture to file: " + file(name));
         }
         for (const char* name : {"plot.BMP", "plot.emf", "plot.png", "plot.Svg", "plot.pdf"})
             keep(name);

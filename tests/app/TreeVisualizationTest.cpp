@@ -244,7 +244,8 @@ private:
         QImageReader gif(dir->filePath(name));
         QCOMPARE(gif.format(), QByteArray("gif"));
         QCOMPARE(gif.imageCount(), shapes);
-        // or the frames' shapes as an LMK file, one specimen a frame shown
+        QCOMPARE(g->reportLines().last(), "Saving animation to file: " + dir->filePath(name));
+        // or the frames' shapes as an LMK file, one specimen a shape as in the GIF
         g->dialogs->answers << dir->filePath(name + ".lmk");
         visItem("SaveAnimationMenu")->trigger();
         QFile lmk(dir->filePath(name + ".lmk"));
@@ -252,9 +253,16 @@ private:
         QStringList ids;
         for (const QString& line : QString(lmk.readAll()).split('\n'))
             if (line.startsWith("ID=")) ids << line;
-        QCOMPARE(ids.size(), int(PlayedFrames(seq).size()));
+        QCOMPARE(ids.size(), shapes);
         QCOMPARE(ids.first(), QString("ID=Seq. 1"));
         QCOMPARE(ids.last(), QString("ID=Seq. %1").arg(ids.size()));
+        // a TPS name writes the same file
+        g->dialogs->answers << dir->filePath(name + ".TPS");
+        visItem("SaveAnimationMenu")->trigger();
+        QFile tps(dir->filePath(name + ".TPS"));
+        QVERIFY(tps.open(QIODevice::ReadOnly));
+        lmk.seek(0);
+        QCOMPARE(tps.readAll(), lmk.readAll());
         QVERIFY(g->dialogs->messages.isEmpty());
     }
 

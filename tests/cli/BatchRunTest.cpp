@@ -4,6 +4,7 @@
 #include "io/VnxMatrixReader.h"
 #include "session/Workspace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +241,57 @@ TEST_F(BatchRunTest, CommaDecimalCharacter) {
     EXPECT_EQ(weights.find('.', weights.find('\n', weights.find('\n') + 1)), std::string::npos)
         << weights;
     EXPECT_NE(file("aligned.lmk").find(','), std::string::npos);
+    // The consensus too, so that it reads back as a reference with the same setting.
+    std::string consensus = file("consensus.lmk");
+    const size_t id = consensus.find("ID=");
+    EXPECT_EQ(consensus.substr(0, id).find('.'), std::string::npos) << consensus;
+    EXPECT_NE(consensus.find(','), std::string::npos);
+    fs::copy_file(out_ / "consensus.lmk", out_.string() + "-consensus.lmk");
+    const std::string reference = out_.string() + "-consensus.lmk";
+    EXPECT_EQ(run({"--data", kFixtures + "/three.lmk", "--reference", reference, "--decimal", ",",
+                   "--quiet"}),
+              0)
+        << err_.str();
+    // Read without the option, the message names it.
+    EXPECT_EQ(run({"--data", reference, "--quiet"}), 1);
+    EXPECT_EQ(err_.str(), "arbolin: " + fs::path(reference).filename().string() +
+                              ": ',' character found but decimal option set to .\nRun with "
+                              "--decimal , to read it.\n");
+    fs::remove(reference);
+}
+
+// The consensus names the data file without its folder; each aligned specimen carries its ID.
+TEST_F(BatchRunTest, ResultFilesNameTheDataAndTheSpecimens) {
+    ASSERT_EQ(run({"--data", kFixtures + "/three.lmk", "--quiet"}), 0) << err_.str();
+    EXPECT_EQ(file("consensus.lmk").substr(file("consensus.lmk").find("ID=")),
+              "ID=Consensus (Data=three.lmk)\n");
+    std::string ids;
+    std::istringstream aligned(file("aligned.lmk"));
+    for (std::string line; std::getline(aligned, line);)
+        if (line.rfind("ID=", 0) == 0) ids += line + "\n";
+    EXPECT_EQ(ids, "ID=square\nID=lean\nID=wide\n");
+}
+
+// Every file of a run, figures, shapes and CSV tables included, has its line in the report.
+TEST_F(BatchRunTest, TheReportListsEveryFileWritten) {
+    ASSERT_EQ(
+        run({"--data", kFixtures + "/three.lmk", "--additive", kFixtures + "/three-single.nex",
+             "--matrices", "--format", "vnx,csv", "--shape-at", "htu:2", "--sequence",
+             "otu:1,otu:3", "--figures", "png", "--quiet"}),
+        0)
+        << err_.str();
+    const std::string report = file("report.txt");
+    std::set<std::string> written = files();
+    written.erase("report.txt");
+    EXPECT_TRUE(written.count("sequence.gif") && written.count("contrasts.csv") &&
+                written.count("shape-htu-2.png"));
+    for (const std::string& name : written)
+        EXPECT_NE(report.find(" to file: " + (out_ / name).string() + "\n"), std::string::npos)
+            << name;
+    EXPECT_NE(report.find("Saving animation to file: " + (out_ / "sequence.gif").string()),
+              std::string::npos);
+    EXPECT_NE(report.find("Saving shape to file: " + (out_ / "sequence.lmk").string()),
+              std::string::npos);
 }
 
 } // namespace
@@ -376,4 +428,55 @@ TEST_F(BatchRunTest, TreeWithASingleChildNode) {
                           "HTU 2 has one branch below it and no contrast\n"),
               std::string::npos)
         << report;
+}
+
+// An option that changes nothing in a run says so in one report line, and only then.
+TEST_F(BatchRunTest, OptionsWithoutEffectAreReported) {
+    const std::string detailed =
+        "--detailed has no effect: the detailed listing is of an additive tree's fit.\n";
+    const std::string unweighted = "--unweighted has no effect: cluster means are taken on an "
+                                   "ultrametric tree only.\n";
+    const std::string matrices =
+        "--matrices has no effect: the n x n matrices come from an additive tree.\n";
+    const std::string gif = "gif in --figures has no effect: the animation is of a --sequence.\n";
+    const std::vector<std::string> idle = {detailed, unweighted, matrices, gif};
+    const std::vector<std::string> ultrametric = {"--ultrametric", kFixtures + "/three-tree.vnx"};
+    const std::vector<std::string> additive = {"--additive", kFixtures + "/three-single.nex"};
+    struct Case {
+        std::vector<std::string> tree;
+        std::vector<std::string> options;
+        std::vector<std::string> said;
+    } cases[] = {
+        {ultrametric, {"--detailed", "--matrices", "--unweighted"}, {detailed, matrices}},
+        {additive, {"--detailed", "--matrices", "--unweighted"}, {unweighted}},
+        {{}, {"--figures", "gif", "--unweighted"}, {unweighted, gif}},
+        {additive, {"--figures", "gif", "--sequence", "otu:1,otu:3"}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--data", kFixtures + "/three.lmk", "--quiet"};
+        args.insert(args.end(), c.tree.begin(), c.tree.end());
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        fs::remove_all(out_);
+        ASSERT_EQ(run(args), 0) << err_.str();
+        const std::string report = file("report.txt");
+        for (const std::string& line : idle) {
+            const bool said = std::find(c.said.begin(), c.said.end(), line) != c.said.end();
+            EXPECT_EQ(report.find("\n" + line) != std::string::npos, said)
+                << c.options[0] << ": " << line;
+        }
+    }
+}
+
+// A reader's warning goes to the report as well as to the terminal.
+TEST_F(BatchRunTest, WarningsAreInTheReport) {
+    const std::string data = out_.string() + "-undigitized.lmk";
+    std::ofstream(data, std::ios::binary)
+        << ReadFile(kFixtures + "/three.lmk") << "LM=0\nIMAGE=b.jpg\nID=empty\n";
+    EXPECT_EQ(run({"--data", data}), 0) << err_.str();
+    const std::string warning = fs::path(data).filename().string() +
+                                ": Skipped 1 specimen with LM=0 (no landmarks digitized)";
+    EXPECT_EQ(err_.str(), "arbolin: warning: " + warning + "\n");
+    EXPECT_NE(file("report.txt").find("\nWarning: " + warning + "\n"), std::string::npos)
+        << file("report.txt");
+    fs::remove(data);
 }

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QStringList>
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -101,6 +102,28 @@ protected:
 // The label row pitch of the default look at 96 dots per inch: 1.5 x (10 points = 13 pixels).
 constexpr int kPitch = 20;
 } // namespace
+
+// The additive tree's figure numbers the nodes below the root on request: the apes' NJ tree has
+// five nodes, so four numbers, 2 to 5, besides the six OTU labels.
+TEST_F(TreeFigures, NodeNumbersOnRequest) {
+    for (bool numbers : {false, true}) {
+        std::vector<std::string> args = {"--data",     kApes + "apes-means.lmk",
+                                         "--additive", kApes + "apes-nj.nex",
+                                         "--figures",  "svg"};
+        if (numbers) args.push_back("--node-numbers");
+        ASSERT_EQ(run(args), 0) << err_.str();
+        const auto tree = SvgShapes(QByteArray::fromStdString(FileText(out_ / "tree.svg")));
+        QStringList texts;
+        for (const SvgShape& s : tree)
+            if (s.element == "text") texts << s.text.trimmed();
+        texts.sort();
+        EXPECT_EQ(texts, numbers
+                             ? QStringList({"2", "3", "4", "5", "gorf", "gorm", "panf", "panm",
+                                            "pongof", "pongom"})
+                             : QStringList({"gorf", "gorm", "panf", "panm", "pongof", "pongom"}))
+            << texts.join(' ').toStdString();
+    }
+}
 
 TEST_F(TreeFigures, UltrametricTreeShapesAndTheAnimation) {
     ASSERT_EQ(run({"--data", kApes + "apes-means.lmk", "--ultrametric", kApes + "apes-upgma.vnx",

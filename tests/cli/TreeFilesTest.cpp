@@ -247,7 +247,8 @@ TEST_F(TreeFilesTest, PruningOnRequestGivesTheResultsOfThePrunedTree) {
     EXPECT_EQ(refused.err,
               "arbolin: extra.nex: The tips of the tree do not match the specimens of the "
               "data.\n3 tips without a specimen:\n  'Hylobates'\n  'Macaca "
-              "mulatta'\n  'Nasalis'\n");
+              "mulatta'\n  'Nasalis'\nRun with --prune-tree to drop the tips without a "
+              "specimen.\n");
 
     ASSERT_EQ(
         RunArgs({"--data", data, "--additive", kData + "/birds/birds.nex"}, out("whole")).status,

@@ -2,6 +2,7 @@
 #include "core/TextReader.h"
 #include "io/LmkReader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -34,6 +35,19 @@ void ExpectSameShape(const TSpecimen& a, const TSpecimen& b) {
         EXPECT_EQ(a.GetXY(i).y, b.GetXY(i).y) << a.ID() << " / " << b.ID() << ", landmark " << i;
     }
 }
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> FilesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What a run writes before its fit: a bad point leaves no file of the tree.
+const std::vector<std::string> kConsensusFiles = {"aligned.lmk", "consensus.lmk", "report.txt",
+                                                  "uniform.vnx", "weights.vnx"};
 
 class TreeShapes : public ::testing::Test {
 protected:
@@ -93,7 +107,7 @@ TEST_F(TreeShapes, ShapesAtPointsAndAlongAPath) {
     }
 }
 
-TEST_F(TreeShapes, BadPointsEndTheRunBeforeAnyShapeIsWritten) {
+TEST_F(TreeShapes, BadPointsEndTheRunBeforeAnyFileOfTheFitIsWritten) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--shape-at", "htu:1", "--shape-at", "htu:9"},
          "arbolin: --shape-at htu:9: 'htu:9' names no node of the tree (htu:1 .. htu:5)\n"},
@@ -110,11 +124,7 @@ TEST_F(TreeShapes, BadPointsEndTheRunBeforeAnyShapeIsWritten) {
         fs::remove_all(out_);
         EXPECT_EQ(run(args), 1) << message;
         EXPECT_EQ(err_.str(), message);
-        EXPECT_TRUE(fs::exists(out_ / "htus.lmk"));
-        for (const auto& e : fs::directory_iterator(out_)) {
-            std::string name = e.path().filename().string();
-            EXPECT_TRUE(name.rfind("shape-", 0) != 0 && name != "sequence.lmk") << name;
-        }
+        EXPECT_EQ(FilesIn(out_), kConsensusFiles);
     }
 }
 
@@ -140,16 +150,14 @@ TEST_F(TreeShapes, AdditiveTreeShapesAndPathsThroughTheCommonNode) {
     // The starting form changes nothing written: node 3 is still the fit's third estimate.
     ExpectSameShape((*node)[0], (*htus)[2]);
     // gorm up through (2,1) to ((2,1),(3,4)) and down through (3,4) to panf. The player passes
-    // over one frame at the place of the one before it, so of the three frames at the common
-    // node (the start of the branch climbed, the node, the start of the branch descended) two
-    // are shown.
-    ASSERT_EQ(sequence->Count(), 6);
+    // over one frame at the place of the one before it, and a frame with the shape of the one
+    // before it is written once, as the animation shows it: the common node is one frame.
+    ASSERT_EQ(sequence->Count(), 5);
     ExpectSameShape((*sequence)[0], (*gorm)[0]);
     ExpectSameShape((*sequence)[1], (*htus)[3]);
     ExpectSameShape((*sequence)[2], (*htus)[2]);
-    ExpectSameShape((*sequence)[3], (*htus)[2]);
-    ExpectSameShape((*sequence)[4], (*htus)[4]);
-    ExpectSameShape((*sequence)[5], (*panf)[0]);
+    ExpectSameShape((*sequence)[3], (*htus)[4]);
+    ExpectSameShape((*sequence)[4], (*panf)[0]);
 }
 
 TEST_F(TreeShapes, BirdsFromAnyOtuToAnyOtherWithAStartingForm) {
@@ -176,7 +184,7 @@ TEST_F(TreeShapes, BirdsFromAnyOtuToAnyOtherWithAStartingForm) {
     EXPECT_TRUE(root);
 }
 
-TEST_F(TreeShapes, BadAdditivePointsAndStartsEndTheRunBeforeAnyShapeIsWritten) {
+TEST_F(TreeShapes, BadAdditivePointsAndStartsEndTheRunBeforeAnyFileOfTheFitIsWritten) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--shape-at", "htu:1", "--start", "otu:1"},
          "arbolin: --start otu:1: the starting form lies on a node: use htu:K\n"},
@@ -192,11 +200,7 @@ TEST_F(TreeShapes, BadAdditivePointsAndStartsEndTheRunBeforeAnyShapeIsWritten) {
         fs::remove_all(out_);
         EXPECT_EQ(run(args, kApesNJ), 1) << message;
         EXPECT_EQ(err_.str(), message);
-        EXPECT_TRUE(fs::exists(out_ / "htus.lmk"));
-        for (const auto& e : fs::directory_iterator(out_)) {
-            std::string name = e.path().filename().string();
-            EXPECT_TRUE(name.rfind("shape-", 0) != 0 && name != "sequence.lmk") << name;
-        }
+        EXPECT_EQ(FilesIn(out_), kConsensusFiles);
     }
 }
 

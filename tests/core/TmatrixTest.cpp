@@ -91,17 +91,18 @@ TEST(Tmatrix, SaveMatlabCsvAndReversed) {
     EXPECT_EQ(ReadWholeFile(dir.file("My W.m")),
               "myw.mMx = [1.50000000000000E+000 ,-1.00000000000000E+000 \n"
               "0.00000000000000E+000 ,2.00000000000000E+000 ];\n");
-    // CSV: a header row of column labels first (Col_j without labels).
+    // CSV: a header row of column labels over an empty cell, then each row after its label
+    // (Col_j and Row_i without labels).
     m.save(dir.file("a b.csv"));
     EXPECT_EQ(ReadWholeFile(dir.file("a b.csv")),
-              "Col_1,Col_2\n1.50000000000000E+000,-1.00000000000000E+000\n"
-              "0.00000000000000E+000,2.00000000000000E+000\n\n");
+              ",Col_1,Col_2\nRow_1,1.50000000000000E+000,-1.00000000000000E+000\n"
+              "Row_2,0.00000000000000E+000,2.00000000000000E+000\n\n");
     SetDecimalChar(',');
     m.save(dir.file("c.csv"));
     SetDecimalChar('.');
     EXPECT_EQ(ReadWholeFile(dir.file("c.csv")),
-              "Col_1;Col_2\n1,50000000000000E+000;-1,00000000000000E+000\n"
-              "0,00000000000000E+000;2,00000000000000E+000\n\n");
+              ";Col_1;Col_2\nRow_1;1,50000000000000E+000;-1,00000000000000E+000\n"
+              "Row_2;0,00000000000000E+000;2,00000000000000E+000\n\n");
     // Row labels fill the first column under an empty header cell; labels lose their outer
     // blanks and are quoted when they hold the separator or a quote.
     m.RowLabs() = std::make_unique<TStringList>(TStringList{"gorf ", "a,\"b\""});

@@ -34,6 +34,12 @@ std::unique_ptr<TdataList> ReadBackLmk(const std::string& path) {
     return list;
 }
 
+// The decimal character of the settings for one scope.
+struct DecimalGuard {
+    explicit DecimalGuard(char c) { SetDecimalChar(c); }
+    ~DecimalGuard() { SetDecimalChar('.'); }
+};
+
 std::unique_ptr<TSpecimen> Specimen2D(std::initializer_list<Tcoords> points) {
     auto s = std::make_unique<TSpecimen>(static_cast<int>(points.size()), 2);
     int i = 0;
@@ -255,7 +261,7 @@ TEST(ConsensusWriters, ConsensusFileLayouts) {
     TextReader f(dir.file("cons.LMK"));
     std::unique_ptr<TSpecimen> back;
     ASSERT_TRUE(ReadLmkFile(f, back));
-    EXPECT_EQ(back->ID(), "Consensus (Data=/data/my apes.lmk)");
+    EXPECT_EQ(back->ID(), "Consensus (Data=my apes.lmk)");
     EXPECT_EQ(back->ImageFn(), "ref.bmp");
     EXPECT_EQ(back->GetXY(3).x, 0.123457);
 
@@ -265,6 +271,34 @@ TEST(ConsensusWriters, ConsensusFileLayouts) {
     EXPECT_EQ(m.value(1, 2), "-0.250000");
 }
 
+// With a decimal comma the consensus and the aligned specimens are written with it, and read
+// back with the same setting.
+TEST(ConsensusWriters, DecimalCommaFilesReadBack) {
+    TempDir dir;
+    DecimalGuard comma(',');
+    auto c = Specimen2D({{0.5, -0.25}, {-1.5, 0.25}, {0.123456789, 1}});
+    WriteConsensusFile(dir.file("c.lmk"), *c, 3, "d.lmk");
+    WriteConsensusFile(dir.file("c.vnx"), *c, 3, "d.lmk");
+    TdataList aligned;
+    aligned.Add(Specimen2D({{0.5, -0.25}, {-1.5, 0.25}, {0.123456789, 1}}));
+    WriteAlignedSpecimens(dir.file("a.lmk"), aligned, 3);
+    EXPECT_EQ(ReadWholeFile(dir.file("c.lmk")), "LM=3\n0,500000 -0,250000\n-1,500000 0,250000\n"
+                                                "0,123457 1,000000\nID=Consensus (Data=d.lmk)\n");
+    EXPECT_EQ(ReadWholeFile(dir.file("c.vnx")), "\"Consensus (Data=d.lmk)\n1 3 2 0\n0,500000 "
+                                                "-0,250000\n-1,500000 0,250000\n0,123457 "
+                                                "1,000000\n");
+    for (const char* name : {"c.lmk", "a.lmk"}) {
+        auto back = ReadBackLmk(dir.file(name));
+        ASSERT_EQ(back->Count(), 1) << name;
+        EXPECT_EQ((*back)[0].GetXY(2).x, -1.5) << name;
+        EXPECT_EQ((*back)[0].GetXY(3).x, 0.123457) << name;
+    }
+    TextReader g(dir.file("c.vnx"));
+    TVnxMatrixText m = ReadVnxMatrix(g);
+    ASSERT_EQ(m.nRows, 3);
+    EXPECT_EQ(StrToFloat(m.value(2, 1)), -1.5);
+}
+
 TEST(ConsensusWriters, AlignedSpecimens) {
     TempDir dir;
     TdataList aligned;
@@ -272,6 +306,10 @@ TEST(ConsensusWriters, AlignedSpecimens) {
         auto s = std::make_unique<TSpecimen>(6, 2);
         for (int i = 1; i <= 6; ++i)
             s->PutXY(i, {k + i / 10.0, -i / 4.0});
+        if (k == 1) {
+            s->setID("Pan troglodytes");
+            s->setImageFn("pan 1.jpg");
+        }
         aligned.Add(std::move(s));
     }
     WriteAlignedSpecimens(dir.file("out.Vnx"), aligned, 6);
@@ -287,6 +325,8 @@ TEST(ConsensusWriters, AlignedSpecimens) {
     EXPECT_EQ((*back)[1].GetXY(6).y, -1.5);
 
     auto lmk = ReadBackLmk(dir.file("out.lmk"));
+    EXPECT_EQ((*lmk)[0].ID(), "Pan troglodytes");
+    EXPECT_EQ((*lmk)[0].ImageFn(), "pan 1.jpg");
     EXPECT_EQ((*lmk)[1].ID(), "2 ");
     EXPECT_EQ((*lmk)[1].comment(), "GLS aligned (from Arbolin, ver. 1.24)");
     EXPECT_EQ((*lmk)[0].GetXY(5).y, -1.25);

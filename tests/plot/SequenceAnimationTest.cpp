@@ -94,6 +94,7 @@ TEST(SequenceAnimation, UncomputedFrameOrFailedDrawingLeavesTheCoefficients) {
     EXPECT_EQ(current.GetXY(5).x, 6);
 }
 
+// One configuration per shape played, as in the GIF: the last two played frames share theirs.
 TEST(SequenceAnimation, LmkHoldsTheMappedShapeOfEveryPlayedFrame) {
     TSpecimen kite = Kite();
     TTreeShapeInputs in;
@@ -104,9 +105,9 @@ TEST(SequenceAnimation, LmkHoldsTheMappedShapeOfEveryPlayedFrame) {
 
     TLoadedSpecimens read = LoadSpecimenFile(path);
     ASSERT_TRUE(read.ok) << read.message;
-    ASSERT_EQ(read.list->Count(), 4);
-    const double shifts[] = {1, 2, 4, 4};
-    for (int k = 0; k < 4; ++k) {
+    ASSERT_EQ(read.list->Count(), 3);
+    const double shifts[] = {1, 2, 4};
+    for (int k = 0; k < 3; ++k) {
         const TSpecimen& s = (*read.list)[k];
         EXPECT_EQ(s.ID(), "Seq. " + std::to_string(k + 1));
         for (int i = 1; i <= 4; ++i) {

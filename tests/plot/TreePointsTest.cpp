@@ -51,7 +51,8 @@ TEST_F(TreePoints, NamesOfNothingAreRefused) {
         {"htu:0", "'htu:0' names no node of the tree (htu:1 .. htu:3)"},
         {"htu:x", "'htu:x' names no node: K in htu:K is a number"},
         {"otu:7", "'otu:7' names no OTU of the tree (otu:1 .. otu:6)"},
-        {"otu:zz", "'otu:zz' names no OTU of the tree"},
+        {"otu:zzzz", "'otu:zzzz' names no OTU of the tree"},
+        {"otu:s44", "'otu:s44' names no OTU of the tree (did you mean 's4'?)"},
         {"branch:htu:3:0.5", "'branch:htu:3:0.5' names the root, which has no branch above it"},
         {"branch:otu:1:1.5", "'branch:otu:1:1.5' has a proportion outside 0 .. 1"},
         {"branch:otu:1:-0.1", "'branch:otu:1:-0.1' has a proportion outside 0 .. 1"},
@@ -63,6 +64,36 @@ TEST_F(TreePoints, NamesOfNothingAreRefused) {
         {"root", "'root' is no point of the tree: use htu:K, otu:K, otu:NAME or branch:NODE:P"},
     };
     for (const auto& [where, message] : cases) {
+        try {
+            Named(where);
+            ADD_FAILURE() << where << " was accepted";
+        } catch (const ElmkException& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
+// OTU names match as the tips of a tree match the specimens: ignoring case and taking '_' for a
+// blank when no name is the same.
+TEST_F(TreePoints, OtuNamesMatchAsTipsDo) {
+    dataLabels = {"Pan troglodytes", "Pan paniscus", "Homo sapiens", "Gorilla", "Pongo", "pongo"};
+    const std::pair<const char*, const char*> same[] = {
+        {"otu:pan_TROGLODYTES", "otu:1"},
+        {"otu:Homo_sapiens", "otu:3"},
+        {"otu:pongo", "otu:6"},
+        {"branch:otu:gorilla:0.5", "branch:otu:4:0.5"}};
+    for (const auto& [name, number] : same) {
+        const TTreePoint a = Named(name), b = Named(number);
+        EXPECT_EQ(a.number, b.number) << name;
+        EXPECT_EQ(a.proportion, b.proportion) << name;
+        EXPECT_EQ(a.x, b.x) << name;
+        EXPECT_EQ(a.y, b.y) << name;
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"otu:Pan troglodites",
+         "'otu:Pan troglodites' names no OTU of the tree (did you mean 'Pan troglodytes'?)"},
+        {"otu:PONGO", "'otu:PONGO' names 2 OTUs (otu:5 and otu:6): give the number"}};
+    for (const auto& [where, message] : refused) {
         try {
             Named(where);
             ADD_FAILURE() << where << " was accepted";

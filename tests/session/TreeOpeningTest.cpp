@@ -203,3 +203,50 @@ TEST_F(TreeOpeningTest, TheChosenTreeMustBeReadable) {
     EXPECT_TRUE(reported("The file holds 2 trees; tree 1 (good) is used"));
     EXPECT_EQ(TreeTitles(file), (std::vector<std::string>{"tree 1 (good)", "tree 2 (bad)"}));
 }
+
+// The row labels of a VNX tree matrix name the OTUs: they are matched to the specimens as the
+// tips of a tree file are, and the OTUs renumbered to the data's order.
+TEST_F(TreeOpeningTest, TreeMatrixLabelsAreMatchedToTheSpecimens) {
+    openData(kData + "/apes/apes-means.lmk");
+    const std::string body = "5 0.0585\n6 0.1024\n3 0.0225\n4 0.0854\n1 0.0585\n2 0\n";
+    auto openMatrix = [&](const std::string& name, const std::string& labels) -> std::string {
+        report.clear();
+        ws.beginOpenUltrametricTree();
+        try {
+            ws.openUltrametricTree(write(name, "5 6L 2 0\n" + labels + "\n" + body));
+        } catch (const ElmkException& e) {
+            return e.what();
+        }
+        return "";
+    };
+    EXPECT_EQ(openMatrix("xx.vnx", "gorf gorm panf panm pongof xx"),
+              "xx.vnx: The tips of the tree do not match the specimens of the data.\n"
+              "1 tip without a specimen:\n  'xx'\n1 specimen without a tip:\n  'pongom'");
+    EXPECT_EQ(ws.TreeMx, nullptr);
+
+    ASSERT_EQ(openMatrix("same.vnx", "gorf gorm panf panm pongof pongom"), "");
+    EXPECT_TRUE(reported("Tree tips matched to specimens by name"));
+    std::vector<int> otus;
+    for (int i = 1; i <= 6; ++i)
+        otus.push_back(ws.TreeMx->getIi(i));
+    EXPECT_EQ(otus, (std::vector<int>{5, 6, 3, 4, 1, 2}));
+
+    // Labels in reverse order: OTU k of the file is specimen 7 - k.
+    ASSERT_EQ(openMatrix("reversed.vnx", "Pongom pongof panm panf gorm GORF"), "");
+    EXPECT_TRUE(reported("Tree tips matched to specimens by name, ignoring case and taking '_' "
+                         "for a blank"));
+    EXPECT_TRUE(reported("The row labels are not in the order of the specimens; OTU k remains "
+                         "specimen k of the data"));
+    otus.clear();
+    for (int i = 1; i <= 6; ++i)
+        otus.push_back(ws.TreeMx->getIi(i));
+    EXPECT_EQ(otus, (std::vector<int>{2, 1, 4, 3, 6, 5}));
+    EXPECT_EQ(*ws.TreeMx->RowLabel(),
+              (TStringList{"gorf", "gorm", "panf", "panm", "pongof", "pongom"}));
+
+    // Without labels the rows are OTU numbers.
+    report.clear();
+    ws.beginOpenUltrametricTree();
+    ws.openUltrametricTree(write("plain.vnx", "5 6 2 0\n" + body));
+    EXPECT_TRUE(reported("Tree tips matched to specimens by number"));
+}

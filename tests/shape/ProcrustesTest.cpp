@@ -1,7 +1,6 @@
 #include "shape/Procrustes.h"
 #include "ShapeHelpers.h"
 #include "core/ElmkException.h"
-#include "numeric/SVD.h"
 #include "shape/Superimposition.h"
 
 #include <gtest/gtest.h>
@@ -97,33 +96,107 @@ TEST(AlignToPCA, SignConventions) {
     }
 }
 
-TEST(AlignToPCA, Flip180TurnsTheResultHalfWayWhenTheFirstAxisPointsRight) {
-    int turned = 0, same = 0;
-    for (double t = 0.0; t < 6.2; t += 0.5) {
-        auto a = MakeSpecimen(moved(kKite, t, 1.0, 0, 0));
-        auto b = MakeSpecimen(moved(kKite, t, 1.0, 0, 0));
-        // What the decomposition itself returns decides whether the flip shows.
-        auto M = std::make_unique<Tmatrix>("M", Tkind::Rectangular, 5, 2);
-        auto n = MakeSpecimen(moved(kKite, t, 1.0, 0, 0));
-        n->Normalize();
-        for (int i = 1; i <= 5; ++i) {
-            M->Putij(i, 1, n->GetXY(i).x);
-            M->Putij(i, 2, n->GetXY(i).y);
+// The kite and its mirror image in every orientation: the first coordinate of the alignment is
+// the projection on the major axis of the centred configuration (a closed-form 2 x 2 eigenvector,
+// taken pointing right), and Flip 180 negates every coordinate, whatever the decomposition
+// returned.
+TEST(AlignToPCA, FirstAxisPointsRightAndFlip180TurnsEveryOrientationHalfWay) {
+    Pts mirror;
+    for (auto [x, y] : kKite)
+        mirror.emplace_back(-x, y);
+    for (const Pts& shape : {kKite, mirror})
+        for (double t = 0.0; t < 6.28; t += 0.25) {
+            const Pts pts = moved(shape, t, 1.5, 2, -1);
+            auto a = MakeSpecimen(pts);
+            auto b = MakeSpecimen(pts);
+            std::unique_ptr<Tmatrix> Va, Vb;
+            AlignToPCA(*a, false, Va);
+            AlignToPCA(*b, true, Vb);
+            double mx = 0, my = 0;
+            for (auto [x, y] : pts) {
+                mx += x / 5;
+                my += y / 5;
+            }
+            double sxx = 0, syy = 0, sxy = 0;
+            for (auto [x, y] : pts) {
+                sxx += (x - mx) * (x - mx);
+                syy += (y - my) * (y - my);
+                sxy += (x - mx) * (y - my);
+            }
+            const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+            double ex = std::cos(angle), ey = std::sin(angle);
+            if (ex < 0) {
+                ex = -ex;
+                ey = -ey;
+            }
+            const double size = std::sqrt(sxx + syy);
+            for (int i = 1; i <= 5; ++i) {
+                const auto [x, y] = pts[i - 1];
+                EXPECT_NEAR(a->GetXY(i).x, ((x - mx) * ex + (y - my) * ey) / size, 1e-12) << t;
+                EXPECT_EQ(b->GetXY(i).x, -a->GetXY(i).x) << t;
+                EXPECT_EQ(b->GetXY(i).y, -a->GetXY(i).y) << t;
+            }
+            EXPECT_NEAR(Vb->Getij(1, 1), -Va->Getij(1, 1), 1e-15);
+            EXPECT_NEAR(Vb->Getij(2, 1), -Va->Getij(2, 1), 1e-15);
         }
-        std::unique_ptr<TVect> w;
-        std::unique_ptr<Tmatrix> Vs;
-        SVD(M, 5, 2, w, Vs);
-        const double sign = Vs->Getij(1, 1) >= 0.0 ? -1.0 : 1.0;
-        (sign < 0 ? turned : same)++;
-        std::unique_ptr<Tmatrix> Va, Vb;
-        AlignToPCA(*a, false, Va);
-        AlignToPCA(*b, true, Vb);
-        for (int i = 1; i <= 5; ++i) {
-            EXPECT_NEAR(b->GetXY(i).x, sign * a->GetXY(i).x, 1e-12);
-            EXPECT_NEAR(b->GetXY(i).y, sign * a->GetXY(i).y, 1e-12);
-        }
+}
+
+namespace {
+
+struct Superimposed {
+    std::unique_ptr<TSpecimen> target;
+    std::unique_ptr<TdataList> aligned;
+    std::unique_ptr<Tmatrix> rotation;
+};
+
+Superimposed superimpose(bool toReference, bool pca, bool flip) {
+    const std::vector<Pts> shapes = {moved(kKite, 2.0, 1, 0, 0),
+                                     moved(kKite, 0.4, 3, 1, 1),
+                                     {{0, 0}, {4, 0}, {5, 5}, {0, 3}, {3, 7}}};
+    auto data = MakeList(shapes);
+    AnalysisSettings s = quiet(1, 0);
+    s.PCAAlign = pca;
+    s.Flip180 = flip;
+    Superimposed r;
+    TConsensusExtent ext{};
+    if (toReference) {
+        r.target = MakeSpecimen(moved(kKite, 1.0, 5.0, 10, 10));
+        EXPECT_TRUE(lsfit2({}, *r.target, *data, r.aligned, ext, s, r.rotation));
+    } else {
+        EXPECT_TRUE(GPAConsensus({}, r.target, *data, r.aligned, ext, s, r.rotation));
     }
-    EXPECT_GT(turned, 0);
+    return r;
+}
+
+void expectTurned(const TSpecimen& turned, const TSpecimen& plain) {
+    for (int i = 1; i <= plain.nLM(); ++i) {
+        EXPECT_NEAR(turned.GetXY(i).x, -plain.GetXY(i).x, 1e-12) << i;
+        EXPECT_NEAR(turned.GetXY(i).y, -plain.GetXY(i).y, 1e-12) << i;
+    }
+}
+
+} // namespace
+
+// With Flip 180 the target and every aligned specimen are the result without it turned by 180
+// degrees, with and without the principal-axes alignment, by GPA and onto a reference.
+TEST(Superimposition, Flip180TurnsTheTargetAndEverySpecimenHalfWay) {
+    for (bool toReference : {false, true})
+        for (bool pca : {false, true}) {
+            SCOPED_TRACE(std::string(toReference ? "reference" : "GPA") + (pca ? " pca" : ""));
+            const Superimposed plain = superimpose(toReference, pca, false);
+            const Superimposed flipped = superimpose(toReference, pca, true);
+            expectTurned(*flipped.target, *plain.target);
+            ASSERT_EQ(flipped.aligned->Count(), 3);
+            for (int k = 0; k < 3; ++k)
+                expectTurned((*flipped.aligned)[k], (*plain.aligned)[k]);
+            if (!toReference) continue;
+            // the rotation from the frame of the reference as read turns with the result
+            ASSERT_NE(flipped.rotation, nullptr);
+            for (int i = 1; i <= 2; ++i)
+                for (int j = 1; j <= 2; ++j)
+                    EXPECT_EQ(flipped.rotation->Getij(i, j),
+                              pca ? -plain.rotation->Getij(i, j) : (i == j ? -1.0 : 0.0));
+        }
 }
 
 TEST(GPAConsensus, IdenticalSpecimensStopAfterOnePass) {

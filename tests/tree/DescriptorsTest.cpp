@@ -2,6 +2,7 @@
 
 #include "core/ElmkException.h"
 #include "tree/CovarianceRows.h"
+#include "tree/HTUTips.h"
 #include "tree/NexusReader.h"
 
 #include <gtest/gtest.h>
@@ -239,4 +240,25 @@ TEST(Descriptors, BirdsCovariancesFollowThePaths) {
     }
     EXPECT_NEAR(t.TreeMaxDepth, 28, 1e-9);
     ExpectCovariancesMatchPaths(t);
+}
+
+// The tips below each HTU, worked by hand: the root (HTU 1) over all five, (1,2) is HTU 2,
+// (3,(4,5)) HTU 3 and (4,5) HTU 4.
+TEST(HTUTips, FirstLastAndCountBelowEveryNode) {
+    TAdditiveTree tree = ReadNexusString(NexusWith("((1:1,2:1):2,(3:1,(4:1,5:1):1):1);"));
+    const std::vector<THTUTips> below = TipsBelowHTUs(tree);
+    ASSERT_EQ(below.size(), 4u);
+    const THTUTips expected[] = {{1, 5, 5}, {1, 2, 2}, {3, 5, 3}, {4, 5, 2}};
+    for (size_t h = 0; h < 4; ++h) {
+        EXPECT_EQ(below[h].first, expected[h].first) << h + 1;
+        EXPECT_EQ(below[h].last, expected[h].last) << h + 1;
+        EXPECT_EQ(below[h].count, expected[h].count) << h + 1;
+    }
+    const std::vector<std::string> names = {"", "b", "c", "d", "e"};
+    EXPECT_EQ(HTUTipLines(tree, [&](int k) { return names[size_t(k - 1)]; }),
+              (std::vector<std::string>{"Tips below each HTU (the first and the last as drawn):",
+                                        "  htu:1: 5 tips, otu:1 .. otu:5 (e)",
+                                        "  htu:2: 2 tips, otu:1 .. otu:2 (b)",
+                                        "  htu:3: 3 tips, otu:3 (c) .. otu:5 (e)",
+                                        "  htu:4: 2 tips, otu:4 (d) .. otu:5 (e)"}));
 }

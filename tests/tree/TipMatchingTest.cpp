@@ -167,9 +167,27 @@ TEST(TipMatching, MismatchesAreListed) {
          {"a", "b", "a"},
          "The tips of the tree do not match the specimens of the data.\n"
          "2 specimens without a tip:\n"
-         "  'a'\n"
-         "  'a'\n"
-         "Tip 'a' names 2 specimens: 1, 3"},
+         "  'a' (2 specimens)\n"
+         "Tip 'a' names 2 specimens: 1, 3\n"
+         "1 name is shared by several specimens:\n"
+         "  'a': 2 specimens\n"
+         "A tip stands for one specimen: give each specimen a name of its own, or average the "
+         "specimens of each name with a group table (--groups FILE)."},
+        {"several specimens of each species",
+         {"T._savana", "T._ater"},
+         {"T._savana", "T._savana", "T._ater", "T._savana", "T._ater", "Other"},
+         "The tips of the tree do not match the specimens of the data.\n"
+         "6 specimens without a tip:\n"
+         "  'T._savana' (3 specimens)\n"
+         "  'T._ater' (2 specimens)\n"
+         "  'Other'\n"
+         "Tip 'T._savana' names 3 specimens: 1, 2, 4\n"
+         "Tip 'T._ater' names 2 specimens: 3, 5\n"
+         "2 names are shared by several specimens:\n"
+         "  'T._savana': 3 specimens\n"
+         "  'T._ater': 2 specimens\n"
+         "A tip stands for one specimen: give each specimen a name of its own, or average the "
+         "specimens of each name with a group table (--groups FILE)."},
     };
     for (const auto& c : cases) {
         TTipMatch m = MatchTips(c.tips, nullptr, c.specimens);

@@ -2,6 +2,7 @@
 
 #include "core/ElmkException.h"
 #include "tree/TreeExport.h"
+#include "tree/TreeMatrix.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,26 @@ TEST(TreeExport, VarnexTree) {
     TStringList data{"a", "b", "c"};
     SaveVarnexTree(dir.path("t.vnx"), s.tree, {&data, nullptr});
     EXPECT_EQ(ReadFileText(dir.path("t.vnx")), ReadFileText(Fixture("tree.vnx")));
+}
+
+// The saved tree opens as a type-6 tree matrix: the OTUs in tip order, each junction's level its
+// distance from the root (1 and 2 join 2 below the root, 3 at the root), the heights ignored.
+TEST(TreeExport, VarnexTreeReadsBack) {
+    SmallFit s;
+    TempFolder dir;
+    TStringList data{"Homo sapiens", "b", "c"};
+    SaveVarnexTree(dir.path("t.vnx"), s.tree, {&data, nullptr});
+    std::unique_ptr<TTree_mx> back;
+    ASSERT_TRUE(OpenTreeMatrixFile(dir.path("t.vnx"), 3, back));
+    EXPECT_EQ(back->mx_type(), 6);
+    const int otus[] = {1, 2, 3};
+    const double levels[] = {2, 0, 0};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(back->getIi(i), otus[i - 1]) << i;
+        EXPECT_EQ(back->getLi(i), levels[i - 1]) << i;
+    }
+    ASSERT_NE(back->RowLabel(), nullptr);
+    EXPECT_EQ(*back->RowLabel(), data);
 }
 
 TEST(TreeExport, WrongExtensionLeavesTheDiskAlone) {

@@ -91,6 +91,7 @@ TEST(TreeMatrix, Messages) {
         {"1 3 2 0\n", 0, "Must be Varnex matrix type = 5 or 6\n(tree matrices)"},
         {"5 3 2 0\n", 4, "Number of OTUs in tree not the same as number of specimens."},
         {"5 3 3 0\n", 0, "Number of columns must be 2"},
+        {"6 3 4 0\n", 0, "Number of columns must be 2 or 3"},
         {"6 3 2 0\n4 0.5\n1 0.2\n3\n", 0, "Pointer value, 4, in tree matrix is out of range"},
         {"6 3 2 0\n2 0.5\n1 0.2\n0\n", 0, "Last pointer value in tree matrix out of range"},
         {"6 3 2 0\n2 0.5\n1 0.2\n", 0, "Last pointer value in tree matrix out of range"},

@@ -1,0 +1,32 @@
+#pragma once
+#include "comparative/TipData.h"
+#include "tree/TreeDescriptors.h"
+
+#include <string>
+#include <vector>
+
+// Dense n x n algebra for checking the tree recursions: plain matrices as row-major vectors.
+using Dense = std::vector<double>;
+
+// The trees the checks run on: polytomies, a node with one child, branches of length 0.
+extern const char* const kTestTrees[4];
+
+// The path lengths between every pair of nodes of a tree (by walking up the Tnode links), nodes
+// numbered as in PhyloTree: OTU j is j - 1, HTU h is n + h - 1.
+struct NodeDistances {
+    int n = 0;
+    int nNodes = 0;
+    Dense d;
+    double at(int a, int b) const { return d[std::size_t(a) * nNodes + b]; }
+};
+NodeDistances AllDistances(const TAdditiveTree& tree);
+
+// The covariance of the tips when the tree hangs from node `origin`: the shared path from it,
+// (d(o, i) + d(o, j) - d(i, j)) / 2. From the root this is the tree's C.
+Dense CovarianceFrom(const NodeDistances& nd, int origin);
+Dense Inverse(Dense a, int n);
+// The GLS mean a = (1' W 1)^-1 1' W X for W = C^-1, and 1' W 1.
+std::vector<double> GlsMean(const Dense& W, const TipData& X, double* sumW = nullptr);
+// Xc' W Xc with Xc = X - 1 mean'.
+Dense CrossProducts(const Dense& W, const TipData& X, const std::vector<double>& mean);
+TipData RandomTips(int n, int landmarks, unsigned seed);
