@@ -7,6 +7,7 @@
 #include "plot/devices/SequenceAnimation.h"
 #include "plot/layout/TreeSelection.h"
 #include "plot/options/IniFile.h"
+#include "session/Workspace.h"
 
 #include <QAction>
 
