@@ -3,7 +3,7 @@ LM=4
 3 4
 5 6.5
 -7 8
-IMAGE=spec 1.jpg
+IMAGE=img 1.jpg
 ID=crlf_one
 SCALE=0.0125
 LM=4
