@@ -82,14 +82,8 @@ void WritePcaFiles(const Workspace& ws, const PcaPlan& plan, const std::string& 
     note("Wrote " + path("pca-loadings.csv"));
     const TTreeShapeInputs in = WorkspaceShapeInputs(ws);
     for (const PcaPlan::Shape& p : plan.points) {
-        TdataList list;
-        auto T = std::make_unique<TSpecimen>(ws.nLM, 2);
-        MappedShape(in, p.W, *T);
-        T->setID(p.where);
-        T->setComment("computed by Arbolin");
-        list.Add(std::move(T));
         const std::string file = path(p.fileName + ".lmk");
-        SaveSpecimens(file, list);
+        SaveMappedShape(ws, in, p.W, p.where, file);
         note("Wrote " + file);
     }
 }

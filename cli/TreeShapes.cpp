@@ -170,13 +170,7 @@ void WriteTreeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::
         return (std::filesystem::path(outDir) / name).string();
     };
     for (const TreeShapePlan::Point& p : plan.points) {
-        TdataList list;
-        auto T = std::make_unique<TSpecimen>(ws.nLM, 2);
-        MappedShape(in, p.W, *T);
-        T->setID(p.where);
-        T->setComment("computed by Arbolin");
-        list.Add(std::move(T));
-        SaveSpecimens(path(ShapeFileName(p.fileName)), list);
+        SaveMappedShape(ws, in, p.W, p.where, path(ShapeFileName(p.fileName)));
         wrote(path(ShapeFileName(p.fileName)));
     }
     if (plan.sequence) {
