@@ -1,10 +1,20 @@
 #pragma once
 #include "core/Tmatrix.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 // Generated data for the benchmarks, the same in every run.
+
+// A small fixed generator of numbers in [-0.5, 0.5), so every run sees the same data.
+struct Lcg {
+    std::uint32_t v;
+    double next() {
+        v = v * 1664525u + 1013904223u;
+        return double(v >> 8) / double(1u << 24) - 0.5;
+    }
+};
 
 // A coalescent-like random tree of n tips (OTUs 1 .. n) as a Nexus file text: random pairs of
 // lineages join at exponential waiting times; every branch is then stretched by a random factor

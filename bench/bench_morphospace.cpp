@@ -1,4 +1,5 @@
 // The principal components of many shapes, and the morphospace's layout and hit test.
+#include "BenchData.h"
 #include "plot/layout/MorphospaceLayout.h"
 #include "shape/OlsShapePca.h"
 
@@ -10,14 +11,6 @@
 #include <vector>
 
 namespace {
-
-struct Lcg {
-    std::uint32_t v;
-    double next() {
-        v = v * 1664525u + 1013904223u;
-        return double(v >> 8) / double(1u << 24) - 0.5;
-    }
-};
 
 // n rows of p 2-D points: a circle of points, each row perturbed.
 ShapeRows MakeRows(int n, int p) {

@@ -1,4 +1,5 @@
 // Consensus plus partial warps on generated landmark data, and the two decompositions.
+#include "BenchData.h"
 #include "core/Specimen.h"
 #include "core/Tmatrix.h"
 #include "numeric/EigenSym.h"
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-// A small fixed generator, so every run sees the same data.
-struct Lcg {
-    std::uint32_t v;
-    double next() {
-        v = v * 1664525u + 1013904223u;
-        return double(v >> 8) / double(1u << 24) - 0.5;
-    }
-};
 
 // N specimens of n landmarks: a jittered spiral, each specimen turned, scaled, shifted and
 // perturbed.
