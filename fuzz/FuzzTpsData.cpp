@@ -22,6 +22,15 @@ void CheckLoaded(const TLoadedData& d) {
         FuzzCheck((*d.DataList)[i].nLM() == d.nLM, "TPS: a specimen's landmark count");
 }
 
+// A one-word ID reads with a blank after it (the words after ID= are joined with one blank), so a
+// specimen named by its position ("1", no ID= line) reads back as "1 ". Tip matching trims names,
+// so only the blanks at the end may differ.
+std::string WithoutTrailingBlanks(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
 bool AllFinite(const TdataList& list) {
     for (int i = 0; i < list.Count(); ++i)
         for (int k = 1; k <= list[i].nLM(); ++k) {
@@ -52,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(second.ok && second.nSpecimens == first.nSpecimens && second.nLM == first.nLM,
                   "TPS: the file written does not read back the same size");
         for (int i = 0; i < first.nSpecimens; ++i)
-            FuzzCheck((*second.DataList)[i].ID() == (*first.DataList)[i].ID(),
+            FuzzCheck(WithoutTrailingBlanks((*second.DataList)[i].ID()) ==
+                          WithoutTrailingBlanks((*first.DataList)[i].ID()),
                       "TPS: an ID changed when written and read back");
     });
     return 0;

@@ -1,0 +1,10 @@
+LM=3
+1,5 2
+3 4,25
+-5 6
+ID=commIMAGEa
+LM=3
+1 2
+3 4
+5 6
+IMAGE=ma b
