@@ -6,6 +6,7 @@
 #include "io/SpecimenWriters.h"
 #include "session/Workspace.h"
 #include "tree/AdditiveFit.h"
+#include "tree/CoeffRows.h"
 #include "tree/CovarianceRows.h"
 #include "tree/TreeExport.h"
 
@@ -106,7 +107,8 @@ bool Workspace::saveHtuWeightMatrix(const std::string& path) {
 }
 bool Workspace::saveCoeffMatrix(const std::string& path) {
     if (!AdditiveFit || !AdditiveFit->Coefficients) return false;
-    WriteMatrixFile(path, *AdditiveFit->Coefficients);
+    const TCoeffRows& rows = *AdditiveFit->Coefficients;
+    WriteLabelledTable(path, rows, htuTableNames(rows.nRows(), otuRowNames()));
     Logged(Report, "OTU to HTU coefficient matrix", path);
     return true;
 }
@@ -157,7 +159,8 @@ bool Workspace::saveConnectionGraph(const std::string& path) {
 bool Workspace::saveContrasts(const std::string& path) {
     if (!AdditiveFit || AdditiveFit->edges.EdgeCount == 0) return false;
     if (UpperExt(path) == ".CSV" && AdditiveFit->Contrasts) {
-        WriteMatrixFile(path, *AdditiveFit->Contrasts); // the matrix alone, for spreadsheets
+        const TContrasts& k = *AdditiveFit->Contrasts; // one column per HTU's contrast
+        WriteLabelledTable(path, k, otuTableNames(HtuLabels(k.nCols())));
         Logged(Report, "coefficients for standardized contrasts", path);
     } else
         SaveContrasts(path, *AdditiveFit, {OTULabels.get(), TranslateLabels.get()}, Report);
