@@ -38,8 +38,10 @@ TTreeOpKind TPlotTreeF::optionsKind() const {
 // The levels span the paint box as it is now; the scale stays until the next replot.
 void TPlotTreeF::rescale() {
     const int pitch = RowPitch(options().LabelHeight, paintBox()->logicalDpiY());
+    const TTree_mx* tree = workspace().TreeMx.get();
+    const int labels = tree ? TreeLabelColumn(*paintBox(), style(), {tree->RowLabel()}) : 0;
     scale_ = TreeScale(rowCount(), paintBox()->width(), pitch, options().xMargin,
-                       TreeTopMargin(style(), pitch), flipped());
+                       TreeTopMargin(style(), pitch), flipped(), 0, labels);
 }
 
 void TPlotTreeF::drawPlot(QPainter& canvas, int width, int height, int scroll) {

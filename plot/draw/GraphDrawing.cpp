@@ -57,8 +57,12 @@ TGraphLayout DrawGraph(QPainter& canvas, const TTreePlotStyle& style, const TAdd
                        const TGraphTexts& texts, int width, int height, int scroll, bool flipped,
                        const TBranchColouring* colouring) {
     const int pitch = DeviceRowPitch(canvas, style);
+    const int labels =
+        texts.ShowOTUNumbers
+            ? 0
+            : TreeLabelColumn(*canvas.device(), style, {texts.OTULabels, texts.TranslateLabels});
     TTreeScale scale = GraphScale(tree.nTreeOTUs, width, pitch, style.xMargin,
-                                  TreeTopMargin(style, pitch), flipped, scroll);
+                                  TreeTopMargin(style, pitch), flipped, scroll, labels);
     TGraphLayout g = LayoutGraph(tree, scale, texts);
     if (!g.cladogram)
         NumberTreeAxis(g.d, scale, tree.nTreeOTUs, 0, tree.TreeMaxDepth, style.Axis,

@@ -1,6 +1,7 @@
 #include "plot/draw/TreeDrawing.h"
 
 #include "plot/draw/BranchColours.h"
+#include "plot/draw/TreeLabelRoom.h"
 #include "plot/layout/TreeLevels.h"
 #include "plot/layout/TreeScale.h"
 #include "plot/layout/VisGeometry.h"
@@ -161,6 +162,12 @@ void PaintTreeMarkers(QPainter& canvas, const TTreePlotStyle& style, const TTree
     canvas.restore();
 }
 
+int TreeLabelColumn(const QPaintDevice& device, const TTreePlotStyle& style,
+                    const std::vector<const TStringList*>& labels) {
+    QPaintDevice& d = const_cast<QPaintDevice&>(device); // QFontMetrics takes a non-const device
+    return TreeLabelPixels(QFontMetrics(labelFont(style), &d), labels, style.radius);
+}
+
 int DeviceRowPitch(QPainter& canvas, const TTreePlotStyle& style) {
     return RowPitch(style.LabelHeight, canvas.device()->logicalDpiY());
 }
@@ -177,8 +184,9 @@ TDendrogram LayoutTreePlot(const TTree_mx& tree, const TTreeScale& scale,
 TDendrogram DrawTree(QPainter& canvas, const TTreePlotStyle& style, const TTree_mx& tree, int width,
                      int height, int scroll, bool flipped, const TBranchColouring* colouring) {
     const int pitch = DeviceRowPitch(canvas, style);
-    TTreeScale scale = TreeScale(tree.nOTUs(), width, pitch, style.xMargin,
-                                 TreeTopMargin(style, pitch), flipped, scroll);
+    TTreeScale scale =
+        TreeScale(tree.nOTUs(), width, pitch, style.xMargin, TreeTopMargin(style, pitch), flipped,
+                  scroll, TreeLabelColumn(*canvas.device(), style, {tree.RowLabel()}));
     TDendrogram d = LayoutTreePlot(tree, scale, style);
     PaintDendrogram(canvas, style, d, flipped, width, height, colouring);
     return d;

@@ -5,10 +5,12 @@
 #include "tree/TreeMatrix.h"
 
 #include <cstdint>
+#include <vector>
 
 struct TBranchColouring;
 
 class QPainter;
+class QPaintDevice;
 
 // The settings of the tree plot options that the drawing of a tree reads. Colours are kept as
 // in the settings file: red + 256 x green + 65536 x blue.
@@ -45,6 +47,11 @@ int LabelStride(int rowPitch, int textHeight);
 // sequence as numbered circles joined by arrows (sequence mode), over a painted tree.
 void PaintTreeMarkers(QPainter& canvas, const TTreePlotStyle& style, const TTreeSelection& sel,
                       int scroll, int width, int height);
+
+// The pixels of the label column that holds the widest of `labels` (see TreeLabelPixels) in the
+// style's label font on `device`.
+int TreeLabelColumn(const QPaintDevice& device, const TTreePlotStyle& style,
+                    const std::vector<const TStringList*>& labels);
 
 // The row pitch of the tree's labels on the painter's device.
 int DeviceRowPitch(QPainter& canvas, const TTreePlotStyle& style);

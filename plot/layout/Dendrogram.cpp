@@ -65,7 +65,7 @@ void AddLabels(TDendrogram& d, const TTreeScale& s, const TTree_mx& tree) {
         int otu = tree.getIi(k);
         bool named = names && otu >= 1 && size_t(otu) <= names->size();
         std::string text = named ? (*names)[size_t(otu) - 1] : std::to_string(otu);
-        Ticoords anchor = s.MapPoint(s.flipped ? 1.2 : 1.01, n - k + 1 + 0.125);
+        Ticoords anchor = s.MapPoint(s.flipped ? s.max_x : 1.01, n - k + 1 + 0.125);
         d.labels.push_back({anchor, std::move(text)});
     }
 }

@@ -96,11 +96,12 @@ void DrawNode(TGraphLayout& g, const TTreeScale& s, const Tnode& n, const NodePl
 } // namespace
 
 TTreeScale GraphScale(int nOTUs, int width, int rowPitch, int xMargin, int yMargin, bool flipped,
-                      int scroll) {
+                      int scroll, int labelPixels) {
     TTreeScale s = TreeScale(nOTUs, width, rowPitch, xMargin, yMargin, flipped, scroll);
     s.min_x = -0.02;
     s.range_x = s.max_x - s.min_x;
     s.FactX = (width - 2.0 * xMargin) / s.range_x;
+    FitLabelColumn(s, width, labelPixels);
     return s;
 }
 

@@ -27,9 +27,10 @@ struct TGraphLayout {
     bool cladogram = false;             // every length is 0: drawn by topology, tips at x = 1
 };
 
-// The scale of the additive-tree plot: x from -0.02 to 1.2 across the width between the margins.
+// The scale of the additive-tree plot: x from -0.02 to 1.2 across the width between the margins,
+// or further right when the widest label needs more than that (as TreeScale).
 TTreeScale GraphScale(int nOTUs, int width, int rowPitch, int xMargin, int yMargin, bool flipped,
-                      int scroll = 0);
+                      int scroll = 0, int labelPixels = 0);
 
 // Lays out the tree in preorder: x is the distance from the root over TreeMaxDepth; tips take
 // rows n .. 1 from top to bottom and a node spans its first to its last child. A node with one

@@ -3,6 +3,7 @@
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -16,7 +17,7 @@ void checkPitch(int rowPitch) {
 Ticoords TTreeScale::MapPoint(double X, double Y) const {
     std::int32_t gy = nearest(FactY * (max_y - Y)) + yMargin - scroll;
     double x = X;
-    if (flipped) x = X > 1 ? X - 1 : 1.2 - X;
+    if (flipped) x = X > 1 ? X - 1 : max_x - X;
     std::int32_t gx = nearest(FactX * (x - min_x)) + xMargin;
     return {gx, gy};
 }
@@ -25,8 +26,19 @@ int RowPitch(int labelHeight, int dpiY) {
     return nearest(1.5 * nearest(labelHeight * dpiY / 72.0));
 }
 
+// The labels start at x = 1.01 (a dendrogram's anchor; an additive tree's tips are at x <= 1).
+void FitLabelColumn(TTreeScale& s, int width, int labelPixels) {
+    constexpr double kLabelStart = 1.01;
+    const double room = width - 2.0 * s.xMargin;
+    if (room <= 0 || labelPixels <= (s.max_x - kLabelStart) * s.FactX) return;
+    const double label = std::min<double>(labelPixels, room * 2 / 3);
+    s.FactX = (room - label) / (kLabelStart - s.min_x);
+    s.max_x = kLabelStart + label / s.FactX;
+    s.range_x = s.max_x - s.min_x;
+}
+
 TTreeScale TreeScale(int nOTUs, int width, int rowPitch, int xMargin, int yMargin, bool flipped,
-                     int scroll) {
+                     int scroll, int labelPixels) {
     checkPitch(rowPitch);
     TTreeScale s;
     s.min_y = 1;
@@ -41,6 +53,7 @@ TTreeScale TreeScale(int nOTUs, int width, int rowPitch, int xMargin, int yMargi
     s.yMargin = yMargin;
     s.scroll = scroll;
     s.flipped = flipped;
+    FitLabelColumn(s, width, labelPixels);
     return s;
 }
 

@@ -2,8 +2,9 @@
 #include "core/Coords.h"
 
 // The working scale of a dendrogram: x is the normalized level (0 at the root end of the axis, 1
-// at the OTUs, labels up to 1.2), y counts rows from the bottom (row 1 at y = nOTUs, the axis at
-// nOTUs + 0.9). Pixels grow to the right and down.
+// at the OTUs, labels up to max_x: 1.2, or further when the widest label needs more room), y
+// counts rows from the bottom (row 1 at y = nOTUs, the axis at nOTUs + 0.9). Pixels grow to the
+// right and down.
 struct TTreeScale {
     double min_x = 0;
     double max_x = 1.2;
@@ -18,8 +19,8 @@ struct TTreeScale {
     int scroll = 0; // the vertical scroll offset in pixels
     bool flipped = false;
 
-    // Plot coordinates to pixels. Flipped, the tree (x 0 .. 1) is mirrored into 0.2 .. 1.2 with
-    // its OTUs at 0.2, and the label anchors beyond 1 move to the left of the OTUs.
+    // Plot coordinates to pixels. Flipped, the tree (x 0 .. 1) is mirrored into max_x - 1 .. max_x
+    // with its OTUs at max_x - 1, and the label anchors beyond 1 move to the left of the OTUs.
     Ticoords MapPoint(double X, double Y) const;
 };
 
@@ -27,9 +28,15 @@ struct TTreeScale {
 // half character heights in pixels.
 int RowPitch(int labelHeight, int dpiY);
 
-// The scale of a tree of n OTUs drawn `width` pixels wide with rows `rowPitch` pixels apart.
+// The scale of a tree of n OTUs drawn `width` pixels wide with rows `rowPitch` pixels apart. The
+// labels take a sixth of the width between the margins, or `labelPixels` when that is more (at
+// most two thirds of it), so that the widest label is never cut.
 TTreeScale TreeScale(int nOTUs, int width, int rowPitch, int xMargin, int yMargin, bool flipped,
-                     int scroll = 0);
+                     int scroll = 0, int labelPixels = 0);
+
+// Widens the label column of `s` (laid out from min_x to 1.2) to `labelPixels` when the plain
+// column is narrower; the tree keeps at least a third of the width.
+void FitLabelColumn(TTreeScale& s, int width, int labelPixels);
 
 // The vertical scroll bar of a tree taller than its paint box.
 struct TTreeScrollBar {
