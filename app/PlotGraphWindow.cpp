@@ -3,6 +3,7 @@
 #include "app/FileDialogs.h"
 #include "app/PaintBox.h"
 #include "app/TreePlotOptionsDialog.h"
+#include "cli/FitBranchColouring.h"
 #include "cli/WorkspaceShapes.h"
 #include "plot/draw/GraphDrawing.h"
 #include "plot/draw/PlotStyles.h"
@@ -10,6 +11,7 @@
 #include "session/Workspace.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
@@ -50,6 +52,37 @@ void TPlotGraphF::buildMenus() {
     showOTU_ = addItem(m, "ShowOTUMenu", "Show OTU num.", [this] { paintBox()->update(); });
     for (QAction* a : {startingForm_, showHTU_, showOTU_})
         a->setCheckable(true);
+    m->addSeparator();
+    buildColourMenu(m);
+}
+
+// Options > "Colour branches by": the tree's colour, or the shape change or the rate along each
+// branch from the statistics of the fit (offered when the fit has them).
+void TPlotGraphF::buildColourMenu(QMenu* options) {
+    QMenu* colour = options->addMenu("Colour branches by");
+    colour->setObjectName("ColourBranchesMenu");
+    auto* group = new QActionGroup(colour);
+    struct Choice {
+        const char* name;
+        const char* text;
+        BranchColouring by;
+    };
+    const Choice choices[] = {{"ColourByNone", "None", BranchColouring::None},
+                              {"ColourByShapeChange", "Shape change", BranchColouring::Change},
+                              {"ColourByRate", "Rate", BranchColouring::Rate}};
+    for (const auto& [name, text, by] : choices) {
+        QAction* a = colour->addAction(text, this, [this, by = by] {
+            colourBy_ = by;
+            paintBox()->update();
+        });
+        a->setObjectName(name);
+        a->setCheckable(true);
+        a->setChecked(by == BranchColouring::None);
+        group->addAction(a);
+        if (by != BranchColouring::None)
+            connect(colour, &QMenu::aboutToShow, a,
+                    [this, a] { a->setEnabled(workspace().Statistics != nullptr); });
+    }
 }
 
 int TPlotGraphF::rowCount() const {
@@ -68,7 +101,9 @@ TGraphLayout TPlotGraphF::draw(QPainter& canvas, int width, int height, int scro
     texts.ShowOTUNumbers = showOTU_->isChecked();
     texts.OTULabels = ws.OTULabels.get();
     texts.TranslateLabels = ws.TranslateLabels.get();
-    return DrawGraph(canvas, style(), ws.AdditiveTree, texts, width, height, scroll, flipped());
+    const std::optional<TBranchColouring> colouring = FitBranchColouring(ws, colourBy_);
+    return DrawGraph(canvas, style(), ws.AdditiveTree, texts, width, height, scroll, flipped(),
+                     colouring ? &*colouring : nullptr);
 }
 
 void TPlotGraphF::drawPlot(QPainter& canvas, int width, int height, int scroll) {

@@ -2,6 +2,7 @@
 #include "app/PickPlotWindow.h"
 #include "plot/layout/GraphLayout.h"
 #include "plot/layout/GraphStart.h"
+#include "session/TreeStatistics.h"
 
 // "Additive tree plot": the additive tree with its branch lengths, points and paths between any
 // two points, the starting form on a node, and saves of the two weight matrices.
@@ -37,6 +38,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildColourMenu(QMenu* options);
     TGraphLayout draw(QPainter& canvas, int width, int height, int scroll);
     void saveMatrix(const QString& title, bool (Workspace::*save)(const std::string&));
 
@@ -45,4 +47,5 @@ private:
     QAction* startingForm_ = nullptr;
     QAction* showHTU_ = nullptr;
     QAction* showOTU_ = nullptr;
+    BranchColouring colourBy_ = BranchColouring::None;
 };

@@ -1,5 +1,6 @@
 // The figures of the fitted tree: the tree itself and the shapes at its points.
 #include "cli/BatchFigures.h"
+#include "cli/FitBranchColouring.h"
 #include "cli/ShapeFigure.h"
 #include "cli/TreeShapes.h"
 #include "core/ElmkException.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -33,27 +33,16 @@ int FigureRowPitch(const TTreePlotStyle& style) {
     return DeviceRowPitch(canvas, style);
 }
 
-// The branch values of the additive tree's figure for its colouring, by the segments of the
-// layout that a drawing of the same size makes; none without the statistics of the fit.
-std::optional<TBranchColouring> BranchColouringOf(const Workspace& ws, const TTreePlotStyle& style,
-                                                  const TGraphTexts& texts,
-                                                  FigureOptions::BranchValues by, int w, int h) {
-    if (by == FigureOptions::BranchValues::None || !ws.Statistics) return std::nullopt;
-    QImage scratch(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
-    QPainter probe(&scratch);
-    const TGraphLayout layout = DrawGraph(probe, style, ws.AdditiveTree, texts, w, h, 0, false);
-    const bool change = by == FigureOptions::BranchValues::Change;
-    const std::vector<std::optional<double>> byNode = BranchColourValues(
-        *ws.Statistics, change ? BranchColouring::Change : BranchColouring::Rate);
-    const int nTips = ws.Statistics->tree.nTips;
-    // a tip's TU is its OTU number, a node's its ID (-k for HTU k + 1)
-    auto valueOf = [&](int tu) {
-        const std::size_t node = std::size_t(tu > 0 ? tu - 1 : nTips - tu);
-        return node < byNode.size() && byNode[node] ? *byNode[node]
-                                                    : std::numeric_limits<double>::quiet_NaN();
-    };
-    return TBranchColouring{BranchValuesByChild(layout.d.HorizLines, valueOf),
-                            change ? "Shape change" : "Rate of shape change"};
+BranchColouring ColouringOf(FigureOptions::BranchValues by) {
+    switch (by) {
+    case FigureOptions::BranchValues::Change:
+        return BranchColouring::Change;
+    case FigureOptions::BranchValues::Rate:
+        return BranchColouring::Rate;
+    case FigureOptions::BranchValues::None:
+        break;
+    }
+    return BranchColouring::None;
 }
 
 std::string Upper(std::string s) {
@@ -81,7 +70,7 @@ void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, con
             return;
         }
         const std::optional<TBranchColouring> colouring =
-            BranchColouringOf(ws, style, texts, options_.colorBranches, w, h);
+            FitBranchColouring(ws, ColouringOf(options_.colorBranches));
         cladogram = DrawGraph(canvas, style, ws.AdditiveTree, texts, w, h, 0, false,
                               colouring ? &*colouring : nullptr)
                         .cladogram;

@@ -2,6 +2,7 @@
 
 #include "app/PlotGraphWindow.h"
 #include "app/TreePlotOptionsDialog.h"
+#include "plot/draw/BranchColours.h"
 #include "plot/draw/GraphDrawing.h"
 #include "plot/draw/PlotStyles.h"
 #include "plot/options/PlotOptionSet.h"
@@ -16,6 +17,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -288,6 +290,48 @@ private slots:
             QCOMPARE(g->dialogs->requests.last().filter, QString("VNX files|*.VNX"));
         }
         QVERIFY(g->dialogs->messages.isEmpty());
+    }
+
+    // Options > "Colour branches by": each branch in the colour of its value on the scale of
+    // all of them, then back to the tree's colour with None.
+    void branchesColouredByTheirShapeChange() {
+        openPlot(Birds);
+        QVERIFY(ws().Statistics);
+        window()->findChild<QMenu*>("ColourBranchesMenu")->popup({0, 0});
+        QVERIFY(item("ColourByShapeChange")->isEnabled());
+        item("ColourByShapeChange")->trigger();
+        window()->findChild<QMenu*>("ColourBranchesMenu")->hide();
+        Repaint(window(), "graph-coloured-by-change");
+        const std::vector<std::optional<double>> byNode =
+            BranchColourValues(*ws().Statistics, BranchColouring::Change);
+        const int nTips = ws().Statistics->tree.nTips;
+        std::vector<double> values;
+        for (int h = 1; h <= window()->HorizLines().Count(); ++h) {
+            const int tu = branch(h).TU;
+            const auto& v = byNode[size_t(tu > 0 ? tu - 1 : nTips - tu)];
+            values.push_back(v ? *v : std::nan(""));
+        }
+        const TValueSpan span = ValueSpan(values);
+        QVERIFY(span.any && span.high > span.low);
+        QImage pixels = window()->paintBox()->pixels();
+        int coloured = 0;
+        for (int h = 1; h <= window()->HorizLines().Count(); ++h) {
+            const THorizLine& b = branch(h);
+            const bool shown = b.Y >= 0 && b.Y < pixels.height(); // the rest is scrolled out
+            if (!shown || b.x2 - b.x1 < 4 || std::isnan(values[size_t(h - 1)])) continue;
+            QCOMPARE(pixels.pixelColor((b.x1 + b.x2) / 2, b.Y),
+                     BranchColour(values[size_t(h - 1)], span));
+            ++coloured;
+        }
+        QVERIFY(coloured > 10);
+
+        item("ColourByNone")->trigger();
+        pixels = window()->paintBox()->pixels();
+        const THorizLine& b = branch(2);
+        const std::int32_t tree =
+            TreePlotStyle(*g->window->PlotOptions().GraphPlotOptions).TreeColor;
+        QCOMPARE(pixels.pixelColor((b.x1 + b.x2) / 2, b.Y),
+                 QColor(tree & 0xFF, (tree >> 8) & 0xFF, (tree >> 16) & 0xFF));
     }
 
     void outputsAndOptionsDialog() {
