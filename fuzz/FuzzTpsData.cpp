@@ -25,7 +25,7 @@ void CheckLoaded(const TLoadedData& d) {
 // A one-word ID reads with a blank after it (the words after ID= are joined with one blank), so a
 // specimen named by its position ("1", no ID= line) reads back as "1 ". Tip matching trims names,
 // so only the blanks at the end may differ.
-std::string WithoutTrailingBlanks(std::string s) {
+std::string Trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
     return s;
@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(second.ok && second.nSpecimens == first.nSpecimens && second.nLM == first.nLM,
                   "TPS: the file written does not read back the same size");
         for (int i = 0; i < first.nSpecimens; ++i)
-            FuzzCheck(WithoutTrailingBlanks((*second.DataList)[i].ID()) ==
-                          WithoutTrailingBlanks((*first.DataList)[i].ID()),
+            FuzzCheck(Trimmed((*second.DataList)[i].ID()) == Trimmed((*first.DataList)[i].ID()),
                       "TPS: an ID changed when written and read back");
     });
     return 0;

@@ -21,7 +21,9 @@ void SplitParamLine(std::string_view line, std::string& keyword, std::string& va
     std::string_view s = TrimView(line.substr(eq + 1));
     auto blank = s.find(' ');
     value = s.substr(0, blank);
-    if (blank != std::string_view::npos) rest = TrimView(s.substr(blank + 1)).substr(0, kMaxRest);
+    // trimmed again after the cut, so that a value written back as read reads back the same
+    if (blank != std::string_view::npos)
+        rest = TrimView(TrimView(s.substr(blank + 1)).substr(0, kMaxRest));
 }
 
 void ReadParamLine(TextReader& f, std::string& keyword, std::string& value, std::string& rest) {

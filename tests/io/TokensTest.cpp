@@ -60,6 +60,11 @@ TEST(ParamLine, SplitsKeywordValueAndRest) {
     EXPECT_EQ(v, "5");
     SplitParamLine("COMMENT=a " + std::string(1200, 'x'), k, v, r);
     EXPECT_EQ(r.size(), 999u);
+    // A cut that ends in blanks is trimmed again: written back as "ID=a " + rest, it reads the
+    // same.
+    std::string k2, v2, r2;
+    SplitParamLine("ID=a " + std::string(997, 'x') + "   y", k2, v2, r2);
+    EXPECT_EQ(r2, std::string(997, 'x'));
     EXPECT_TRUE(w.messages.empty());
 
     // Without '=' the keyword stays and value and rest are emptied.
