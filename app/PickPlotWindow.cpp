@@ -145,8 +145,8 @@ int TPickPlotWindow::scrollPosition() const {
 // marks where they are on it.
 QSize TPickPlotWindow::outputSize() const {
     const int pitch = RowPitch(options_->LabelHeight, paintBox()->logicalDpiY());
-    const int rows = rowCount() * pitch + 2 * options_->yMargin;
-    return {plotWidth_, std::max(plotHeight_, rows)};
+    // every row and the axis's band above them
+    return {plotWidth_, std::max(plotHeight_, TreeDrawingHeight(rowCount(), pitch, style()))};
 }
 
 QSize TPickPlotWindow::printedSize() const {

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -332,6 +333,19 @@ private slots:
             TreePlotStyle(*g->window->PlotOptions().GraphPlotOptions).TreeColor;
         QCOMPARE(pixels.pixelColor((b.x1 + b.x2) / 2, b.Y),
                  QColor(tree & 0xFF, (tree >> 8) & 0xFF, (tree >> 16) & 0xFF));
+    }
+
+    // The printout holds every tip's whole name, the longest too.
+    void printedLabelsAreWhole() {
+        openPlot(Birds);
+        QTemporaryDir dir;
+        const QByteArray words = PrintedWords(window(), *g->dialogs, dir.filePath("birds.pdf"));
+        if (words.isNull()) QSKIP("pdftotext (poppler-utils) is not installed");
+        for (const std::string& name : *ws().OTULabels)
+            QVERIFY2(QRegularExpression("(^|\\s)" + QString::fromStdString(name).trimmed() + "\\s")
+                         .match(QString::fromUtf8(words))
+                         .hasMatch(),
+                     name.c_str());
     }
 
     void outputsAndOptionsDialog() {
