@@ -290,7 +290,6 @@ void TArbolinF::buildPointsMenu(QMenu* m) {
     Radio(this, {curvesUse_, curvesIgnore_});
     curvesUse_->setChecked(true);
     item(m, "LandmarksUsedMenu", "Landmarks used...", &TArbolinF::LandmarksUsedMenuClick);
-    item(m, "MissingLandmarksMenu", "Missing landmarks...",
-         &TArbolinF::MissingLandmarksMenuClick);
+    item(m, "MissingLandmarksMenu", "Missing landmarks...", &TArbolinF::MissingLandmarksMenuClick);
     item(m, "SemilandmarksMenu", "Semilandmarks...", &TArbolinF::SemilandmarksMenuClick);
 }

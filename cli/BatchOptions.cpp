@@ -232,14 +232,20 @@ std::uint64_t Seed(const std::string& value) {
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     BatchOptions o;
-    std::map<std::string, std::string*> files = {
-        {"--data", &o.data},         {"--reference", &o.reference},
-        {"--links", &o.links},       {"--ultrametric", &o.ultrametric},
-        {"--additive", &o.additive}, {"--htu-images", &o.htuImages},
-        {"--out", &o.outDir},        {"--tree", &o.tree},
-        {"--groups", &o.groups},     {"--group-column", &o.groupColumn},
-        {"--key-column", &o.keyColumn}, {"--missing", &o.missing},
-        {"--keep-landmarks", &o.keepLandmarks}, {"--sliders", &o.sliders}};
+    std::map<std::string, std::string*> files = {{"--data", &o.data},
+                                                 {"--reference", &o.reference},
+                                                 {"--links", &o.links},
+                                                 {"--ultrametric", &o.ultrametric},
+                                                 {"--additive", &o.additive},
+                                                 {"--htu-images", &o.htuImages},
+                                                 {"--out", &o.outDir},
+                                                 {"--tree", &o.tree},
+                                                 {"--groups", &o.groups},
+                                                 {"--group-column", &o.groupColumn},
+                                                 {"--key-column", &o.keyColumn},
+                                                 {"--missing", &o.missing},
+                                                 {"--keep-landmarks", &o.keepLandmarks},
+                                                 {"--sliders", &o.sliders}};
     std::map<std::string, bool*> flags = {{"--pca-align", &o.pcaAlign},
                                           {"--flip180", &o.flip180},
                                           {"--unweighted", &o.unweighted},

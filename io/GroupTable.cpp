@@ -31,8 +31,8 @@ std::pair<int, int> Columns(const TDelimitedTable& t, const std::string& keyColu
                                    "(columns: %s)",
                                    int(t.header.size()), t.columnList()));
     if (key == group)
-        throw ElmkException(
-            Format("The key column and the group column are the same: '%s'", t.header[size_t(key)]));
+        throw ElmkException(Format("The key column and the group column are the same: '%s'",
+                                   t.header[size_t(key)]));
     return {key, group};
 }
 

@@ -16,8 +16,8 @@ int Number(const std::string& item, const std::string& text) {
     const std::string t = Trimmed(item);
     int v = 0;
     if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || !TryStrToInt(t, v))
-        throw ElmkException(Format("Invalid list of points '%s': '%s' is not a point number", text,
-                                   t));
+        throw ElmkException(
+            Format("Invalid list of points '%s': '%s' is not a point number", text, t));
     return v;
 }
 } // namespace
@@ -34,14 +34,13 @@ std::vector<int> ParsePointList(const std::string& text, int nPoints) {
         const int from = Number(item.substr(0, dash), text);
         const int to = dash == std::string::npos ? from : Number(item.substr(dash + 1), text);
         if (to < from)
-            throw ElmkException(
-                Format("Invalid list of points '%s': the range %d-%d runs backwards", text, from, to));
+            throw ElmkException(Format(
+                "Invalid list of points '%s': the range %d-%d runs backwards", text, from, to));
         for (int p = from; p <= to; ++p) {
             if (p < 1 || p > nPoints)
                 throw ElmkException(
                     Format("Point %d is not in the data (points 1 to %d)", p, nPoints));
-            if (!seen.insert(p).second)
-                throw ElmkException(Format("Point %d is listed twice", p));
+            if (!seen.insert(p).second) throw ElmkException(Format("Point %d is listed twice", p));
             points.push_back(p);
         }
         if (comma == std::string::npos) return points;

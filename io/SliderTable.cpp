@@ -70,8 +70,8 @@ std::vector<TSliderRow> ReadSliderTable(TextReader& f) {
             throw ElmkException(
                 Format("Line %d: a slider needs three different points: %s", r.line, line));
         if (auto [it, added] = slides.emplace(r.slide, r.line); !added)
-            throw ElmkException(Format("Line %d: point %d slides twice (line %d)", r.line, r.slide,
-                                       it->second));
+            throw ElmkException(
+                Format("Line %d: point %d slides twice (line %d)", r.line, r.slide, it->second));
         rows.push_back(r);
     }
     if (rows.empty()) throw ElmkException("The slider table has no sliders");

@@ -97,9 +97,12 @@ void EstimateMissing(TdataList& data, const std::string& value, const AddProc& r
 
 const char* SlideKindText(SlideKind k) {
     switch (k) {
-    case SlideKind::BendingEnergy: return "bending energy";
-    case SlideKind::Procrustes: return "Procrustes distance";
-    case SlideKind::None: break;
+    case SlideKind::BendingEnergy:
+        return "bending energy";
+    case SlideKind::Procrustes:
+        return "Procrustes distance";
+    case SlideKind::None:
+        break;
     }
     return "none";
 }

@@ -151,12 +151,11 @@ void Workspace::useSpecimens(std::vector<size_t> keep, std::unique_ptr<TSpecimen
     }
     DataList = KeepSpecimens(*dataAsRead_, keep);
     Groups = std::move(groups);
-    OTULabels = std::make_unique<TStringList>(Groups ? Groups->names
-                                                     : KeepLabels(*labelsAsRead_, keep));
+    OTULabels =
+        std::make_unique<TStringList>(Groups ? Groups->names : KeepLabels(*labelsAsRead_, keep));
     nSpecimens = DataList->Count();
     nOTUs = int(OTULabels->size());
-    GroupLabel =
-        Groups ? Format("Groups: %s (%d groups)", Groups->column, Groups->nGroups()) : "";
+    GroupLabel = Groups ? Format("Groups: %s (%d groups)", Groups->column, Groups->nGroups()) : "";
     InputCaption = Format("Input: n=%d, p= %d", nSpecimens, nLM);
     freeConsensusResults();
 }

@@ -44,8 +44,8 @@ void Workspace::slideSemilandmarks(TdataList& data) {
     Report("@H......... Sliding semilandmarks .........");
     std::string used;
     for (const TSlider& s : Sliders)
-        used += Format("%s%d-%d-%d", used.empty() ? "" : ", ", s.before + 1, s.slide + 1,
-                       s.after + 1);
+        used +=
+            Format("%s%d-%d-%d", used.empty() ? "" : ", ", s.before + 1, s.slide + 1, s.after + 1);
     Report(Format("Sliders (before-slide-after): %s", used));
     Report(Format("Criterion: %s", SlideKindText(DataOpts.Slide)));
     std::vector<double> rows(size_t(n) * size_t(p * k));
@@ -55,11 +55,11 @@ void Workspace::slideSemilandmarks(TdataList& data) {
             rows[size_t(r * p * k + (i - 1) * k + 1)] = data[r].GetXY(i).y;
         }
     const int maxRounds = 20;
-    const int rounds = SlideSemilandmarks(rows, n, p, k, Sliders,
-                                          DataOpts.Slide == SlideKind::Procrustes
-                                              ? SlideCriterion::Procrustes
-                                              : SlideCriterion::BendingEnergy,
-                                          1e-7, maxRounds);
+    const int rounds =
+        SlideSemilandmarks(rows, n, p, k, Sliders,
+                           DataOpts.Slide == SlideKind::Procrustes ? SlideCriterion::Procrustes
+                                                                   : SlideCriterion::BendingEnergy,
+                           1e-7, maxRounds);
     for (int r = 0; r < n; ++r) {
         for (int i = 1; i <= p; ++i)
             data[r].PutXY(i, {rows[size_t(r * p * k + (i - 1) * k)],

@@ -128,7 +128,8 @@ std::vector<std::string> GroupMismatchLines(const TGroupKeyMatch& m, const TGrou
                             ClosestNameHint(freeKeys[n], freeNames));
     }
     if (!m.matchedTwice.empty()) {
-        lines.push_back(CountLine(m.matchedTwice.size(), "key", "keys", "matched by several specimens"));
+        lines.push_back(
+            CountLine(m.matchedTwice.size(), "key", "keys", "matched by several specimens"));
         for (size_t n = 0; n < std::min(kListed, m.matchedTwice.size()); ++n) {
             std::string numbers;
             for (size_t k : m.matchedTwice[n])

@@ -27,12 +27,12 @@ struct TSpecimenGroups {
 
 // How the table's keys met the specimens.
 struct TGroupKeyMatch {
-    bool byImage = false;                         // keys matched to image names, not IDs
-    std::vector<int> rowOf;                       // per specimen: its row, -1 none
-    std::vector<size_t> specimensWithoutRow;      // specimen indexes
-    std::vector<size_t> rowsWithoutSpecimen;      // row indexes
+    bool byImage = false;                          // keys matched to image names, not IDs
+    std::vector<int> rowOf;                        // per specimen: its row, -1 none
+    std::vector<size_t> specimensWithoutRow;       // specimen indexes
+    std::vector<size_t> rowsWithoutSpecimen;       // row indexes
     std::vector<std::vector<size_t>> matchedTwice; // specimens sharing one key, per such key
-    std::vector<std::string> specimenNames;       // the names compared with the keys
+    std::vector<std::string> specimenNames;        // the names compared with the keys
 };
 
 // The image name without its folder and extension: "C:\img\IMG_3526.JPG" -> "IMG_3526".

@@ -191,7 +191,7 @@ public:
     std::unique_ptr<TdataList> GroupMeans;
     std::unique_ptr<Tmatrix> SpecimenWeightMatrix;
     std::vector<double> GroupDistances;
-    std::string GroupLabel; // "Groups: species (123 groups)", empty without groups
+    std::string GroupLabel;       // "Groups: species (123 groups)", empty without groups
     std::vector<TSlider> Sliders; // 0-based points
     std::string SlidersFileName;
     std::unique_ptr<TStringList> TranslateLabels;

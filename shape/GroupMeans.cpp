@@ -8,8 +8,8 @@
 namespace {
 void CheckGroups(size_t nRows, const std::vector<int>& groupOf, int nGroups) {
     if (groupOf.size() != nRows)
-        throw ElmkException(Format("Group means: %d rows but %d group numbers", int(nRows),
-                                   int(groupOf.size())));
+        throw ElmkException(
+            Format("Group means: %d rows but %d group numbers", int(nRows), int(groupOf.size())));
     for (size_t r = 0; r < nRows; ++r)
         if (groupOf[r] < 0 || groupOf[r] >= nGroups)
             throw ElmkException(Format("Group means: row %d has no group", int(r + 1)));

@@ -56,6 +56,7 @@ void EstimateMissingPoints(std::vector<double>& rows, const std::vector<char>& m
         std::vector<int> present, absent;
         for (int i = 0; i < p; ++i)
             (missing[size_t(r * p + i)] ? absent : present).push_back(i);
-        if (!absent.empty()) EstimateOne(rows.data() + size_t(r) * size_t(p * k), mean, present, absent, k);
+        if (!absent.empty())
+            EstimateOne(rows.data() + size_t(r) * size_t(p * k), mean, present, absent, k);
     }
 }

@@ -33,8 +33,8 @@ std::vector<double> Tangents(const std::vector<double>& Y, int k,
 }
 
 // Slide amounts that minimise the bending energy: t = -(U'BU)^-1 U'BY.
-std::vector<double> BendingSlides(const std::vector<double>& Y, const std::vector<double>& B,
-                                  int p, int k, const std::vector<TSlider>& s,
+std::vector<double> BendingSlides(const std::vector<double>& Y, const std::vector<double>& B, int p,
+                                  int k, const std::vector<TSlider>& s,
                                   const std::vector<double>& u) {
     const size_t m = s.size(), K = size_t(k), P = size_t(p);
     std::vector<double> M(m * m, 0.0), g(m, 0.0);

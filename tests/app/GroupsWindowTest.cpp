@@ -42,8 +42,7 @@ private slots:
         g.press("OpenGroupsMenu", example("species.csv"));
         QVERIFY2(g.dialogs->messages.isEmpty(), qPrintable(g.dialogs->messages.join("\n")));
         QCOMPARE(g.dialogs->columnLists.value(0), QStringList({"image", "genus", "species"}));
-        QCOMPARE(g.dialogs->questions.last(),
-                 QString("Leave out the 1 specimen without a group?"));
+        QCOMPARE(g.dialogs->questions.last(), QString("Leave out the 1 specimen without a group?"));
         QCOMPARE(label(g, "GroupLabel"), QString("Groups: species (9 groups)"));
         QVERIFY(g.action("ClearGroupsMenu")->isEnabled());
 
@@ -52,8 +51,8 @@ private slots:
         QVERIFY2(g.dialogs->messages.isEmpty(), qPrintable(g.dialogs->messages.join("\n")));
         QVERIFY(g.dialogs->questions.contains("Leave out the 1 group that is not in the tree?"));
         QCOMPARE(label(g, "GroupLabel"), QString("Groups: species (8 groups)"));
-        QVERIFY(g.reportLines().contains(
-            "Left out 1 group that is not in the tree: 'Ophis incerta'"));
+        QVERIFY(
+            g.reportLines().contains("Left out 1 group that is not in the tree: 'Ophis incerta'"));
 
         g.dialogs->choices << 0; // bending energy
         g.press("SemilandmarksMenu", example("sliders.csv"));

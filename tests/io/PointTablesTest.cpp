@@ -91,8 +91,9 @@ TEST(PointList, RangesAndTheirText) {
 }
 
 TEST(SliderTable, RowsWithOrWithoutHeader) {
-    for (const std::string text : {"before,slide,after\n1,4,5\n4,5,6\n", "1 4 5\r\n4\t5\t6\r\n",
-                                   "\xEF\xBB\xBF\"before\";\"slide\";\"after\"\n1;4;5\n\n4;5;6\n"}) {
+    for (const std::string text :
+         {"before,slide,after\n1,4,5\n4,5,6\n", "1 4 5\r\n4\t5\t6\r\n",
+          "\xEF\xBB\xBF\"before\";\"slide\";\"after\"\n1;4;5\n\n4;5;6\n"}) {
         auto f = Text(text);
         const std::vector<TSliderRow> rows = ReadSliderTable(f);
         ASSERT_EQ(rows.size(), 2u) << text;

@@ -1,10 +1,10 @@
 // Specimens grouped into OTUs by a group table: matching the keys, the specimens left out, the
 // group means and their weight rows, and the OTUs left out because the tree lacks them.
+#include "TestSupport.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
 #include "session/Workspace.h"
 #include "shape/PartialWarps.h"
-#include "TestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@ std::string SevenSpecimens() {
             text += std::to_string(2 * base[i][0] + dx + s) + " " +
                     std::to_string(2 * base[i][1] + dy - s) + "\n";
         }
-        text += "IMAGE=photos/IMG_" + std::to_string(s) + ".JPG\nID=" + std::to_string(100 + s) +
-                "\n";
+        text +=
+            "IMAGE=photos/IMG_" + std::to_string(s) + ".JPG\nID=" + std::to_string(100 + s) + "\n";
     }
     return text;
 }
@@ -79,8 +79,8 @@ TEST_F(GroupsTest, SpecimensWithoutAGroupStopTheCommandUnlessLeftOut) {
     EXPECT_EQ(ws.nOTUs, 7);
     EXPECT_EQ(ws.GroupLabel, "");
     // A refused table changes nothing, and nothing in the report describes it as read.
-    EXPECT_EQ(report, (std::vector<std::string>{"@H......... Groups .........",
-                                                "Group table: " + table}));
+    EXPECT_EQ(report,
+              (std::vector<std::string>{"@H......... Groups .........", "Group table: " + table}));
     EXPECT_TRUE(told.empty());
 
     report.clear();
@@ -158,7 +158,6 @@ TEST_F(GroupsTest, GroupMeansAndTheirWeightRows) {
     }
     EXPECT_GT(ws.GroupDistances[0], 0);
     EXPECT_EQ(ws.GroupDistances[4], 0); // C and E have one specimen each
-
 }
 
 // Scores are linear in the aligned coordinates: the mean of a group's rows is the row of its
@@ -166,7 +165,8 @@ TEST_F(GroupsTest, GroupMeansAndTheirWeightRows) {
 // (Bookstein's), the same uniform scores. The complement's fields come from the whole sample.
 TEST_F(GroupsTest, WeightRowsOfTheGroupsAreTheScoresOfTheirMeans) {
     ws.openGroups(table, {"", "", true});
-    for (UniformMethodKind method : {UniformMethodKind::Bookstein96, UniformMethodKind::Complement}) {
+    for (UniformMethodKind method :
+         {UniformMethodKind::Bookstein96, UniformMethodKind::Complement}) {
         ws.Options.setUniformMethod(method);
         ws.consensus();
         ASSERT_TRUE(ws.GroupMeans && ws.WeightMatrix);
@@ -205,9 +205,9 @@ TEST_F(GroupsTest, GroupsWithoutATipAreLeftOutWhenAskedAndNamed) {
     ws.openAdditiveTree(tree);
     EXPECT_EQ(questions, (std::vector<std::string>{"Leave out the 1 group that is not in the tree?",
                                                    "Drop the 1 tip without data from the tree?"}));
-    EXPECT_NE(std::find(report.begin(), report.end(),
-                        "Left out 1 group that is not in the tree: 'C'"),
-              report.end());
+    EXPECT_NE(
+        std::find(report.begin(), report.end(), "Left out 1 group that is not in the tree: 'C'"),
+        report.end());
     EXPECT_EQ(*ws.OTULabels, (std::vector<std::string>{"B", "A", "E"}));
     EXPECT_EQ(ws.nSpecimens, 5);
     EXPECT_EQ(ws.nTreeOTUs, 3);

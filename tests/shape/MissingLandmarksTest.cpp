@@ -1,7 +1,7 @@
 // Missing points estimated by the thin-plate spline from the mean of the complete
 // configurations: exact when the configuration is an affine image of that mean.
-#include "core/ElmkException.h"
 #include "shape/MissingLandmarks.h"
+#include "core/ElmkException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Sliding semilandmarks: hand-worked slides, the minimum of the bending energy against a scan of
 // the energy computed by the spline coefficients, and the properties of a whole run.
+#include "shape/Semilandmarks.h"
 #include "core/Specimen.h"
 #include "shape/ConfigFit.h"
-#include "shape/Semilandmarks.h"
 #include "shape/SplineK.h"
 #include "shape/ThinPlateSpline.h"
 
@@ -43,7 +43,8 @@ double DistanceToPolyline(const double* x, const std::vector<double>& P,
         const double ax = P[size_t(2 * chain[s])], ay = P[size_t(2 * chain[s] + 1)];
         const double bx = P[size_t(2 * chain[s + 1])], by = P[size_t(2 * chain[s + 1] + 1)];
         const double l2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
-        const double t = std::clamp(((x[0] - ax) * (bx - ax) + (x[1] - ay) * (by - ay)) / l2, 0.0, 1.0);
+        const double t =
+            std::clamp(((x[0] - ax) * (bx - ax) + (x[1] - ay) * (by - ay)) / l2, 0.0, 1.0);
         best = std::min(best, std::hypot(x[0] - ax - t * (bx - ax), x[1] - ay - t * (by - ay)));
     }
     return best;
@@ -181,9 +182,11 @@ TEST_F(SlideRun, AWholeRunLowersEachSpecimensEnergyAgainstItsConsensus) {
         for (int r = 0; r < kSpecimens; ++r) {
             const std::vector<double> y0 = specimen(rows, r), y1 = specimen(slid, r);
             sumBefore += BendingEnergy(y0, BendingEnergyMatrix(before, kPoints, 2), kPoints, 2) /
-                         SquaredDifference(FitOnto(before, y0, kPoints, 2), std::vector<double>(y0.size(), 0.0));
+                         SquaredDifference(FitOnto(before, y0, kPoints, 2),
+                                           std::vector<double>(y0.size(), 0.0));
             sumAfter += BendingEnergy(y1, BendingEnergyMatrix(after, kPoints, 2), kPoints, 2) /
-                        SquaredDifference(FitOnto(after, y1, kPoints, 2), std::vector<double>(y1.size(), 0.0));
+                        SquaredDifference(FitOnto(after, y1, kPoints, 2),
+                                          std::vector<double>(y1.size(), 0.0));
             distBefore += SquaredDifference(FitOnto(before, y0, kPoints, 2), y0);
             distAfter += SquaredDifference(FitOnto(after, y1, kPoints, 2), y1);
             for (int j : {0, 9, 10, 11, 12})
