@@ -1,8 +1,10 @@
 // The main window's commands of groups of specimens and of the points used.
 #include "app/FileDialogs.h"
 #include "app/MainWindow.h"
+#include "core/ElmkException.h"
 #include "core/TextReader.h"
 #include "io/DelimitedTable.h"
+#include "io/FileMessages.h"
 #include "session/Workspace.h"
 
 namespace {
@@ -18,8 +20,13 @@ std::string Std(const QString& s) {
 void TArbolinF::OpenGroupsMenuClick() {
     const QString path = askOpen("Open groups", GroupFilter, true);
     if (path.isEmpty()) return;
-    TextReader f(Std(path));
-    const TDelimitedTable table = ReadDelimitedTable(f);
+    TDelimitedTable table;
+    try {
+        TextReader f(Std(path));
+        table = ReadDelimitedTable(f);
+    } catch (const ElmkException& e) {
+        throw ElmkException(NamedMessage(Std(path), e.what()));
+    }
     QStringList columns;
     for (const std::string& c : table.header)
         columns << QString::fromStdString(c);
