@@ -32,12 +32,12 @@ void TArbolinF::OpenGroupsMenuClick() {
         columns << QString::fromStdString(c);
     int key = 0, group = columns.size() > 1 ? 1 : 0;
     if (!dialogs_->chooseGroupColumns(this, columns, key, group)) return;
-    closeTreePlots();
+    // The windows showing the OTUs before the grouping redraw or close when the workspace
+    // announces the change; a refused table changes nothing.
     ws_->openGroups(Std(path), {table.header[size_t(key)], table.header[size_t(group)], false});
 }
 
 void TArbolinF::ClearGroupsMenuClick() {
-    closeTreePlots();
     ws_->clearGroups();
 }
 
@@ -73,12 +73,15 @@ void TArbolinF::SemilandmarksMenuClick() {
     const QStringList criteria = {"bending energy", "Procrustes distance", "none"};
     const int k = dialogs_->chooseItem(this, "Semilandmarks", "Sliding minimises:", criteria);
     if (k < 0) return;
-    ws_->DataOpts.Slide = static_cast<SlideKind>(k);
-    if (ws_->DataOpts.Slide == SlideKind::None) {
+    const auto criterion = static_cast<SlideKind>(k);
+    if (criterion == SlideKind::None) {
+        ws_->DataOpts.Slide = criterion;
         ws_->clearSliders();
         return;
     }
+    // The criterion goes with the table: a cancelled or refused table changes neither.
     const QString path = askOpen("Open sliders (before, slide, after)", SliderFilter, true);
     if (path.isEmpty()) return;
     ws_->openSliders(Std(path));
+    ws_->DataOpts.Slide = criterion;
 }
