@@ -36,6 +36,27 @@ private slots:
         QCOMPARE(g.window->workspace().nLM, 22);
         QVERIFY(!g.action("ClearGroupsMenu")->isEnabled());
 
+        // A cancelled choice of columns, and a table refused because a specimen has no group
+        // and is not to be left out, change nothing and report nothing of the table as read.
+        const int linesBefore = int(g.reportLines().size());
+        g.dialogs->columnChoices << qMakePair(-1, -1);
+        g.press("OpenGroupsMenu", example("species.csv"));
+        QVERIFY(g.dialogs->messages.isEmpty());
+        QCOMPARE(int(g.reportLines().size()), linesBefore);
+        g.dialogs->columnChoices << qMakePair(0, 2);
+        g.dialogs->replies << false;
+        g.press("OpenGroupsMenu", example("species.csv"));
+        QCOMPARE(g.dialogs->messages.size(), 1);
+        QVERIFY2(g.dialogs->messages[0].startsWith("1 specimen without a group: leave it out, or "
+                                                   "give it a group in the table\n"),
+                 qPrintable(g.dialogs->messages[0]));
+        g.dialogs->messages.clear();
+        QCOMPARE(label(g, "GroupLabel"), QString());
+        QVERIFY(!g.action("ClearGroupsMenu")->isEnabled());
+        QCOMPARE(g.window->workspace().nOTUs, 27);
+        for (const QString& l : g.reportLines())
+            QVERIFY2(!l.startsWith("Key column"), qPrintable(l));
+
         // The table has three columns: image, genus, species; the species are the third.
         g.dialogs->columnChoices << qMakePair(0, 2);
         g.dialogs->replies << true; // leave out the specimen without a group

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
+#include "session/Morphospace.h"
 #include "session/Workspace.h"
 #include "shape/PartialWarps.h"
 
@@ -216,14 +217,34 @@ TEST_F(GroupsTest, GroupsWithoutATipAreLeftOutWhenAskedAndNamed) {
     ws.fit();
     EXPECT_EQ(ws.WeightMatrix->nRows(), 3);
     EXPECT_TRUE(ws.HTUWeightMatrix);
+    // The statistics on the tree and the morphospace take the OTUs' shapes: the group means
+    // (a mean of A's two aligned specimens, computed here), not the specimens.
+    ASSERT_TRUE(ws.Statistics);
+    ASSERT_EQ(ws.Statistics->tips.nTips, 3);
+    for (int i = 1; i <= 5; ++i)
+        for (int d = 1; d <= 2; ++d) {
+            const double meanA =
+                ((*ws.AlignedList)[1].getXY3(i, d) + (*ws.AlignedList)[2].getXY3(i, d)) / 2;
+            EXPECT_NEAR(ws.Statistics->tips.row(1)[(i - 1) * 2 + d - 1], meanA, 1e-14);
+        }
+    const Morphospace m = ComputeMorphospace(ws, PcaMethod::Ols);
+    EXPECT_EQ(m.nOTUs(), 3);
+    EXPECT_EQ(m.otuLabels, (std::vector<std::string>{"B", "A", "E"}));
 }
 
 TEST_F(GroupsTest, ARefusedTreeGivesBackTheOtusItLeftOut) {
     ws.openGroups(table, {"", "", true});
     const std::string tree = dir.file("tree.nwk");
     WriteWholeFile(tree, "((A:1,B:1):1,(E:1,D:1):1);"); // D stays without data: refused
+    std::vector<unsigned> told;
+    ws.Observers.add([&told](unsigned changes) { told.push_back(changes); });
+    report.clear();
     EXPECT_THROW(ws.openAdditiveTree(tree, {"", false, true}), ElmkException);
     EXPECT_EQ(*ws.OTULabels, (std::vector<std::string>{"B", "A", "C", "E"}));
     EXPECT_EQ(ws.nSpecimens, 6);
     EXPECT_EQ(ws.nOTUs, 4);
+    EXPECT_EQ(ws.GroupLabel, "Groups: species (4 groups)");
+    EXPECT_TRUE(told.empty());
+    for (const std::string& line : report)
+        EXPECT_EQ(line.rfind("Left out", 0), std::string::npos) << line;
 }
