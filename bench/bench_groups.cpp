@@ -28,7 +28,6 @@ void GroupsConsensusMeans(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Workspace ws([](const std::string&) {});
-        ws.beginOpenData();
         ws.openData(data);
         state.ResumeTiming();
         ws.openGroups(table);
@@ -53,7 +52,6 @@ void SlidingWholeRun(benchmark::State& state) {
     const std::string sliders = Folder().write("sliders.csv", Sliders());
     for (auto _ : state) {
         Workspace ws([](const std::string&) {});
-        ws.beginOpenData();
         ws.openData(data);
         ws.openSliders(sliders);
         ws.consensus();
