@@ -107,6 +107,16 @@ const char* SlideKindText(SlideKind k) {
     return "none";
 }
 
+void PrepareReference(std::unique_ptr<TSpecimen>& reference, const DataOptions& options,
+                      const AddProc& report) {
+    if (!reference) return;
+    TdataList one;
+    one.Add(std::move(reference));
+    UseCurves(one, options.Curves, report);
+    KeepPoints(one, options.KeepLandmarks, report);
+    one[0].CopyTo(reference);
+}
+
 void PrepareData(TdataList& data, const DataOptions& options, const AddProc& report) {
     if (data.empty()) return;
     UseCurves(data, options.Curves, report);

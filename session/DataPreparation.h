@@ -8,3 +8,8 @@
 // did. Raises ElmkException when the curves differ between specimens, the list of points is
 // bad, or missing landmarks cannot be estimated.
 void PrepareData(TdataList& data, const DataOptions& options, const AddProc& report);
+// Makes a reference configuration's points as the data's: its curves appended (or left out)
+// and the points chosen kept, so that it has the data's points in their order. Nothing is
+// estimated: a reference is one configuration.
+void PrepareReference(std::unique_ptr<TSpecimen>& reference, const DataOptions& options,
+                      const AddProc& report);

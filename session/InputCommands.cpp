@@ -125,8 +125,19 @@ void Workspace::openReference(const std::string& path) {
     Report("@HReference file: " + path);
     TLoadedReference r = NamingFile(path, [&] { return LoadReferenceFile(path); });
     if (!r.ok) throw ElmkException(r.message);
+    // The reference's points are made as the data's (curves, points kept); the lines saying so
+    // go to the report once it is kept.
+    std::vector<std::string> pointLines;
+    NamingFile(path, [&] {
+        PrepareReference(r.RefSpecimen, DataOpts,
+                         [&pointLines](const std::string& l) { pointLines.push_back(l); });
+        return true;
+    });
+    r.nLM = r.RefSpecimen->nLM();
     freeReference();
     Commands.apply(SessionEvent::OpenReferenceChosen, Facts());
+    for (const std::string& line : pointLines)
+        Report(line);
     RefFileName = path;
     RefSpecimen = std::move(r.RefSpecimen);
     nLM = r.nLM;
