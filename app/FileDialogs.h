@@ -46,6 +46,13 @@ public:
     // The test of phylogenetic signal: the number of permutations (shown first) and the seed
     // (a random one offered); false when cancelled.
     virtual bool signalTest(QWidget* parent, int& permutations, std::uint64_t& seed);
+    // The key and group columns of a group table (indexes into `columns`, preselected on
+    // entry); false when cancelled.
+    virtual bool chooseGroupColumns(QWidget* parent, const QStringList& columns, int& key,
+                                    int& group);
+    // A line of text, starting from `text`; false when cancelled.
+    virtual bool askText(QWidget* parent, const QString& caption, const QString& label,
+                         QString& text);
 };
 
 // Qt's own dialogs and the desktop's default handlers.

@@ -190,6 +190,8 @@ void TArbolinF::refresh() {
     treeLabel_->setText(QString::fromStdString(ws_->TreeLabel));
     treeLabel_->setToolTip(QString::fromStdString(ws_->TreeFileName));
     linkLabel_->setText(QString::fromStdString(ws_->LinkLabel));
+    groupLabel_->setText(QString::fromStdString(ws_->GroupLabel));
+    clearGroups_->setEnabled(ws_->hasGroups());
     inputGroup_->setTitle(QString::fromStdString(ws_->InputCaption));
     weightedAverage_->setChecked(ws_->Options.WeightedAverage);
     detailedListing_->setChecked(ws_->Options.DetailedListing);

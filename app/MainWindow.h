@@ -111,6 +111,13 @@ public:
     void OpenHtuImagesMenuClick();
     void ClearHtuFileMenuClick();
     void OpenLinkMenuClick();
+    void OpenGroupsMenuClick();
+    void ClearGroupsMenuClick();
+    void CurvesUseMenuClick();
+    void CurvesIgnoreMenuClick();
+    void LandmarksUsedMenuClick();
+    void MissingLandmarksMenuClick();
+    void SemilandmarksMenuClick();
     void ViewReportMenuClick();
     void ConsensusMenuClick();
     void FitMenuClick();
@@ -153,6 +160,7 @@ public:
 
 private:
     void setUniform(int method, QAction* checked);
+    void buildPointsMenu(QMenu* options);
     void loadPlotOptions();
     TPlotContext plotContext();
     // The visualization windows of the tree plot and of the additive-tree plot: the one place
@@ -183,6 +191,10 @@ private:
     QLabel* refLabel_ = nullptr;
     QLabel* treeLabel_ = nullptr;
     QLabel* linkLabel_ = nullptr;
+    QLabel* groupLabel_ = nullptr;
+    QAction* clearGroups_ = nullptr;
+    QAction* curvesUse_ = nullptr;
+    QAction* curvesIgnore_ = nullptr;
     QProgressBar* gauge_ = nullptr;
     QAction* decimalPoint_ = nullptr;
     QAction* decimalComma_ = nullptr;

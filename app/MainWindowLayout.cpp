@@ -83,6 +83,8 @@ QGroupBox* TArbolinF::buildInputGroup() {
     linkLabel_ = new QLabel;
     linkLabel_->setObjectName("LinkLabel");
     g->addWidget(linkLabel_, 4, 0, 1, 3);
+    groupLabel_ = FileLabel("GroupLabel");
+    g->addWidget(groupLabel_, 5, 0, 1, 3);
     g->setColumnStretch(2, 1);
     return inputGroup_;
 }
@@ -154,6 +156,8 @@ void TArbolinF::buildFileMenu() {
     bind(C::OpenHtuImages, item(m, "OpenHtuImagesMenu", "Open HTU images file...",
                                 &TArbolinF::OpenHtuImagesMenuClick));
     item(m, "OpenLinkMenu", "Open link file ...", &TArbolinF::OpenLinkMenuClick);
+    item(m, "OpenGroupsMenu", "Open groups...", &TArbolinF::OpenGroupsMenuClick);
+    clearGroups_ = item(m, "ClearGroupsMenu", "Clear groups", &TArbolinF::ClearGroupsMenuClick);
     m->addSeparator();
     item(m, "ViewReportMenu", "View report...", &TArbolinF::ViewReportMenuClick);
     m->addSeparator();
@@ -263,6 +267,7 @@ void TArbolinF::buildOptionsMenu() {
     Radio(this, {orthogonal_, stereographic_});
     bind(C::ProjectionOrthogonal, orthogonal_);
     bind(C::ProjectionStereographic, stereographic_);
+    buildPointsMenu(m);
     m->addSeparator();
     item(m, "WindowStylesMenu", "Windows styles ...", &TArbolinF::WindowStylesMenuClick);
 }
@@ -273,4 +278,18 @@ void TArbolinF::buildHelpMenu() {
     item(m, "WebSiteMenu", "Halvik www site", &TArbolinF::WebSiteMenuClick);
     m->addSeparator();
     item(m, "AboutMenu", "About...", &TArbolinF::AboutMenuClick);
+}
+
+// The points of the data: curves, the points kept, missing landmarks, sliding.
+void TArbolinF::buildPointsMenu(QMenu* m) {
+    m->addSeparator();
+    QMenu* curves = m->addMenu("tpsDig curves");
+    curves->setObjectName("CurvesMenu");
+    curvesUse_ = item(curves, "CurvesUseMenu", "Semilandmarks", &TArbolinF::CurvesUseMenuClick);
+    curvesIgnore_ = item(curves, "CurvesIgnoreMenu", "Ignore", &TArbolinF::CurvesIgnoreMenuClick);
+    Radio(this, {curvesUse_, curvesIgnore_});
+    curvesUse_->setChecked(true);
+    item(m, "LandmarksUsedMenu", "Landmarks used...", &TArbolinF::LandmarksUsedMenuClick);
+    item(m, "MissingLandmarksMenu", "Missing landmarks...", &TArbolinF::MissingLandmarksMenuClick);
+    item(m, "SemilandmarksMenu", "Semilandmarks...", &TArbolinF::SemilandmarksMenuClick);
 }

@@ -20,12 +20,32 @@ Input files:
                         Newick tree whose tips are all equally far from the root
   --additive FILE       additive tree with branch lengths (Nexus or Newick file)
   --htu-images FILE     configurations of the internal nodes (.lmk, .tps or .vnx)
+  --groups FILE         group table (CSV or tab-separated, with a header row): the
+                        specimens of each group (species) become one OTU, their mean shape
+  --key-column NAME     its column matched to the specimens' IDs, or else to their image
+                        names without folder and extension (default the first column)
+  --group-column NAME   its column of groups (needed when the table has over two columns)
+  --drop-ungrouped      leave out the specimens without a group (named in the report)
+
+Points (the curves of a landmark file, CURVES= and POINTS=, are semilandmarks appended after
+the fixed landmarks, curve by curve):
+  --curves use|ignore   take the curve points as semilandmarks (default) or leave them out
+  --keep-landmarks LIST the points kept, in that order, numbered as read, curve points
+                        included (e.g. 1-9,15-28,31-44)
+  --missing VALUE       a landmark whose coordinates are both VALUE (e.g. -99), or NA, is
+                        missing: estimated by the thin-plate spline from the mean of the
+                        complete specimens; without it negative numbers are coordinates
+  --sliders FILE        sliding semilandmarks: rows before,slide,after of point numbers
+                        (after --keep-landmarks), with or without a header row
+  --slide bending|procrustes|none
+                        what sliding minimises (default bending: the bending energy)
 
 Tree files: the tips are OTU numbers (tip k is specimen k of the data) or names matched to
 the specimens' IDs (exactly, else ignoring case and taking '_' for a blank); a mismatch ends
 the run with a list of what does not match.
   --tree N|NAME         the tree to use when the file holds several (default the first)
   --prune-tree          drop the tips that have no specimen in the data
+  --prune-data          leave out the specimens (or groups) that are not in the tree
 
 Options:
   --uniform none|bookstein|complement|regression
@@ -99,6 +119,9 @@ Files written into DIR:
   aligned.lmk           the aligned specimens
   weights.vnx           partial-warp and uniform scores of the specimens
   uniform.vnx           the two uniform scores (unless --uniform none)
+  with --groups:        groups.csv (specimen, group, Procrustes distance to the group
+                        mean) and group-means.lmk; weights.vnx and the tree results then
+                        have one row per group
   after a fit:          weights-all.vnx (specimens and internal nodes), htu-weights.vnx,
                         htus.lmk (estimated shapes of the internal nodes), tree.nwk (the
                         fitted tree as Newick, tips named as the specimens, internal nodes
@@ -209,16 +232,27 @@ std::uint64_t Seed(const std::string& value) {
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     BatchOptions o;
-    std::map<std::string, std::string*> files = {
-        {"--data", &o.data},         {"--reference", &o.reference},
-        {"--links", &o.links},       {"--ultrametric", &o.ultrametric},
-        {"--additive", &o.additive}, {"--htu-images", &o.htuImages},
-        {"--out", &o.outDir},        {"--tree", &o.tree}};
+    std::map<std::string, std::string*> files = {{"--data", &o.data},
+                                                 {"--reference", &o.reference},
+                                                 {"--links", &o.links},
+                                                 {"--ultrametric", &o.ultrametric},
+                                                 {"--additive", &o.additive},
+                                                 {"--htu-images", &o.htuImages},
+                                                 {"--out", &o.outDir},
+                                                 {"--tree", &o.tree},
+                                                 {"--groups", &o.groups},
+                                                 {"--group-column", &o.groupColumn},
+                                                 {"--key-column", &o.keyColumn},
+                                                 {"--missing", &o.missing},
+                                                 {"--keep-landmarks", &o.keepLandmarks},
+                                                 {"--sliders", &o.sliders}};
     std::map<std::string, bool*> flags = {{"--pca-align", &o.pcaAlign},
                                           {"--flip180", &o.flip180},
                                           {"--unweighted", &o.unweighted},
                                           {"--detailed", &o.detailed},
                                           {"--prune-tree", &o.pruneTree},
+                                          {"--prune-data", &o.pruneData},
+                                          {"--drop-ungrouped", &o.dropUngrouped},
                                           {"--matrices", &o.matrices},
                                           {"--node-numbers", &o.figures.nodeNumbers},
                                           {"--quiet", &o.quiet},
@@ -240,7 +274,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
                      a == "--decimal" || a == "--shape-at" || a == "--sequence" || a == "--start" ||
                      a == "--format" || a == "--pca" || a == "--pcs" || a == "--signal" ||
-                     a == "--seed" || IsFigureOption(a);
+                     a == "--seed" || a == "--curves" || a == "--slide" || IsFigureOption(a);
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
@@ -275,6 +309,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             o.signal = Permutations(value);
         else if (a == "--seed")
             o.seed = Seed(value);
+        else if (a == "--curves")
+            o.ignoreCurves = Choice(a, value, {{"use", 0}, {"ignore", 1}}) == 1;
+        else if (a == "--slide")
+            o.slide = Choice(a, value, {{"bending", 0}, {"procrustes", 1}, {"none", 2}});
         else if (value == "." || value == ",")
             o.decimal = value[0];
         else
@@ -302,6 +340,11 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if ((o.signal > 0 || o.seed) && o.additive.empty())
         throw std::invalid_argument("--signal and --seed need an additive tree (--additive)");
     if (o.seed && o.signal == 0) throw std::invalid_argument("--seed needs --signal N");
+    if (o.pruneData && o.ultrametric.empty() && o.additive.empty())
+        throw std::invalid_argument("--prune-data needs a tree (--ultrametric or --additive)");
+    if ((!o.groupColumn.empty() || !o.keyColumn.empty() || o.dropUngrouped) && o.groups.empty())
+        throw std::invalid_argument("--key-column, --group-column and --drop-ungrouped need a "
+                                    "group table (--groups)");
     if (!o.htuImages.empty() && o.additive.empty())
         throw std::invalid_argument("--htu-images needs an additive tree (--additive)");
     return o;

@@ -15,14 +15,22 @@ struct BatchOptions {
     std::string additive;
     std::string htuImages;
     std::string outDir;
-    std::vector<std::string> shapeAt;        // points of the tree, in order
-    std::string pca;                         // "ols" or "phylo": the PCA of the shapes
-    int pcX = 1, pcY = 2;                    // the components of the morphospace figure
-    std::vector<std::string> pcShapeAt;      // "X,Y" of every --shape-at pc:X,Y, in order
-    std::string sequence;                    // FROM,TO
-    std::string start;                       // the starting form's node on an additive tree
-    std::string tree;                        // which tree of a tree file: number or name
-    bool pruneTree = false;                  // drop the tree's tips without a specimen
+    std::vector<std::string> shapeAt;           // points of the tree, in order
+    std::string pca;                            // "ols" or "phylo": the PCA of the shapes
+    int pcX = 1, pcY = 2;                       // the components of the morphospace figure
+    std::vector<std::string> pcShapeAt;         // "X,Y" of every --shape-at pc:X,Y, in order
+    std::string sequence;                       // FROM,TO
+    std::string start;                          // the starting form's node on an additive tree
+    std::string tree;                           // which tree of a tree file: number or name
+    bool pruneTree = false;                     // drop the tree's tips without a specimen
+    bool pruneData = false;                     // leave out the OTUs without a tip
+    std::string groups, groupColumn, keyColumn; // group table of the specimens
+    bool dropUngrouped = false;
+    std::string missing;                     // value marking missing landmarks; empty: none
+    bool ignoreCurves = false;               // --curves ignore
+    std::string keepLandmarks;               // "1-9,15-28"
+    std::string sliders;                     // table of sliding semilandmarks
+    int slide = 0;                           // 0 bending energy, 1 Procrustes distance, 2 none
     std::vector<std::string> formats{"vnx"}; // formats of the matrix results: vnx, csv
     int uniform = 3;                         // 0 none, 2 bookstein, 3 complement, 4 regression
     int scale = 1;                           // 0 cos(rho), 1 unit centroid size

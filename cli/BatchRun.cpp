@@ -86,6 +86,13 @@ void ApplyOptions(const BatchOptions& o, AnalysisOptions& opt) {
     opt.ProjectionMethod = static_cast<ProjectionMethodKind>(o.projection);
 }
 
+void ApplyDataOptions(const BatchOptions& o, DataOptions& d) {
+    d.Curves = o.ignoreCurves ? CurvesUse::Ignore : CurvesUse::Semilandmarks;
+    d.KeepLandmarks = o.keepLandmarks;
+    d.Missing = o.missing;
+    d.Slide = static_cast<SlideKind>(o.slide);
+}
+
 class BatchRun {
 public:
     BatchRun(const BatchOptions& o, std::ostream& out, std::ostream& err)
@@ -106,6 +113,7 @@ private:
             fs::create_directories(o_.outDir);
             figures_ = std::make_unique<BatchFigures>(o_.figures);
             ApplyOptions(o_, ws_.Options);
+            ApplyDataOptions(o_, ws_.DataOpts);
             openInputs();
             reportIdleOptions();
             analyse();
@@ -152,6 +160,15 @@ private:
         ws_.openData(o_.data);
         checkPrecondition();
         if (!ws_.DataList) throw ElmkException("No landmark data could be read from " + o_.data);
+        if (!o_.sliders.empty()) {
+            note("Reading sliders " + o_.sliders);
+            ws_.openSliders(o_.sliders);
+        }
+        if (!o_.groups.empty()) {
+            note("Reading groups " + o_.groups);
+            ws_.openGroups(o_.groups, {o_.keyColumn, o_.groupColumn, o_.dropUngrouped});
+            checkPrecondition();
+        }
         if (!o_.reference.empty()) {
             note("Reading reference " + o_.reference);
             ws_.openReference(o_.reference);
@@ -164,13 +181,13 @@ private:
         }
         if (!o_.ultrametric.empty()) {
             note("Reading ultrametric tree " + o_.ultrametric);
-            ws_.openUltrametricTree(o_.ultrametric, {o_.tree, o_.pruneTree});
+            ws_.openUltrametricTree(o_.ultrametric, {o_.tree, o_.pruneTree, o_.pruneData});
             checkPrecondition();
             if (!ws_.TreeMx) throw ElmkException("No tree could be read from " + o_.ultrametric);
         }
         if (!o_.additive.empty()) {
             note("Reading additive tree " + o_.additive);
-            ws_.openAdditiveTree(o_.additive, {o_.tree, o_.pruneTree});
+            ws_.openAdditiveTree(o_.additive, {o_.tree, o_.pruneTree, o_.pruneData});
             checkPrecondition();
             if (!ws_.hasAdditiveTree())
                 throw ElmkException("No tree could be read from " + o_.additive);
@@ -243,6 +260,8 @@ private:
         save("aligned.lmk", &Workspace::saveAligned);
         saveMatrix("weights", &Workspace::saveOtuWeightMatrix);
         saveMatrix("uniform", &Workspace::saveUniformMatrix); // only with uniform scores
+        save("groups.csv", &Workspace::saveGroups); // only with groups
+        save("group-means.lmk", &Workspace::saveGroupMeans);
         if (figures_->wanted()) figures_->writeConsensus(ws_, o_.outDir, wroteFigure());
         if (o_.ultrametric.empty() && o_.additive.empty()) return principalComponents();
         fit();

@@ -7,16 +7,54 @@
 #include "io/LmkReader.h"
 #include "io/VnxLandmarks.h"
 
+#include <algorithm>
+
 namespace {
 
 void CheckExtension(const std::string& ext, const std::string& message) {
     if (!IsLmkExt(ext) && ext != ".VNX") throw ElmkException(message + ext);
 }
 
+// A coordinate line with the word NA for a missing coordinate: NA becomes `value`.
+void ReplaceNA(std::string& line, const std::string& value) {
+    std::string out;
+    bool any = false;
+    size_t pos = 0;
+    while (pos < line.size()) {
+        const size_t b = line.find_first_not_of(" \t", pos);
+        if (b == std::string::npos) break;
+        const size_t e = std::min(line.find_first_of(" \t", b), line.size());
+        out += line.substr(pos, b - pos);
+        const std::string token = line.substr(b, e - b);
+        if (token == "NA") {
+            out += value;
+            any = true;
+        } else if (token.find_first_not_of("0123456789+-.,eE") != std::string::npos) {
+            return; // not a coordinate line
+        } else {
+            out += token;
+        }
+        pos = e;
+    }
+    if (any) line = out + line.substr(pos);
+}
+
+TextReader OpenData(const std::string& fileName, const std::string& missingValue) {
+    if (missingValue.empty()) return TextReader(fileName);
+    TextReader f(fileName);
+    std::string text, line;
+    while (!f.eof()) {
+        f.readLine(line);
+        ReplaceNA(line, missingValue);
+        text += line + "\n";
+    }
+    return TextReader::FromString(std::move(text), fileName);
+}
+
 // Reads a whole list by the extension; a false result leaves `list` empty and says why.
 bool ReadList(const std::string& fileName, const std::string& ext, std::unique_ptr<TdataList>& list,
-              std::string& message) {
-    TextReader f(fileName);
+              std::string& message, const std::string& missingValue = "") {
+    TextReader f = OpenData(fileName, missingValue);
     list = std::make_unique<TdataList>();
     const bool lmk = IsLmkExt(ext);
     bool ok = ReadNamingFile(
@@ -31,11 +69,11 @@ bool ReadList(const std::string& fileName, const std::string& ext, std::unique_p
 
 } // namespace
 
-TLoadedData LoadDataFile(const std::string& fileName) {
+TLoadedData LoadDataFile(const std::string& fileName, const std::string& missingValue) {
     const std::string ext = UpperExt(fileName);
     CheckExtension(ext, "Invalid file extension for data file: ");
     TLoadedData d;
-    if (!ReadList(fileName, ext, d.DataList, d.message)) return d;
+    if (!ReadList(fileName, ext, d.DataList, d.message, missingValue)) return d;
     const TdataList& list = *d.DataList;
     for (const auto& s : list)
         if (s->nDims() != 2) Refuse3D();

@@ -37,7 +37,8 @@ struct TLoadedSpecimens {
 
 // Reads a data file (.LMK or .VNX); other extensions raise "Invalid file extension for data
 // file: <ext>", 3-D data raise "Error in file,\nprogram not yet ready for 3D data".
-TLoadedData LoadDataFile(const std::string& fileName);
+// With a missing value, the word NA on a coordinate line reads as that value.
+TLoadedData LoadDataFile(const std::string& fileName, const std::string& missingValue = "");
 // Reads the first configuration of a .LMK or .VNX file; other extensions raise "Unknown file
 // extension: <ext>"; a 3-D reference is refused like 3-D data. A file without any configuration
 // gives ok = false.

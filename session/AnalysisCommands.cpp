@@ -62,6 +62,7 @@ void Workspace::freeConsensusResults() {
     PrincipalWarps.reset();
     BendingEnergies.reset();
     UniformBasis.reset();
+    freeGroupResults();
     freeFitResults();
 }
 
@@ -88,6 +89,7 @@ void Workspace::consensus() {
     // so that the data and the reference stay as read for the next Consensus.
     std::unique_ptr<TdataList> data;
     DataList->CopyTo(data);
+    slideSemilandmarks(*data);
     if (AlignToRef && RefSpecimen) {
         if (referenceAsRead_) {
             RefSpecimen.reset();
@@ -107,6 +109,7 @@ void Workspace::consensus() {
     PartialWarps(*AlignedList, *RefSpecimen, lMatrix, LInverse, WeightMatrix, PrincipalWarps,
                  BendingEnergies, UniformBasis, Report, settings.UniformMethod);
     if (!WeightMatrix) return;
+    if (Groups) makeGroupMeans();
     nWeightCols = WeightMatrix->nCols();
     WeightUniformMethod = Options.UniformMethod();
     Commands.apply(SessionEvent::ConsensusDone, Facts());
@@ -162,9 +165,9 @@ void Workspace::fit() {
 // A tree whose covariance matrix is singular (two tips at distance 0) still has its fit; the
 // report says why the statistics are missing.
 void Workspace::computeTreeStatistics() {
-    if (!AlignedList) return;
+    if (!otuShapes()) return;
     try {
-        Statistics = ComputeTreeStatistics(AdditiveTree, *AlignedList);
+        Statistics = ComputeTreeStatistics(AdditiveTree, *otuShapes());
         ReportTreeStatistics(*Statistics, Report);
     } catch (const ElmkException& e) {
         Report("");

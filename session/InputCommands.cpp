@@ -7,6 +7,8 @@
 #include "io/FileMessages.h"
 #include "io/LinkMatrixReader.h"
 #include "io/Loaders.h"
+#include "session/DataPreparation.h"
+#include "session/ReadSteps.h"
 #include "session/Workspace.h"
 #include "tree/HTUTips.h"
 #include "tree/NexusReader.h"
@@ -19,17 +21,6 @@ namespace {
 std::string FolderOf(const std::string& path) {
     auto p = path.find_last_of('/');
     return p == std::string::npos ? std::string() : path.substr(0, p + 1);
-}
-
-// Runs one reading step; an error that does not name the file yet gets its name in front.
-template <class Read> auto NamingFile(const std::string& path, Read read) {
-    try {
-        return read();
-    } catch (const DecimalCharQuestion& e) {
-        throw DecimalCharQuestion(NamedMessage(path, e.what()));
-    } catch (const ElmkException& e) {
-        throw ElmkException(NamedMessage(path, e.what()));
-    }
 }
 } // namespace
 
@@ -55,6 +46,8 @@ unsigned Workspace::freeForNewData() {
     if (RefSpecimen || referenceAsRead_) changes |= ReferenceChanged;
     if (LinkMatrix) changes |= LinksChanged;
     if (TreeMx) changes |= TreeChanged;
+    if (Groups) changes |= GroupsChanged;
+    forgetGroups();
     DataList.reset();
     OTULabels.reset();
     freeReference();
@@ -73,9 +66,18 @@ unsigned Workspace::freeForNewData() {
 void Workspace::openData(const std::string& path) {
     rememberFolder(path);
     TLoadedData d;
+    // The report lines of the points (curves, points kept, landmarks estimated) describe the
+    // data as read: they go to the report only when the data are kept.
+    std::vector<std::string> pointLines;
     try {
-        d = NamingFile(path, [&] { return LoadDataFile(path); });
+        d = NamingFile(path, [&] { return LoadDataFile(path, DataOpts.Missing); });
         if (!d.ok) throw ElmkException(d.message);
+        NamingFile(path, [&] {
+            PrepareData(*d.DataList, DataOpts,
+                        [&pointLines](const std::string& l) { pointLines.push_back(l); });
+            return true;
+        });
+        if (!d.DataList->empty()) d.nLM = (*d.DataList)[0].nLM();
     } catch (...) {
         Report("@H......... Data File .........");
         Report("Data file: " + path);
@@ -90,6 +92,8 @@ void Workspace::openData(const std::string& path) {
     unsigned changes = freeForNewData();
     Report("@H......... Data File .........");
     Report("Data file: " + path);
+    for (const std::string& line : pointLines)
+        Report(line);
     DataFileName = path;
     DataLabel = FileNamePart(path);
     DataList = std::move(d.DataList);
@@ -121,8 +125,19 @@ void Workspace::openReference(const std::string& path) {
     Report("@HReference file: " + path);
     TLoadedReference r = NamingFile(path, [&] { return LoadReferenceFile(path); });
     if (!r.ok) throw ElmkException(r.message);
+    // The reference's points are made as the data's (curves, points kept); the lines saying so
+    // go to the report once it is kept.
+    std::vector<std::string> pointLines;
+    NamingFile(path, [&] {
+        PrepareReference(r.RefSpecimen, DataOpts,
+                         [&pointLines](const std::string& l) { pointLines.push_back(l); });
+        return true;
+    });
+    r.nLM = r.RefSpecimen->nLM();
     freeReference();
     Commands.apply(SessionEvent::OpenReferenceChosen, Facts());
+    for (const std::string& line : pointLines)
+        Report(line);
     RefFileName = path;
     RefSpecimen = std::move(r.RefSpecimen);
     nLM = r.nLM;
@@ -169,14 +184,17 @@ void Workspace::freeTree() {
 }
 
 TTreeMatchInput Workspace::treeMatchInput(const TreeRequest& request) const {
-    return {nOTUs > 0 ? OTULabels.get() : nullptr, request, AskYesNo, Report};
+    return {nOTUs > 0 ? OTULabels.get() : nullptr, request, AskYesNo, Report, DataList && nOTUs > 0,
+            Groups ? "groups" : "specimens"};
 }
 
 // An ultrametric tree from a Nexus or Newick file, as a type-5 tree matrix; null: no tree.
 std::unique_ptr<TTree_mx> Workspace::readUltrametricTreeFile(const std::string& path,
-                                                             const TreeRequest& request) const {
+                                                             const TreeRequest& request,
+                                                             std::vector<int>& leftOut) const {
     TMatchedTree t = ReadMatchedTree(path, treeMatchInput(request));
     if (!t.top) return nullptr;
+    leftOut = t.leftOut;
     TAdditiveTree tree;
     tree.TreeRoot = std::move(t.top);
     CollectTreeDescriptors(tree);
@@ -190,9 +208,10 @@ void Workspace::openUltrametricTree(const std::string& path, const TreeRequest& 
     Report("@H...... new ultrametric tree ..........");
     Report("File name: " + path);
     std::unique_ptr<TTree_mx> mx;
+    std::vector<int> leftOut; // OTUs without a tip, left out once the tree is kept
     const bool read = NamingFile(path, [&] {
         if (UpperExt(path) != ".VNX") {
-            mx = readUltrametricTreeFile(path, request);
+            mx = readUltrametricTreeFile(path, request, leftOut);
             return mx != nullptr;
         }
         if (!OpenTreeMatrixFile(path, nOTUs, mx)) return false;
@@ -201,15 +220,21 @@ void Workspace::openUltrametricTree(const std::string& path, const TreeRequest& 
     });
     if (!read || !mx) throw ElmkException(NamedMessage(path, "no tree found"));
     const int otus = mx->nOTUs();
-    if (nOTUs > 0 && otus != nOTUs)
+    const int dataOtus = nOTUs - int(leftOut.size());
+    if (nOTUs > 0 && otus != dataOtus)
         throw ElmkException(
-            Format("Number of OTUs in tree (%d) not the same as in the data (%d)", otus, nOTUs));
+            Format("Number of OTUs in tree (%d) not the same as in the data (%d)", otus, dataOtus));
     if (otus < 2) {
         unmet("Need at least two specimens");
         return;
     }
     Commands.apply(SessionEvent::OpenUltrametricChosen, Facts());
     freeTreeResults();
+    unsigned changes = TreeChanged | FitChanged;
+    if (!leftOut.empty()) {
+        leaveOutOtus(leftOut);
+        changes |= DataChanged | ConsensusChanged | (Groups ? GroupsChanged : 0u);
+    }
     TreeMx = std::move(mx);
     nTreeOTUs = otus;
     TreeFileName = path;
@@ -217,7 +242,7 @@ void Workspace::openUltrametricTree(const std::string& path, const TreeRequest& 
     Report(Format("Tree is based on %d specimens", nTreeOTUs));
     Report(" ");
     Commands.apply(SessionEvent::UltrametricRead, Facts());
-    Observers.announce(TreeChanged | FitChanged);
+    Observers.announce(changes);
 }
 
 void Workspace::openAdditiveTree(const std::string& path, const TreeRequest& request) {
@@ -242,19 +267,25 @@ void Workspace::openAdditiveTree(const std::string& path, const TreeRequest& req
         return true;
     });
     const int otus = tree.nTreeOTUs;
-    if (nOTUs > 0 && otus != nOTUs)
-        throw ElmkException(
-            Format("Number of OTUs in tree (%d)\nnot the same as in the data (%d)", otus, nOTUs));
-    if (otus >= 2 && t.labels && nOTUs > 0 && int(t.labels->size()) != nOTUs)
+    const int dataOtus = nOTUs - int(t.leftOut.size());
+    if (nOTUs > 0 && otus != dataOtus)
+        throw ElmkException(Format("Number of OTUs in tree (%d)\nnot the same as in the data (%d)",
+                                   otus, dataOtus));
+    if (otus >= 2 && t.labels && nOTUs > 0 && int(t.labels->size()) != dataOtus)
         throw ElmkException(
             Format("Number of OTUs from translate (%d) not the same as in the tree (%d)",
-                   int(t.labels->size()), nOTUs));
+                   int(t.labels->size()), dataOtus));
     if (otus < 2) {
         unmet("Need at least two OTUs");
         return;
     }
     Commands.apply(SessionEvent::OpenAdditiveChosen, Facts());
     freeTreeResults();
+    unsigned changes = TreeChanged | FitChanged;
+    if (!t.leftOut.empty()) {
+        leaveOutOtus(t.leftOut);
+        changes |= DataChanged | ConsensusChanged | (Groups ? GroupsChanged : 0u);
+    }
     TranslateLabels = std::move(t.labels);
     AdditiveTree = std::move(tree);
     additiveTreeByName_ = t.byName;
@@ -269,7 +300,7 @@ void Workspace::openAdditiveTree(const std::string& path, const TreeRequest& req
     reportHTUTips();
     Report(" ");
     Commands.apply(SessionEvent::AdditiveRead, Facts());
-    Observers.announce(TreeChanged | FitChanged);
+    Observers.announce(changes);
 }
 
 // The tips below each node, named by the specimens (or the TRANSLATE table) when they have names.

@@ -40,9 +40,9 @@ std::string Morphospace::htuLabel(int htu) {
 }
 
 ShapeRows AlignedRows(const Workspace& ws) {
-    if (!ws.AlignedList || ws.AlignedList->Count() == 0)
+    if (!ws.otuShapes() || ws.otuShapes()->Count() == 0)
         throw ElmkException("No aligned specimens: run Consensus first");
-    const TdataList& aligned = *ws.AlignedList;
+    const TdataList& aligned = *ws.otuShapes();
     ShapeRows rows{aligned.Count(), aligned[0].nLM(), aligned[0].nDims(), {}};
     rows.values.reserve(std::size_t(rows.nRows) * std::size_t(rows.nVars()));
     for (int r = 0; r < rows.nRows; ++r)

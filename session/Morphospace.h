@@ -33,7 +33,8 @@ struct Morphospace {
     static std::string htuLabel(int htu);
 };
 
-// The aligned specimens as rows of coordinates, as written in aligned.lmk.
+// The aligned shapes of the OTUs as rows of coordinates: the aligned specimens as written in
+// aligned.lmk, or the group means when the specimens are grouped.
 ShapeRows AlignedRows(const Workspace& ws);
 // The HTUs' estimated shapes in the frame of the aligned specimens (the consensus carried by the
 // partial-warp and uniform scores of each HTU); no rows before a fit.

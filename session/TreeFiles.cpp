@@ -52,6 +52,36 @@ std::string PruneQuestion(size_t n) {
                   : Format("Drop the %d tips without data from the tree?", int(n));
 }
 
+std::string LeaveOutQuestion(size_t n, const std::string& kind) {
+    const std::string one = kind.substr(0, kind.size() - 1);
+    return n == 1 ? "Leave out the 1 " + one + " that is not in the tree?"
+                  : Format("Leave out the %d %s that are not in the tree?", int(n), kind);
+}
+
+// The data's OTUs without a tip are left out when that is asked for or the user agrees, and
+// something is left to match.
+bool LeaveOutWanted(const TTipMatch& m, const TTreeMatchInput& in, size_t nSpecimens) {
+    if (!in.mayLeaveOut || !m.byName() || m.specimensWithoutTip.empty()) return false;
+    if (!m.matchedTwice.empty() || !m.ambiguous.empty()) return false;
+    if (nSpecimens - m.specimensWithoutTip.size() < 2) return false;
+    return in.request.pruneData ||
+           (in.askYesNo && in.askYesNo(LeaveOutQuestion(m.specimensWithoutTip.size(), in.otuKind)));
+}
+
+// The labels of the OTUs that are not left out (1-based numbers, ascending).
+TStringList KeptLabels(const TStringList& labels, const std::vector<int>& leftOut) {
+    TStringList kept;
+    size_t next = 0;
+    for (size_t k = 0; k < labels.size(); ++k) {
+        if (next < leftOut.size() && size_t(leftOut[next]) == k + 1) {
+            ++next;
+            continue;
+        }
+        kept.push_back(labels[k]);
+    }
+    return kept;
+}
+
 std::string Trimmed(const std::string& s) {
     size_t b = s.find_first_not_of(" \t");
     if (b == std::string::npos) return {};
@@ -128,12 +158,19 @@ TMatchedTree ReadMatchedTree(const std::string& path, const TTreeMatchInput& in)
     std::unique_ptr<Tnode> top = file.build(k);
     const std::vector<Tnode*> tips = Tips(*top);
     const std::vector<std::string> labels = Labels(tips);
-    const std::vector<std::string> specimens = SpecimenNames(in.OTULabels);
+    std::vector<std::string> specimens = SpecimenNames(in.OTULabels);
     if (specimens.empty() && !AllNumbers(labels))
         throw ElmkException("The tips of this tree are names: open the data file first, so "
                             "that they can be matched to its specimens");
 
-    const TTipMatch m = MatchTips(labels, file.TranslateLabels.get(), specimens);
+    TTipMatch m = MatchTips(labels, file.TranslateLabels.get(), specimens);
+    if (LeaveOutWanted(m, in, specimens.size())) {
+        result.leftOut = m.specimensWithoutTip;
+        std::sort(result.leftOut.begin(), result.leftOut.end());
+        const TStringList kept = KeptLabels(*in.OTULabels, result.leftOut);
+        specimens = SpecimenNames(&kept);
+        m = MatchTips(labels, file.TranslateLabels.get(), specimens);
+    }
     const bool prune = PruneWanted(m, in);
     // Numbered tips left without data meet the tree's own checks later, as they always did.
     if (m.byName() && !(m.matchesWhenPruned() && (prune || m.tipsWithoutSpecimen.empty())))

@@ -15,6 +15,7 @@
 struct TreeRequest {
     std::string tree; // empty: the first; a number (1-based) or a tree's name
     bool prune = false;
+    bool pruneData = false; // leave out the OTUs that have no tip, without asking
 };
 
 struct TMatchedTree {
@@ -23,6 +24,9 @@ struct TMatchedTree {
     // file's TRANSLATE list, or null.
     std::unique_ptr<TStringList> labels;
     bool byName = false;
+    // The data's OTUs (1-based, ascending) that have no tip and are to be left out; the tips
+    // were matched to the others, numbered in their order.
+    std::vector<int> leftOut;
 };
 
 struct TTreeMatchInput {
@@ -30,6 +34,10 @@ struct TTreeMatchInput {
     TreeRequest request;
     std::function<bool(const std::string&)> askYesNo; // the pruning question; empty: "no"
     AddProc report;
+    // OTUs without a tip may be left out (when the request or the user's answer says so);
+    // `otuKind` names them in the question ("groups").
+    bool mayLeaveOut = false;
+    std::string otuKind = "specimens";
 };
 
 // Reads the file and matches the tree's tips to the specimens; what does not match raises the

@@ -5,9 +5,12 @@
 #include "core/Tmatrix.h"
 #include "session/AnalysisOptions.h"
 #include "session/CommandEnabling.h"
+#include "session/DataOptions.h"
+#include "session/SpecimenGroups.h"
 #include "session/TreeFiles.h"
 #include "session/TreeStatistics.h"
 #include "session/WorkspaceChanges.h"
+#include "shape/Semilandmarks.h"
 #include "shape/Superimposition.h"
 #include "tree/AdditiveFit.h"
 #include "tree/ApeTree.h"
@@ -21,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The workspace of one analysis: every object kept between commands, and the commands of the
 // main window as operations that take file names instead of showing dialogs. Each command
@@ -46,6 +50,7 @@ public:
     std::function<bool(const std::string&)> AskYesNo;
 
     AnalysisOptions Options;
+    DataOptions DataOpts; // read by openData (curves, points kept, missing) and consensus
     // The commands as the events of the session set them; availableCommands() is what the
     // windows show: these, less every command whose objects the workspace does not hold.
     CommandState Commands = CommandState::AtStart();
@@ -84,6 +89,18 @@ public:
     void openHtuImages(const std::string& path);
     void clearHtuImages(); // "Clear HTU file"
     void openLinks(const std::string& path);
+    // Groups the specimens by a group table: each group becomes one OTU, named after it, whose
+    // shape is the mean of its aligned specimens. The table is read and matched whole first: a
+    // refused table (an error, specimens without a group that are not to be left out) changes
+    // nothing. Specimens without a group are left out when the request or the user's answer
+    // says so. A tree open before is closed (its tips were matched to the specimens), except an
+    // additive tree matched by name, which is matched to the groups again.
+    void openGroups(const std::string& path, const GroupRequest& request = {});
+    void clearGroups(); // "Clear groups": the specimens as read are the OTUs again
+    // A table of sliding semilandmarks (before, slide, after); Consensus slides them by
+    // DataOpts.Slide. Its points must be among the data's.
+    void openSliders(const std::string& path);
+    void clearSliders();
 
     // Told after every command that replaced or freed objects (WorkspaceChange flags).
     WorkspaceObservers Observers;
@@ -132,6 +149,8 @@ public:
     TTableNames otuTableNames(std::vector<std::string> columns) const;
     TTableNames htuTableNames(int rows, std::vector<std::string> columns) const;
     TTableNames allTableNames(int htuRows, std::vector<std::string> columns) const;
+    bool saveGroups(const std::string& path);     // specimen, group, distance to the group mean
+    bool saveGroupMeans(const std::string& path); // GroupMeans as specimens
 
     // ---- the workspace slots
     std::unique_ptr<TdataList> DataList;
@@ -164,6 +183,17 @@ public:
     std::unique_ptr<Tmatrix> LinkMatrix;
     int nLinks = 0;
     std::unique_ptr<TStringList> OTULabels;
+    // The groups of the specimens of DataList, when a group table was opened; OTU k is then
+    // group k. Consensus makes GroupMeans (ID = group) and turns WeightMatrix into one row per
+    // group, the mean of its specimens' rows (kept in SpecimenWeightMatrix), and
+    // GroupDistances (each specimen's Procrustes distance to its group mean).
+    std::unique_ptr<TSpecimenGroups> Groups;
+    std::unique_ptr<TdataList> GroupMeans;
+    std::unique_ptr<Tmatrix> SpecimenWeightMatrix;
+    std::vector<double> GroupDistances;
+    std::string GroupLabel;       // "Groups: species (123 groups)", empty without groups
+    std::vector<TSlider> Sliders; // 0-based points
+    std::string SlidersFileName;
     std::unique_ptr<TStringList> TranslateLabels;
     int nLM = 0;
     int nSpecimens = 0;
@@ -174,6 +204,10 @@ public:
     bool RefHasImage = false;
     bool AlignToRef = false;
 
+    bool hasGroups() const { return Groups != nullptr; }
+    // The aligned shapes of the OTUs: the group means when the specimens are grouped (after
+    // Consensus), otherwise the aligned specimens; null before Consensus.
+    const TdataList* otuShapes() const { return Groups ? GroupMeans.get() : AlignedList.get(); }
     bool hasAdditiveTree() const { return AdditiveTree.TreeRoot != nullptr; }
     // The weight matrix ends with the two uniform columns ("UniX", "UniY") and the uniform
     // method is not "none".
@@ -189,13 +223,24 @@ private:
     bool saveCovariance(TCovariance which, const std::string& path);
     TTreeMatchInput treeMatchInput(const TreeRequest& request) const;
     std::unique_ptr<TTree_mx> readUltrametricTreeFile(const std::string& path,
-                                                      const TreeRequest& request) const;
+                                                      const TreeRequest& request,
+                                                      std::vector<int>& leftOut) const;
     unsigned freeForNewData();
     unsigned matchAdditiveTreeAgain();
     void reportHTUTips();
     void freeReference();
     void freeTree();
     void unmet(const std::string& precondition);
+    void useSpecimens(std::vector<size_t> keep, std::unique_ptr<TSpecimenGroups> groups);
+    unsigned closeTreeOfOldOtus();
+    void makeGroupMeans();
+    void leaveOutOtus(const std::vector<int>& otus);
+    void freeGroupResults();
+    void forgetGroups();
+    void slideSemilandmarks(TdataList& data);
     bool additiveTreeByName_ = false;            // its tips were matched to the specimens by name
     std::unique_ptr<TSpecimen> referenceAsRead_; // what Consensus aligns to, before it runs
+    // The specimens as the data file gave them, once a grouping or a tree left some out.
+    std::unique_ptr<TdataList> dataAsRead_;
+    std::unique_ptr<TStringList> labelsAsRead_;
 };

@@ -13,6 +13,7 @@ enum WorkspaceChange : unsigned {
     FitChanged = 1u << 4,       // HTUWeightMatrix, HTUList, the additive fit
     HtuImagesChanged = 1u << 5,
     LinksChanged = 1u << 6,
+    GroupsChanged = 1u << 7, // Groups, and so the OTUs (always with DataChanged)
 };
 
 // The observers of one workspace. An observer may stop observing (and others) while it is told:

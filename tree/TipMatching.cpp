@@ -150,6 +150,10 @@ std::string LooseName(const std::string& name) {
     return key;
 }
 
+std::string ClosestNameHint(const std::string& name, const std::vector<std::string>& candidates) {
+    return Hint(name, candidates);
+}
+
 size_t EditDistance(const std::string& a, const std::string& b) {
     std::vector<size_t> row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j)

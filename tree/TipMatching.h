@@ -53,6 +53,10 @@ TTipMatch MatchTipNames(const std::vector<std::string>& names,
 // when it is within two edits), specimens matched by several tips, names of several specimens.
 std::string TipMismatchMessage(const TTipMatch& match, const std::vector<std::string>& specimens);
 
+// " (did you mean 'x'?)" for the candidate closest to the name (loosely compared) when it is
+// within two edits; otherwise empty.
+std::string ClosestNameHint(const std::string& name, const std::vector<std::string>& candidates);
+
 // The number of single-character insertions, deletions and substitutions that turn a into b.
 size_t EditDistance(const std::string& a, const std::string& b);
 // The key of the loose comparison: lower case, '_' as a blank.

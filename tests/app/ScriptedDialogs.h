@@ -28,6 +28,10 @@ public:
     QList<QPair<int, QColor>> fonts;        // the next label fonts chosen; none left cancels
     QList<QPair<int, quint64>> signalTests; // permutations and seed; none left cancels
     QList<int> offeredPermutations;         // what the signal dialogs offered
+    QList<QStringList> columnLists;         // the columns offered by each group-column choice
+    QList<QPair<int, int>> columnChoices;   // key and group chosen (-1: cancel); none left:
+                                            // the preselection
+    QStringList texts;                      // the next lines of text typed; none left cancels
 
     QString openFile(QWidget*, const TFileRequest& r) override { return next(r); }
     QString saveFile(QWidget*, const TFileRequest& r) override { return next(r); }
@@ -71,6 +75,22 @@ public:
         const auto [n, s] = signalTests.takeFirst();
         permutations = n;
         seed = s;
+        return true;
+    }
+
+    bool chooseGroupColumns(QWidget*, const QStringList& columns, int& key, int& group) override {
+        columnLists << columns;
+        if (columnChoices.isEmpty()) return true;
+        const auto [k, g] = columnChoices.takeFirst();
+        if (k < 0) return false;
+        key = k;
+        group = g;
+        return true;
+    }
+    bool askText(QWidget*, const QString&, const QString& label, QString& text) override {
+        questions << label;
+        if (texts.isEmpty()) return false;
+        text = texts.takeFirst();
         return true;
     }
 

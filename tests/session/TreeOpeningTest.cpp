@@ -120,16 +120,20 @@ TEST_F(TreeOpeningTest, TipsWithoutDataAreDroppedWhenTheAnswerIsYes) {
 
 TEST_F(TreeOpeningTest, WithoutAnAnswerOrWithProblemsBesidesExtraTipsThereIsNoQuestion) {
     openData(kData + "/apes/apes-means.lmk");
+    // Yes to dropping tips, no to leaving specimens out.
     ws.AskYesNo = [&](const std::string& q) {
         questions.push_back(q);
-        return true;
+        return q.rfind("Leave out", 0) != 0;
     };
-    // An extra tip and a missing specimen: dropping cannot help.
+    // An extra tip and a missing specimen: dropping cannot help, so only leaving the specimen
+    // out is offered.
     EXPECT_EQ(openAdditive(write("t.nwk", "((pongof:1,pongom:2):1,((panf:1,panm:1):1,(gorf:1,"
                                           "hylobates:1):1):1);")),
               "t.nwk: The tips of the tree do not match the specimens of the data.\n"
               "1 tip without a specimen:\n  'hylobates'\n1 specimen without a tip:\n  'gorm'");
-    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(questions,
+              std::vector<std::string>{"Leave out the 1 specimen that is not in the tree?"});
+    questions.clear();
     // The request of the batch front end drops without asking.
     EXPECT_EQ(openAdditive(write("u.nwk", "((pongof:1,pongom:2):1,((panf:1,panm:1):1,(gorf:1,"
                                           "gorm:1):1):1,hylobates:1);"),

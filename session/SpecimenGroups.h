@@ -1,0 +1,52 @@
+#pragma once
+#include "core/Specimen.h"
+#include "io/GroupTable.h"
+
+#include <string>
+#include <vector>
+
+// How to read a group table: its columns (empty: the defaults of SelectGroupColumns), and
+// whether specimens without a group may be left out without asking.
+struct GroupRequest {
+    std::string keyColumn, groupColumn;
+    bool dropUngrouped = false;
+};
+
+// Specimens grouped into OTUs (species, say) by a group table.
+struct TSpecimenGroups {
+    std::string column;              // the group column's name
+    std::vector<std::string> names;  // the groups, in the order they first appear in the data
+    std::vector<int> groupOf;        // per specimen of the data: its group (0-based), -1 none
+    std::vector<std::string> labels; // per specimen: the name it was matched by
+
+    int nGroups() const { return int(names.size()); }
+    int nGrouped() const;
+    // Specimens per group.
+    std::vector<int> counts() const;
+};
+
+// How the table's keys met the specimens.
+struct TGroupKeyMatch {
+    bool byImage = false;                          // keys matched to image names, not IDs
+    std::vector<int> rowOf;                        // per specimen: its row, -1 none
+    std::vector<size_t> specimensWithoutRow;       // specimen indexes
+    std::vector<size_t> rowsWithoutSpecimen;       // row indexes
+    std::vector<std::vector<size_t>> matchedTwice; // specimens sharing one key, per such key
+    std::vector<std::string> specimenNames;        // the names compared with the keys
+};
+
+// The image name without its folder and extension: "C:\img\IMG_3526.JPG" -> "IMG_3526".
+std::string ImageStem(const std::string& image);
+
+// Matches each specimen's ID (trimmed; a label the reader gave from the specimen's place is no
+// ID) to the keys; when no key matches any ID, each specimen's image name without folder and
+// extension.
+TGroupKeyMatch MatchGroupKeys(const TGroupTable& table, const TdataList& data);
+
+// The report lines of what did not match: specimens without a row, rows without a specimen
+// (the first 10 of each, with the count, each with the closest name of the other side within
+// two edits), keys matched by several specimens.
+std::vector<std::string> GroupMismatchLines(const TGroupKeyMatch& m, const TGroupTable& table);
+
+// The groups of the matched specimens (a row with an empty group cell groups nothing).
+TSpecimenGroups GroupSpecimens(const TGroupKeyMatch& m, const TGroupTable& table);

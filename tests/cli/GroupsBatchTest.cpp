@@ -1,0 +1,184 @@
+// The batch front end from raw specimens to species, on the bundled heads example: the options,
+// the report lines and the files of groups, checked against the aligned specimens written.
+#include "TestSupport.h"
+#include "cli/BatchOptions.h"
+#include "cli/BatchRun.h"
+#include "core/TextReader.h"
+#include "io/LmkReader.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Example(const std::string& name) {
+    return (fs::path(ARBOLIN_FIXTURES_DIR).parent_path().parent_path().parent_path() / "examples" /
+            "heads" / name)
+        .string();
+}
+
+std::unique_ptr<TdataList> ReadLmk(const std::string& path) {
+    TextReader f(path);
+    std::unique_ptr<TdataList> list;
+    EXPECT_TRUE(ReadLmkFile(f, list));
+    return list;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string Trimmed(const std::string& s) {
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+} // namespace
+
+TEST(GroupsBatch, OptionsThatNeedOthersAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--prune-data"}, "--prune-data needs a tree (--ultrametric or --additive)"},
+        {{"--group-column", "species"},
+         "--key-column, --group-column and --drop-ungrouped need a group table (--groups)"},
+        {{"--drop-ungrouped"},
+         "--key-column, --group-column and --drop-ungrouped need a group table (--groups)"},
+        {{"--curves", "maybe"}, "invalid value 'maybe' for --curves"},
+        {{"--slide", "gently"}, "invalid value 'gently' for --slide"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--data", "d.tps", "--out", "o"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        try {
+            ParseBatchOptions(args);
+            ADD_FAILURE() << c.message;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    const BatchOptions o = ParseBatchOptions({"--data",
+                                              "d.tps",
+                                              "--out",
+                                              "o",
+                                              "--groups",
+                                              "g.csv",
+                                              "--key-column",
+                                              "image",
+                                              "--group-column",
+                                              "species",
+                                              "--drop-ungrouped",
+                                              "--missing",
+                                              "NA",
+                                              "--curves",
+                                              "ignore",
+                                              "--keep-landmarks",
+                                              "1-6",
+                                              "--sliders",
+                                              "s.csv",
+                                              "--slide",
+                                              "procrustes"});
+    EXPECT_EQ(o.groups, "g.csv");
+    EXPECT_EQ(o.keyColumn, "image");
+    EXPECT_EQ(o.groupColumn, "species");
+    EXPECT_TRUE(o.dropUngrouped);
+    EXPECT_EQ(o.missing, "NA");
+    EXPECT_TRUE(o.ignoreCurves);
+    EXPECT_EQ(o.keepLandmarks, "1-6");
+    EXPECT_EQ(o.sliders, "s.csv");
+    EXPECT_EQ(o.slide, 1);
+}
+
+TEST(GroupsBatch, TheHeadsExampleFromSpecimensToSpecies) {
+    TempDir out;
+    const BatchOptions o = ParseBatchOptions({"--data",
+                                              Example("heads.tps"),
+                                              "--keep-landmarks",
+                                              "1-6,8-15,18-25",
+                                              "--missing",
+                                              "-99",
+                                              "--sliders",
+                                              Example("sliders.csv"),
+                                              "--groups",
+                                              Example("species.csv"),
+                                              "--group-column",
+                                              "species",
+                                              "--drop-ungrouped",
+                                              "--additive",
+                                              Example("heads.nex"),
+                                              "--prune-data",
+                                              "--prune-tree",
+                                              "--quiet",
+                                              "--out",
+                                              out.path().string()});
+    std::ostringstream stdOut, stdErr;
+    ASSERT_EQ(RunBatch(o, stdOut, stdErr), 0) << stdErr.str();
+    const std::vector<std::string> report = Lines(ReadWholeFile(out.file("report.txt")));
+    for (const char* line : {
+             "2 curves, 20 points read as semilandmarks 7 to 26",
+             "Points used: 1-6, 8-15, 18-25 (22 of 26)",
+             "Missing landmarks (value -99 or NA): 2 estimated in 2 specimens",
+             "Specimen 5: landmark 6 estimated",
+             "Specimen 16: landmark 6 estimated",
+             "Key column 'image' matched to the specimens' image names; group column 'species'",
+             "Left out 1 specimen without a group: '5'",
+             "Specimens grouped by species: 26 specimens in 9 groups (2 to 4 per group)",
+             "Left out 1 group that is not in the tree: 'Ophis incerta'",
+             "Specimens grouped by species: 24 specimens in 8 groups (2 to 4 per group)",
+             "Criterion: bending energy",
+         })
+        EXPECT_TRUE(Has(report, line)) << line;
+
+    // Each specimen's distance is the one between its aligned coordinates and its group's mean.
+    const auto aligned = ReadLmk(out.file("aligned.lmk"));
+    const auto means = ReadLmk(out.file("group-means.lmk"));
+    ASSERT_EQ(aligned->Count(), 24);
+    ASSERT_EQ(means->Count(), 8);
+    std::map<std::string, const TSpecimen*> meanOf;
+    for (int g = 0; g < means->Count(); ++g)
+        meanOf[Trimmed((*means)[g].ID())] = &(*means)[g];
+    const std::vector<std::string> rows = Lines(ReadWholeFile(out.file("groups.csv")));
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[0], "specimen,group,distance");
+    for (int s = 0; s < 24; ++s) {
+        std::istringstream cells(rows[size_t(s + 1)]);
+        std::string id, group, distance;
+        std::getline(cells, id, ',');
+        std::getline(cells, group, ',');
+        std::getline(cells, distance, ',');
+        EXPECT_EQ(id, Trimmed((*aligned)[s].ID()));
+        ASSERT_TRUE(meanOf.count(group)) << group;
+        double d = 0;
+        for (int i = 1; i <= 22; ++i) {
+            const double dx = (*aligned)[s].GetXY(i).x - meanOf[group]->GetXY(i).x;
+            const double dy = (*aligned)[s].GetXY(i).y - meanOf[group]->GetXY(i).y;
+            d += dx * dx + dy * dy;
+        }
+        EXPECT_NEAR(std::stod(distance), std::sqrt(d), 2e-5) << rows[size_t(s + 1)];
+    }
+    EXPECT_TRUE(fs::exists(out.file("htus.lmk")));
+}
+
+TEST(GroupsBatch, CurvesIgnoredAreCountedInTheReport) {
+    TempDir out;
+    const BatchOptions o =
+        ParseBatchOptions({"--data", Example("heads.tps"), "--curves", "ignore", "--missing", "-99",
+                           "--quiet", "--out", out.path().string()});
+    std::ostringstream stdOut, stdErr;
+    ASSERT_EQ(RunBatch(o, stdOut, stdErr), 0) << stdErr.str();
+    const std::vector<std::string> report = Lines(ReadWholeFile(out.file("report.txt")));
+    EXPECT_TRUE(Has(report, "2 curves ignored: 20 curve points left out, the 6 fixed landmarks "
+                            "used"));
+    EXPECT_EQ((*ReadLmk(out.file("consensus.lmk")))[0].nLM(), 6);
+}
