@@ -1,5 +1,7 @@
 #include "cli/BatchRun.h"
 
+#include "plot/layout/SmoothSequence.h"
+
 #include "cli/BatchFigures.h"
 #include "cli/PcaOutputs.h"
 #include "cli/ReportText.h"
@@ -247,7 +249,11 @@ private:
         if (o_.ultrametric.empty() && o_.additive.empty()) return principalComponents();
         fit();
         // Every point, path and starting form is checked before any file of the fit is written.
-        const TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
+        TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
+        // the animation and sequence.lmk hold the same frames
+        if (plan.sequence && o_.figures.frames > 0)
+            plan.sequence =
+                SmoothSequence(*plan.sequence, UniformSteps(*plan.sequence, o_.figures.frames));
         saveMatrix("weights-all", &Workspace::saveWeightMatrix);
         saveMatrix("htu-weights", &Workspace::saveHtuWeightMatrix);
         save("htus.lmk", &Workspace::saveHtuEstimates);
