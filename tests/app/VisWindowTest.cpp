@@ -10,12 +10,12 @@
 #include "app/VisWindowFactory.h"
 #include "cli/WorkspaceShapes.h"
 #include "plot/draw/TreeDrawing.h"
-#include "plot/layout/VisGeometry.h"
 #include "plot/layout/GraphLayout.h"
 #include "plot/layout/GraphStart.h"
 #include "plot/layout/SeqPlayer.h"
 #include "plot/layout/TreePoints.h"
 #include "plot/layout/TreeSelection.h"
+#include "plot/layout/VisGeometry.h"
 #include "plot/options/IniFile.h"
 #include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
@@ -40,7 +40,6 @@ namespace {
 QString Apes(const char* name) {
     return SharedDir() + "/data/apes/" + name;
 }
-
 
 // The drawn box of a configuration: its landmarks' extent.
 struct Box {
