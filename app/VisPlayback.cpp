@@ -80,7 +80,9 @@ void TVisWindow::SeqTimerTimer() {
         return;
     }
     if (f == 0) return;
-    seqLabel_->setText(QString::fromStdString(Format("Seq. #%d", f)));
+    // the label numbers the frames marked on the tree, whatever is blended between them
+    seqLabel_->setText(
+        QString::fromStdString(Format("Seq. #%d", MarkedFrameNumber(*playList_, f))));
     seqLabel_->repaint();
     const Txy& coeff = (*playList_)[f - 1].Coeff;
     const int rows = std::min(coeff.n(), s->CurrentCoeffs.n());

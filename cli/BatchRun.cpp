@@ -278,8 +278,7 @@ private:
         const PcaPlan plan = PlanPca(ws_, requests);
         ReportPca(plan, ws_.Report);
         WritePcaFiles(ws_, plan, o_.outDir, [this](const std::string& s) { note(s); });
-        if (figures_->wanted())
-            figures_->writeMorphospace(ws_, plan, o_.outDir, wroteFigure());
+        if (figures_->wanted()) figures_->writeMorphospace(ws_, plan, o_.outDir, wroteFigure());
     }
 
     // The statistics of the shapes on the additive tree, and the test of signal when asked for.

@@ -234,7 +234,9 @@ TVisDrawn DrawVisShape(QPainter& canvas, const TVisPlotStyle& style, const TVisV
                        TVisShape& v, const TVisLayers& layers, QColor printBackground, int width,
                        int height) {
     MagnifyShape(v, view.Magnification);
-    const TVisBox box = GridBox(v, kGridShare);
+    TVisBox box = GridBox(v, kGridShare);
+    // a square grid centred on the landmarks; on a picture the grid covers the picture
+    if (style.SquareGrid && !v.onPicture) box = WholeCellBox(box, style.nX);
     const int strip = view.Legend ? legendHeight(canvas) : 0;
     // every mark keeps its radius, its pen and a pixel of air from the edge
     const int margin =

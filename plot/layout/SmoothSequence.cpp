@@ -78,3 +78,10 @@ std::unique_ptr<TVisSeqList> SmoothSequence(const TVisSeqList& seq,
     }
     return smooth;
 }
+
+int MarkedFrameNumber(const TVisSeqList& smooth, int f) {
+    int marked = 0;
+    for (int k = 1; k <= std::min(f, smooth.Count()); ++k)
+        marked += !smooth[k - 1].Blended;
+    return marked;
+}

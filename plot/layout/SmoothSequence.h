@@ -22,3 +22,7 @@ std::vector<int> StepsByLength(const TVisSeqList& seq, int total);
 // (k = frames[i]) of the way, computed (ok) and Blended. A step to blend whose ends are not both
 // computed raises ElmkException. frames shorter than the steps leaves the rest as they are.
 std::unique_ptr<TVisSeqList> SmoothSequence(const TVisSeqList& seq, const std::vector<int>& frames);
+
+// The number in the marked sequence of frame f (1-based) of a smoothed one: the marked frame it
+// is, or for a blended frame the marked frame before it.
+int MarkedFrameNumber(const TVisSeqList& smooth, int f);

@@ -122,6 +122,25 @@ TVisBox GridBox(const TVisShape& v, double share) {
     return {b.xmin - grow, b.ymin - grow, b.xmax + grow, b.ymax + grow};
 }
 
+TVisBox WholeCellBox(const TVisBox& box, int nX) {
+    const double W = box.xmax - box.xmin, H = box.ymax - box.ymin;
+    const double cell = std::max(W, H) / (std::max(nX, 2) - 1);
+    if (!(cell > 0)) return box;
+    // a side that is already a whole number of cells, give or take rounding, stays as it is
+    auto grown = [cell](double side) {
+        return (std::max(1.0, std::ceil(side / cell - 1e-9)) * cell - side) / 2;
+    };
+    TVisBox b = box;
+    if (W >= H) {
+        b.ymin -= grown(H);
+        b.ymax += grown(H);
+    } else {
+        b.xmin -= grown(W);
+        b.xmax += grown(W);
+    }
+    return b;
+}
+
 TVisBox BentGridBox(const TVisBox& box, const TSpecimen& base, const Txy& W, const TGridCounts& g,
                     int steps) {
     TVisScale identity; // data units as they are: x as is, y measured down from 0

@@ -103,6 +103,11 @@ struct TVisBox {
 // drawn on its picture keeps the picture's box.
 TVisBox GridBox(const TVisShape& v, double share);
 
+// The box grown evenly on both ends of its shorter side to a whole number of the cells of a
+// square grid of nX lines across its longer side, so that the grid ends as far beyond the
+// landmarks on one side as on the other and never short of them.
+TVisBox WholeCellBox(const TVisBox& box, int nX);
+
 // The box that holds `box` and its grid as the spline W of `base` bends it (the grid's lines
 // sampled at `steps` points per cell side), so that no bent line leaves the picture.
 TVisBox BentGridBox(const TVisBox& box, const TSpecimen& base, const Txy& W,

@@ -79,15 +79,22 @@ int CountColour(const QImage& im, const QColor& c) {
 }
 
 // Where the window draws the undeformed square grid of nX lines across over the box b (the
-// legend off): the box grown by 8 % of its longer side on every side, centred; an odd pen on
-// the middle of the pixel its unrounded place falls in.
+// legend off): the box grown by 8 % of its longer side on every side, its shorter side then
+// grown evenly to whole cells, centred; an odd pen on the middle of the pixel its unrounded
+// place falls in.
 struct GridColumns {
     std::vector<int> xs;
     int top = 0, bottom = 0;
 };
 GridColumns ColumnsFor(const Box& b, int width, int height, int margin, int nX) {
     const double grow = 0.08 * std::max(b.xmax - b.xmin, b.ymax - b.ymin);
-    const TVisBox g{b.xmin - grow, b.ymin - grow, b.xmax + grow, b.ymax + grow};
+    TVisBox g{b.xmin - grow, b.ymin - grow, b.xmax + grow, b.ymax + grow};
+    const double w = g.xmax - g.xmin, h = g.ymax - g.ymin, cell = std::max(w, h) / (nX - 1);
+    double& lo = w >= h ? g.ymin : g.xmin;
+    double& hi = w >= h ? g.ymax : g.xmax;
+    const double side = hi - lo, extra = std::ceil(side / cell - 1e-9) * cell - side;
+    lo -= extra / 2;
+    hi += extra / 2;
     const TVisScale s = CentredScale(g, 0, 0, width, height, margin);
     const TGridCounts c = GridCounts(g.xmax - g.xmin, g.ymax - g.ymin, nX, nX, true);
     GridColumns out;
@@ -273,12 +280,14 @@ private slots:
         markPath();
         sel->CurrentCoeffs = (*sel->SeqList)[sel->SeqList->Count() - 1].Coeff;
         const QImage plain = grab("look-plain");
-        // the legend strip at the bottom: its texts
+        // the legend strip at the bottom: its texts (dark, and not the grid's green)
         auto darkIn = [](const QImage& im, int top) {
             int n = 0;
             for (int y = top; y < im.height(); ++y)
-                for (int x = 0; x < im.width() / 2; ++x)
-                    n += im.pixelColor(x, y).lightness() < 100;
+                for (int x = 0; x < im.width() / 2; ++x) {
+                    const QColor c = im.pixelColor(x, y);
+                    n += c.lightness() < 100 && !Greenish(c);
+                }
             return n;
         };
         const int strip = plain.height() - 24;
@@ -306,7 +315,16 @@ private slots:
         item("LegendMenu")->trigger();
         for (const char* name : {"RefShowMenu", "TransShowMenu", "RefArrowMenu"})
             item(name)->trigger();
-        QCOMPARE(darkIn(grab("look-no-legend"), strip), 0);
+        const QImage bare = grab("look-no-legend");
+        QCOMPARE(darkIn(bare, strip), 0);
+        // the drawing takes the strip's room: the grid reaches lower than with the legend
+        auto lowestGreen = [](const QImage& im) {
+            for (int y = im.height() - 1; y >= 0; --y)
+                for (int x = 0; x < im.width(); ++x)
+                    if (Greenish(im.pixelColor(x, y))) return y;
+            return -1;
+        };
+        QVERIFY(lowestGreen(bare) > lowestGreen(plain));
     }
 
     void referenceWithAPictureIsDrawnOnIt() {
@@ -366,10 +384,10 @@ private slots:
         QVERIFY(!window()->Playing() && !window()->seqTimer().isActive());
         QVERIFY(!button("LoopSeqSB")->isChecked() && !button("StopSeqSB")->isEnabled());
 
-        // the real timer plays the run to its end
-        options.TreeVisOptions->SeqDelay = 2;
+        // the real timer plays the run, about two seconds of blended frames, to its end
+        options.TreeVisOptions->SeqDelay = 20;
         button("PlaySeqSB")->click();
-        QTRY_VERIFY(!window()->seqTimer().isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->seqTimer().isActive(), 60000);
         QCOMPARE(window()->seqLabel(), expectedLabels().last());
     }
 
@@ -570,34 +588,42 @@ private slots:
         QVERIFY(!item("SaveAnimationMenu")->isEnabled());
         markPath();
         QVERIFY(item("SaveAnimationMenu")->isEnabled());
-        const std::vector<int> played = PlayedFrames(*sel->SeqList);
+        // a short delay: two seconds of frames, blended between the marked ones
+        options.TreeVisOptions->SeqDelay = 100;
         dialogs.answers << file("seq.gif") << file("seq.lmk");
         item("SaveAnimationMenu")->trigger();
         item("SaveAnimationMenu")->trigger();
-        // one GIF frame per distinct shape in the order played
-        int shapes = 0;
-        for (size_t k = 0; k < played.size(); ++k) {
-            const Txy& c = (*sel->SeqList)[played[k] - 1].Coeff;
-            bool same = k > 0;
+        // the shapes a run shows on screen, one each time the shape changes
+        std::vector<Txy> shown;
+        button("PlaySeqSB")->click();
+        for (int tick = 0; tick < 10000; ++tick) {
+            window()->SeqTimerTimer();
+            if (!window()->Playing()) break;
+            const Txy& c = sel->CurrentCoeffs;
+            bool same = !shown.empty();
             for (int r = 1; same && r <= c.n(); ++r)
-                same = c.GetXY(r).x == (*sel->SeqList)[played[k - 1] - 1].Coeff.GetXY(r).x &&
-                       c.GetXY(r).y == (*sel->SeqList)[played[k - 1] - 1].Coeff.GetXY(r).y;
-            shapes += !same;
+                same = c.GetXY(r).x == shown.back().GetXY(r).x &&
+                       c.GetXY(r).y == shown.back().GetXY(r).y;
+            if (!same) shown.push_back(c);
         }
-        QVERIFY(shapes >= 3);
+        QVERIFY(!window()->Playing());
+        const int marked = int(PlayedFrames(*sel->SeqList).size());
+        QVERIFY(int(shown.size()) > marked); // blended frames between the marked ones
+        // one GIF frame per shape shown, as the run shows them
         QImageReader gif(file("seq.gif"));
-        QCOMPARE(gif.imageCount(), shapes);
+        QCOMPARE(gif.imageCount(), int(shown.size()));
         QCOMPARE(gif.loopCount(), -1); // forever
-        // the frames are cut to the drawing, as "Save plot..." cuts it
+        // the frames are cut to the drawing, as "Save plot..." cuts it: the whole canvas, the
+        // drawing centred in it
         QCOMPARE(gif.read().size(), QSize(window()->UsedWidth(), window()->UsedHeight()));
-        QVERIFY(window()->UsedWidth() < window()->paintBox()->width());
+        QCOMPARE(window()->UsedWidth(), window()->paintBox()->width());
         QFile lmk(file("seq.lmk"));
         QVERIFY(lmk.open(QIODevice::ReadOnly | QIODevice::Text));
         QStringList ids;
         for (const QString& line : QString(lmk.readAll()).split('\n'))
             if (line.startsWith("ID=")) ids << line.mid(3).trimmed();
         QStringList expected;
-        for (size_t k = 1; k <= played.size(); ++k)
+        for (size_t k = 1; k <= shown.size(); ++k)
             expected << QString("Seq. %1").arg(k);
         QCOMPARE(ids, expected);
     }

@@ -96,12 +96,45 @@ TEST(VisLayout, DrawingIsCentredAndTheGridReachesBeyondTheLandmarks) {
     EXPECT_LE(std::abs(inked.left() - (299 - inked.right())), 3)
         << inked.left() << " " << inked.right();
     EXPECT_LE(std::abs(inked.top() - (99 - inked.bottom())), 3);
-    // The grid spans the box grown by 8 % of its 4-unit side: 4.64 x 2.64 units fit in 90 rows
-    // inside 5-pixel margins, 90 / 2.64 pixels a unit; the landmarks' circles (radius 3) lie
-    // inside 0.32 units of grid on every side.
-    const double f = 90 / 2.64;
+    // The grid spans the box grown by 8 % of its 4-unit side, 4.64 x 2.64 units, made whole
+    // cells of 4.64 / 9 units on its shorter side: 6 cells, 3.09 units, evenly on both ends. They
+    // fit in 90 rows inside 5-pixel margins; the landmarks' circles (radius 3) lie inside the
+    // grid on every side.
+    const double cell = 4.64 / 9, f = 90 / (6 * cell);
     EXPECT_NEAR(inked.width(), 4.64 * f + 1, 2);
-    EXPECT_NEAR(inked.height(), 2.64 * f + 1, 2);
+    EXPECT_NEAR(inked.height(), 6 * cell * f + 1, 2);
+}
+
+TEST(VisLayout, WholeCellBoxGrowsTheShorterSideEvenly) {
+    struct Case {
+        TVisBox box;
+        int nX;
+        TVisBox whole;
+    } cases[] = {
+        // 9 cells of 1 across; 2.5 rows become 3, a quarter cell added at each end
+        {{0, 0, 9, 2.5}, 10, {0, -0.25, 9, 2.75}},
+        // already whole: unchanged
+        {{0, 0, 9, 3}, 10, {0, 0, 9, 3}},
+        // taller than wide: the columns grow; a side short of one cell becomes one cell
+        {{1, 0, 1.5, 4}, 5, {0.75, 0, 1.75, 4}},
+        // a square keeps its box
+        {{-1, -1, 1, 1}, 10, {-1, -1, 1, 1}},
+        // a point has no cells to make
+        {{2, 2, 2, 2}, 10, {2, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        const TVisBox b = WholeCellBox(c.box, c.nX);
+        EXPECT_NEAR(b.xmin, c.whole.xmin, 1e-12);
+        EXPECT_NEAR(b.ymin, c.whole.ymin, 1e-12);
+        EXPECT_NEAR(b.xmax, c.whole.xmax, 1e-12);
+        EXPECT_NEAR(b.ymax, c.whole.ymax, 1e-12);
+        // the square grid over it has whole cells: its last line on the box's far side
+        const TGridCounts g = GridCounts(b.xmax - b.xmin, b.ymax - b.ymin, c.nX, c.nX, true);
+        if (b.xmax > b.xmin) {
+            EXPECT_NEAR((g.nx - 1) * g.dx, b.xmax - b.xmin, 1e-9);
+            EXPECT_NEAR((g.ny - 1) * g.dy, b.ymax - b.ymin, 1e-9);
+        }
+    }
 }
 
 TEST(VisLayout, GridLinesPassThroughTheSplineInsideEachCell) {
