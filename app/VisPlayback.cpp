@@ -14,15 +14,19 @@
 // one frame a tick (SeqDelay milliseconds apart), copying its spline into the plot's
 // CurrentCoeffs, so the last frame shown stays on screen when the run ends. The frames are the
 // marked ones with blended frames between them: about two seconds of frames for the whole path,
-// shared among its steps by their length (none at the default delay, which shows each marked
-// frame for half a second).
+// shared among its steps by their length, each step at least one (so few at the default
+// delay of half a second).
 
 namespace {
 constexpr int kRunMs = 2000;
-}
+// An animated GIF holds delays in hundredths of a second and viewers slow down shorter ones, so
+// a shorter delay does not make more frames: at most kRunMs / kShortestFrameMs.
+constexpr int kShortestFrameMs = 20;
+} // namespace
 
 std::unique_ptr<TVisSeqList> SmoothPlayList(const TVisSeqList& seq, int delayMs) {
-    const int total = (kRunMs + std::max(delayMs, 1) - 1) / std::max(delayMs, 1);
+    const int frameMs = std::max(delayMs, kShortestFrameMs);
+    const int total = (kRunMs + frameMs - 1) / frameMs;
     return SmoothSequence(seq, StepsByLength(seq, total));
 }
 
@@ -80,7 +84,7 @@ void TVisWindow::SeqTimerTimer() {
         return;
     }
     if (f == 0) return;
-    // the label numbers the frames marked on the tree, whatever is blended between them
+    // the label numbers the frames marked on the tree; a blended frame, the one it leads to
     seqLabel_->setText(
         QString::fromStdString(Format("Seq. #%d", MarkedFrameNumber(*playList_, f))));
     seqLabel_->repaint();

@@ -83,5 +83,7 @@ int MarkedFrameNumber(const TVisSeqList& smooth, int f) {
     int marked = 0;
     for (int k = 1; k <= std::min(f, smooth.Count()); ++k)
         marked += !smooth[k - 1].Blended;
-    return marked;
+    // blended frames come before the marked frame they lead to
+    const bool blended = f >= 1 && f <= smooth.Count() && smooth[f - 1].Blended;
+    return marked + blended;
 }

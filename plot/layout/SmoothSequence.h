@@ -24,5 +24,5 @@ std::vector<int> StepsByLength(const TVisSeqList& seq, int total);
 std::unique_ptr<TVisSeqList> SmoothSequence(const TVisSeqList& seq, const std::vector<int>& frames);
 
 // The number in the marked sequence of frame f (1-based) of a smoothed one: the marked frame it
-// is, or for a blended frame the marked frame before it.
+// is, or for a blended frame the marked frame it leads to.
 int MarkedFrameNumber(const TVisSeqList& smooth, int f);

@@ -63,10 +63,10 @@ TEST(SmoothSequence, BlendsTheShapesAlongEachStepThatMoves) {
     EXPECT_EQ(PlayedFrames(*smooth), (std::vector<int>{1, 2, 3, 5, 6, 7, 8}));
 }
 
-TEST(SmoothSequence, BlendedFramesAreNumberedAfterTheMarkedFrameBefore) {
+TEST(SmoothSequence, BlendedFramesAreNumberedAfterTheMarkedFrameTheyLeadTo) {
     const auto smooth = SmoothSequence(Path(), {2, 3, 4});
-    // A, blend, B, C, blend, blend, blend, D: the marked sequence's 1, 1, 2, 3, 3, 3, 3, 4
-    const int marked[] = {1, 1, 2, 3, 3, 3, 3, 4};
+    // A, blend, B, C, blend, blend, blend, D: the marked sequence's 1, 2, 2, 3, 4, 4, 4, 4
+    const int marked[] = {1, 2, 2, 3, 4, 4, 4, 4};
     for (int f = 1; f <= 8; ++f)
         EXPECT_EQ(MarkedFrameNumber(*smooth, f), marked[f - 1]) << f;
     // without blends each frame keeps its number
