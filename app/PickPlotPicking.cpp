@@ -112,7 +112,7 @@ void TPickPlotWindow::plotMouseMove(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     if (moveExtra(p.x(), p.y())) return;
     if (!selection_.Dragging) return;
-    DragTo(selection_, p.x(), p.y());
+    DragAlongTree(selection_, p.x(), p.y(), horiz_, vert_, pickRules().proportion);
     paintBox()->update();
 }
 

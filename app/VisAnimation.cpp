@@ -13,9 +13,9 @@
 
 #include <algorithm>
 
-// "Save animation...": the frames that playback shows, drawn at the window's size as an
-// animated GIF of the drawing's used area with the sequence delay between frames, or their shapes
-// as an LMK or TPS file.
+// "Save animation...": the frames that playback shows (blended ones included), drawn at the
+// window's size as an animated GIF of the drawing's used area with the sequence delay between
+// frames, or their shapes as an LMK or TPS file.
 void TVisWindow::SaveAnimationMenuClick() {
     guarded([this] {
         TTreeSelection* s = host_.selection;
@@ -28,8 +28,10 @@ void TVisWindow::SaveAnimationMenuClick() {
         const QString path = context().dialogs->saveFile(this, request);
         if (path.isEmpty()) return;
         const std::string file = path.toStdString();
+        // the frames a run plays, in both kinds of file
+        const std::unique_ptr<TVisSeqList> frames = SmoothPlayList(*s->SeqList, options_->SeqDelay);
         if (IsLmkExt(UpperExt(file))) { // .lmk or .tps
-            WriteSequenceShapes(file, *s->SeqList, WorkspaceShapeInputs(ws_));
+            WriteSequenceShapes(file, *frames, WorkspaceShapeInputs(ws_));
             ws_.Report("Saving animation shapes to file: " + file);
             return;
         }
@@ -41,7 +43,7 @@ void TVisWindow::SaveAnimationMenuClick() {
         QSize used = outputSize();
         if (used.isEmpty()) used = QSize(width, height);
         WriteSequenceAnimation(
-            file, *s->SeqList, current,
+            file, *frames, current,
             [this, &current, width, height](QPainter& c, int, int) {
                 drawShape(c, width, height, current);
             },

@@ -58,6 +58,7 @@ void TPlotGraphVisF::beforePaint() {
 TVisView TPlotGraphVisF::view() const {
     TVisView v = VisPlotView(*options_, showLinks_->isChecked());
     v.BackgroundImage = showImage_->isChecked();
+    addLook(v);
     return v;
 }
 

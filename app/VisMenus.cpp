@@ -18,6 +18,8 @@ void TVisWindow::buildMenus() {
     defaultsItem_ = addItem(m, "DefaultsMenu", "Defaults", [this] { DefaultsMenuClick(); });
     m->addSeparator();
     buildCheckItems(m);
+    m->addSeparator();
+    buildLookItems(m);
 }
 
 QAction* TVisWindow::checkItem(QMenu* m, const char* name, const QString& text, bool on,

@@ -1,6 +1,7 @@
 #include "app/PaintBox.h"
 #include "app/VisWindow.h"
 #include "core/NumberFormat.h"
+#include "plot/layout/SmoothSequence.h"
 #include "plot/layout/TreeSelection.h"
 
 #include <QAction>
@@ -11,7 +12,23 @@
 
 // The playback of a sequence: Play runs the frames once, Loop over and over; the timer shows
 // one frame a tick (SeqDelay milliseconds apart), copying its spline into the plot's
-// CurrentCoeffs, so the last frame shown stays on screen when the run ends.
+// CurrentCoeffs, so the last frame shown stays on screen when the run ends. The frames are the
+// marked ones with blended frames between them: about two seconds of frames for the whole path,
+// shared among its steps by their length, each step at least one (so few at the default
+// delay of half a second).
+
+namespace {
+constexpr int kRunMs = 2000;
+// An animated GIF holds delays in hundredths of a second and viewers slow down shorter ones, so
+// a shorter delay does not make more frames: at most kRunMs / kShortestFrameMs.
+constexpr int kShortestFrameMs = 20;
+} // namespace
+
+std::unique_ptr<TVisSeqList> SmoothPlayList(const TVisSeqList& seq, int delayMs) {
+    const int frameMs = std::max(delayMs, kShortestFrameMs);
+    const int total = (kRunMs + frameMs - 1) / frameMs;
+    return SmoothSequence(seq, StepsByLength(seq, total));
+}
 
 void TVisWindow::PlaySeqSBClick() {
     startRun(play_->isChecked(), true);
@@ -32,6 +49,7 @@ void TVisWindow::startRun(bool down, bool blockMenus) {
         return;
     }
     player_.Start();
+    playList_ = SmoothPlayList(*s->SeqList, options_->SeqDelay);
     seqTimer_.setInterval(options_->SeqDelay);
     seqTimer_.start();
     stop_->setEnabled(true);
@@ -56,19 +74,21 @@ void TVisWindow::setOptionItemsEnabled(bool on) {
 
 void TVisWindow::SeqTimerTimer() {
     TTreeSelection* s = host_.selection;
-    if (!s || !s->SeqList) {
+    if (!s || !s->SeqList || !playList_) {
         endRun();
         return;
     }
-    const int f = player_.Tick(*s->SeqList, loop_->isChecked());
+    const int f = player_.Tick(*playList_, loop_->isChecked());
     if (!player_.Playing) {
         endRun();
         return;
     }
     if (f == 0) return;
-    seqLabel_->setText(QString::fromStdString(Format("Seq. #%d", f)));
+    // the label numbers the frames marked on the tree; a blended frame, the one it leads to
+    seqLabel_->setText(
+        QString::fromStdString(Format("Seq. #%d", MarkedFrameNumber(*playList_, f))));
     seqLabel_->repaint();
-    const Txy& coeff = (*s->SeqList)[f - 1].Coeff;
+    const Txy& coeff = (*playList_)[f - 1].Coeff;
     const int rows = std::min(coeff.n(), s->CurrentCoeffs.n());
     for (int i = 1; i <= rows; ++i)
         s->CurrentCoeffs.PutXY(i, coeff.GetXY(i));

@@ -96,6 +96,7 @@ TVisView TVisWindow::view() const {
     v.ReferenceArrow = refArrow_->isChecked();
     v.ShowLinks = showLinks_->isChecked();
     v.BackgroundImage = showImage_->isChecked();
+    addLook(v);
     return v;
 }
 

@@ -21,6 +21,10 @@ class QWidget;
 class TVisOptionsDialog;
 class Workspace;
 
+// The frames a run plays and an animation holds: the marked frames of `seq` (every shape
+// computed) with blended frames between them, about two seconds of frames at delayMs.
+std::unique_ptr<TVisSeqList> SmoothPlayList(const TVisSeqList& seq, int delayMs);
+
 // What differs between the two visualization windows besides their drawing.
 struct TVisWindowKind {
     const char* objectName;
@@ -75,6 +79,11 @@ protected:
     virtual void beforePaint() {}
     // Options -> Check items: what the drawing shows.
     virtual TVisView view() const;
+    // The magnification, heat map and legend of the Options menu.
+    void addLook(TVisView& v) const;
+    // The factor of the change drawn, shown in the caption ("x3").
+    void setMagnification(double factor);
+    double magnification() const { return magnification_; }
     TVisPlotStyle style() const;
 
     void drawPlot(QPainter& canvas, int width, int height, int scroll) override;
@@ -110,10 +119,14 @@ protected:
     QMenu* relativeMenu_ = nullptr; // the additive tree's "Relative to"
     QAction* relReference_ = nullptr;
     QAction* relStart_ = nullptr;
+    QMenu* magnifyMenu_ = nullptr;
+    QAction* heatMap_ = nullptr;
+    QAction* legend_ = nullptr;
 
 private:
     void buildMenus();
     void buildCheckItems(QMenu* m);
+    void buildLookItems(QMenu* m);
     void buildButtonPanel();
     QAction* checkItem(QMenu* m, const char* name, const QString& text, bool on,
                        bool TOptionsGrid::*field);
@@ -126,7 +139,9 @@ private:
     void releasePlot();
 
     TVisDrawn drawn_;
+    double magnification_ = 1;
     TSeqPlayer player_;
+    std::unique_ptr<TVisSeqList> playList_; // the frames of the run: marked and blended
     QTimer seqTimer_;
     QWidget* buttonPanel_ = nullptr;
     QToolButton* play_ = nullptr;

@@ -106,6 +106,15 @@ Figures (drawn as the desktop program's plot windows draw them; no display neede
                         on the additive tree's figure, colour each branch by the shape
                         change along it or by its rate (change per unit length), with a
                         colour scale and its legend
+  --tree-axis numbers|bar|ticks
+                        the tree figure's scale: an axis with round numbers and its title
+                        (default), a scale bar, or plain ticks
+  --magnify K           draw the change from the base K times in the shape figures and the
+                        animation (1 to 10, default 1), as "xK" in their legend
+  --heat-map            shade the cells of the shape figures by the spline's local change of
+                        area (log of its Jacobian determinant: blue shrinks, red expands)
+  --frames N            the animation of --sequence: N frames along each branch of the path,
+                        interpolated between its shapes (default: one frame per shape)
   --settings FILE       take the look of the plots (colours, sizes, line styles) from the
                         desktop program's settings file Arbolin.ini; without it the
                         defaults are used
@@ -256,6 +265,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                                           {"--matrices", &o.matrices},
                                           {"--node-numbers", &o.figures.nodeNumbers},
                                           {"--quiet", &o.quiet},
+                                          {"--heat-map", &o.figures.heatMap},
                                           {"--help", &o.help},
                                           {"-h", &o.help}};
     for (size_t i = 0; i < args.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "cli/BatchRun.h"
 
+#include "plot/layout/SmoothSequence.h"
+
 #include "cli/BatchFigures.h"
 #include "cli/PcaOutputs.h"
 #include "cli/ReportText.h"
@@ -266,7 +268,11 @@ private:
         if (o_.ultrametric.empty() && o_.additive.empty()) return principalComponents();
         fit();
         // Every point, path and starting form is checked before any file of the fit is written.
-        const TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
+        TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
+        // the animation and sequence.lmk hold the same frames
+        if (plan.sequence && o_.figures.frames > 0)
+            plan.sequence =
+                SmoothSequence(*plan.sequence, UniformSteps(*plan.sequence, o_.figures.frames));
         saveMatrix("weights-all", &Workspace::saveWeightMatrix);
         saveMatrix("htu-weights", &Workspace::saveHtuWeightMatrix);
         save("htus.lmk", &Workspace::saveHtuEstimates);
@@ -291,8 +297,7 @@ private:
         const PcaPlan plan = PlanPca(ws_, requests);
         ReportPca(plan, ws_.Report);
         WritePcaFiles(ws_, plan, o_.outDir, [this](const std::string& s) { note(s); });
-        if (figures_->wanted())
-            figures_->writeMorphospace(ws_, plan, o_.outDir, wroteFigure());
+        if (figures_->wanted()) figures_->writeMorphospace(ws_, plan, o_.outDir, wroteFigure());
     }
 
     // The statistics of the shapes on the additive tree, and the test of signal when asked for.

@@ -36,6 +36,23 @@ int Side(const std::string& text, const std::string& value) {
             "' for --figure-size (WxH, each from 1 to 10000, e.g. 800x600)");
     return v;
 }
+double Magnification(const std::string& value) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (ec != std::errc() || end != value.data() + value.size() || !(v >= 1 && v <= 10))
+        throw std::invalid_argument("invalid value '" + value +
+                                    "' for --magnify (a factor from 1 to 10)");
+    return v;
+}
+
+int Frames(const std::string& value) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (ec != std::errc() || end != value.data() + value.size() || v < 1 || v > 1000)
+        throw std::invalid_argument("invalid value '" + value +
+                                    "' for --frames (frames per branch, from 1 to 1000)");
+    return v;
+}
 } // namespace
 
 std::vector<std::string> FigureOptions::pictureFormats() const {
@@ -47,7 +64,8 @@ std::vector<std::string> FigureOptions::pictureFormats() const {
 
 bool IsFigureOption(const std::string& option) {
     return option == "--figures" || option == "--figure-size" || option == "--consensus-plot" ||
-           option == "--settings" || option == "--color-branches";
+           option == "--settings" || option == "--color-branches" || option == "--magnify" ||
+           option == "--frames" || option == "--tree-axis";
 }
 
 void SetFigureOption(FigureOptions& f, const std::string& option, const std::string& value) {
@@ -70,6 +88,18 @@ void SetFigureOption(FigureOptions& f, const std::string& option, const std::str
         using V = FigureOptions::BranchValues;
         if (value != "change" && value != "rate") throw Invalid(option, value);
         f.colorBranches = value == "change" ? V::Change : V::Rate;
+    } else if (option == "--magnify") {
+        f.magnify = Magnification(value);
+    } else if (option == "--frames") {
+        f.frames = Frames(value);
+    } else if (option == "--tree-axis") {
+        using A = FigureOptions::TreeAxis;
+        const std::pair<const char*, A> axes[] = {
+            {"numbers", A::Numbers}, {"bar", A::ScaleBar}, {"ticks", A::Ticks}};
+        const auto* a = std::find_if(std::begin(axes), std::end(axes),
+                                     [&](const auto& p) { return value == p.first; });
+        if (a == std::end(axes)) throw Invalid(option, value);
+        f.treeAxis = a->second;
     } else if (option == "--settings") {
         if (value.empty()) throw Invalid(option, value);
         f.settings = value;

@@ -37,6 +37,11 @@ ShapeFigure::ShapeFigure(const Workspace& ws, const TreeShapePlan& plan,
     in_.StartPicture = Loaded(startPicture_);
 }
 
+void ShapeFigure::setLook(double factor, bool heatMap) {
+    view_.Magnification = factor;
+    view_.HeatMap = heatMap;
+}
+
 QImage ShapeFigure::read(const std::string& path) {
     QImage picture(QString::fromStdString(path));
     if (picture.isNull()) unread_.push_back(path);

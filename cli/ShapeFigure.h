@@ -30,6 +30,9 @@ public:
     // That area, found by drawing on a scratch image.
     TVisDrawn usedArea(int width, int height, const Txy& coeffs) const;
 
+    // The change from the base drawn `factor` times, the cells shaded by the change of area.
+    void setLook(double factor, bool heatMap);
+
     // The pictures named (the reference's, the starting node's) that could not be read: the
     // figures are drawn without them.
     const std::vector<std::string>& unreadPictures() const { return unread_; }

@@ -56,6 +56,7 @@ void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, con
     const bool ultrametric = ws.TreeMx != nullptr;
     if (!ultrametric && !ws.hasAdditiveTree()) return;
     TTreePlotStyle style = TreePlotStyle(ultrametric ? *treeOptions_ : *graphOptions_);
+    style.Axis = TTreeAxis(int(options_.treeAxis));
     // a cladogram has no lengths to number: no band for the axis's texts
     if (!ultrametric && !(ws.AdditiveTree.TreeMaxDepth > 0)) style.Axis = TTreeAxis::Ticks;
     const int nOTUs = ultrametric ? ws.TreeMx->nOTUs() : ws.AdditiveTree.nTreeOTUs;
@@ -96,7 +97,8 @@ void BatchFigures::writeShapes(const Workspace& ws, const TreeShapePlan& plan,
                                const std::string& folder, const Note& wrote, const Note& report) {
     if (plan.points.empty() && !plan.sequence) return;
     const TOptionsGrid& options = plan.additive ? *graphVisOptions_ : *treeVisOptions_;
-    const ShapeFigure figure(ws, plan, options);
+    ShapeFigure figure(ws, plan, options);
+    figure.setLook(options_.magnify, options_.heatMap);
     for (const std::string& path : figure.unreadPictures())
         report("Picture not read: " + path + " (the shape figures are drawn without it)");
     const int width = options_.width, height = options_.height;

@@ -34,14 +34,21 @@ arbolin_run --data "$ROOT/examples/squirrels.lmk" --ultrametric "$ROOT/examples/
     --figures png --figure-size 520x420 --shape-at htu:4 --settings "$SETTINGS" \
     --quiet --out "$WORK/ultrametric"
 
+# The same shape for a paper: the change drawn three times, the cells shaded by the change of
+# area.
+arbolin_run --data "$ROOT/examples/squirrels.lmk" --ultrametric "$ROOT/examples/squirrels.nex" \
+    --figures png --figure-size 520x460 --shape-at htu:4 --magnify 3 --heat-map \
+    --settings "$SETTINGS" --quiet --out "$WORK/heat-map"
+
 # The additive tree: its plot, and Marmota's shape drawn from the starting form at node 4.
 arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
     --figures png --figure-size 520x420 --shape-at otu:Marmota --start htu:4 \
     --settings "$SETTINGS" --quiet --out "$WORK/additive"
 
-# The animation of the path from Sciurus to Marmota: up to the node the two share and down again.
+# The animation of the path from Sciurus to Marmota: up to the node the two share and down again,
+# three frames along each step.
 arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
-    --figures gif --figure-size 520x420 --sequence otu:Sciurus,otu:Marmota \
+    --figures gif --figure-size 520x420 --sequence otu:Sciurus,otu:Marmota --frames 3 \
     --settings "$SETTINGS" --quiet --out "$WORK/sequence"
 
 # The morphospace: the genera on PC1 and PC2 with the additive tree through the space.
@@ -56,6 +63,7 @@ keep() {
 keep "$WORK/consensus/consensus.png" consensus-plot.png
 keep "$WORK/ultrametric/tree.png" tree-plot.png
 keep "$WORK/ultrametric/shape-htu-4.png" shape-htu-4.png
+keep "$WORK/heat-map/shape-htu-4.png" shape-heat-map.png
 keep "$WORK/additive/tree.png" additive-tree-plot.png
 keep "$WORK/additive/shape-otu-Marmota.png" shape-from-start.png
 keep "$WORK/sequence/sequence.gif" sequence.gif

@@ -1,5 +1,8 @@
 #include "plot/draw/VisDrawing.h"
 
+#include "plot/draw/ColourScale.h"
+#include "plot/layout/SplineAreaChange.h"
+
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
 #include "shape/ThinPlateSpline.h"
@@ -10,6 +13,9 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QPolygonF>
+
+#include <algorithm>
 
 namespace {
 QColor colorOf(std::int32_t c) {
@@ -115,37 +121,148 @@ void drawCurves(QPainter& canvas, const TVisPlotStyle& style, const TxyList& cur
     }
 }
 
+// Fractions and sizes of the layout: the grid's reach beyond the landmarks as a share of the
+// box's longer side, the longest straight piece of a grid line in pixels, the smallest area
+// change the heat map's scale spans.
+constexpr double kGridShare = 0.08;
+constexpr double kGridPiece = 4;
+constexpr double kHeatFloor = 0.05;
+constexpr int kHeatBar = 120;
+
+TGridCounts gridCounts(const TVisPlotStyle& style, const TVisBox& box) {
+    return GridCounts(box.xmax - box.xmin, box.ymax - box.ymin, style.nX, style.nY,
+                      style.SquareGrid);
+}
+
+int gridSteps(const TGridCounts& g, const TVisScale& scale) {
+    return GridSteps(std::max(g.dx * scale.FactX, g.dy * scale.FactY), kGridPiece);
+}
+
 void drawGrid(QPainter& canvas, const TVisPlotStyle& style, const TVisShape& v,
-              const TVisScale& scale) {
+              const TVisScale& scale, const TVisBox& box) {
     canvas.setPen(QPen(colorOf(style.GridColor), style.GridWidth, penStyle(style.GridStyle)));
-    TGridCounts g =
-        GridCounts(v.xmax - v.xmin, v.ymax - v.ymin, style.nX, style.nY, style.SquareGrid);
-    for (const auto& line : GridPolylines(scale, *v.base, *v.spline, v.xmin, v.ymin, g))
-        drawPolyline(canvas, line);
+    canvas.setBrush(Qt::NoBrush);
+    const TGridCounts g = gridCounts(style, box);
+    // an odd pen is centred on the middle of a pixel, so that a straight line stays crisp
+    const double half = style.GridWidth % 2 == 1 ? 0.5 : 0;
+    for (const auto& line :
+         GridPolylines(scale, *v.base, *v.spline, box.xmin, box.ymin, g, gridSteps(g, scale))) {
+        QPolygonF polygon;
+        for (Tcoords p : line)
+            polygon << QPointF(p.x + half, p.y + half);
+        canvas.drawPolyline(polygon);
+    }
+}
+
+// Shades the grid's patches by the spline's log area change; returns the scale's limit.
+double drawHeatMap(QPainter& canvas, const TVisPlotStyle& style, const TVisShape& v,
+                   const TVisScale& scale, const TVisBox& box) {
+    const TGridCounts g = gridCounts(style, box);
+    const int steps = std::max(1, gridSteps(g, scale) / 2);
+    const auto patches = HeatPatches(scale, *v.base, *v.spline, box.xmin, box.ymin, g, steps);
+    const double limit = HeatLimit(patches, kHeatFloor);
+    canvas.save();
+    for (const THeatPatch& p : patches) {
+        const QColor c = p.folded ? QColor(Qt::darkGray) : DivergingColour(p.logChange / limit);
+        canvas.setPen(QPen(c, 1)); // a hairline of its own colour closes the seams
+        canvas.setBrush(c);
+        QPolygonF quad;
+        for (Tcoords q : p.corners)
+            quad << QPointF(q.x, q.y);
+        canvas.drawPolygon(quad);
+    }
+    canvas.restore();
+    return limit;
+}
+
+QFont legendFont() {
+    QFont font("Arial");
+    font.setPointSize(9);
+    return font;
+}
+
+int legendHeight(QPainter& canvas) {
+    return QFontMetrics(legendFont(), canvas.device()).height() + 10;
+}
+
+void legendMark(QPainter& canvas, const TVisPlotStyle& style, std::int32_t color, bool fill, int& x,
+                int middle, const QString& text) {
+    QFontMetrics m(canvas.font(), canvas.device());
+    canvas.setPen(QPen(colorOf(color), style.PointWidth));
+    canvas.setBrush(fill ? QBrush(colorOf(color)) : QBrush(Qt::NoBrush));
+    circle(canvas, {x + style.radius, middle}, style.radius);
+    x += 2 * style.radius + 4;
+    canvas.setPen(Qt::black);
+    canvas.drawText(x, middle + (m.ascent() - m.descent()) / 2, text);
+    x += m.horizontalAdvance(text) + 14;
+}
+
+// The strip below the drawing: the marks of the reference and of the picked shape, the
+// magnification and the heat map's colour scale.
+void drawLegend(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view, QRect strip,
+                double heatLimit) {
+    canvas.save();
+    canvas.setFont(legendFont());
+    int x = strip.left() + std::max(style.xMargin, 5);
+    const int middle = strip.top() + strip.height() / 2;
+    if (view.ReferenceShow)
+        legendMark(canvas, style, style.ReferenceColor, view.ReferenceFill, x, middle, "Reference");
+    if (view.TransformedShow)
+        legendMark(canvas, style, style.PointColor, style.PointFill, x, middle, "Target");
+    const QString factor = MagnificationText(view.Magnification);
+    if (!factor.isEmpty()) {
+        QFontMetrics m(canvas.font(), canvas.device());
+        canvas.setPen(Qt::black);
+        canvas.drawText(x, middle + (m.ascent() - m.descent()) / 2, factor);
+        x += m.horizontalAdvance(factor) + 14;
+    }
+    if (heatLimit > 0) {
+        canvas.setPen(Qt::black);
+        const TColourBar bar{"log area change", QString::number(-heatLimit, 'f', 2),
+                             QString::number(heatLimit, 'f', 2), true};
+        DrawColourBar(canvas, bar, x, strip.top(), kHeatBar, strip.height());
+    }
+    canvas.restore();
 }
 } // namespace
 
+QString MagnificationText(double factor) {
+    return factor == 1 ? QString() : "x" + QString::number(factor);
+}
+
 TVisDrawn DrawVisShape(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,
-                       const TVisShape& v, const TVisLayers& layers, QColor printBackground,
-                       int width, int height) {
-    TVisScale scale = SetIsotropicScale(v.xmin, v.ymin, v.xmax, v.ymax, width, height,
-                                        style.xMargin, style.yMargin);
+                       TVisShape& v, const TVisLayers& layers, QColor printBackground, int width,
+                       int height) {
+    MagnifyShape(v, view.Magnification);
+    TVisBox box = GridBox(v, kGridShare);
+    // a square grid centred on the landmarks; on a picture the grid covers the picture
+    if (style.SquareGrid && !v.onPicture) box = WholeCellBox(box, style.nX);
+    const int strip = view.Legend ? legendHeight(canvas) : 0;
+    // every mark keeps its radius, its pen and a pixel of air from the edge
+    const int margin =
+        std::max({style.xMargin, style.yMargin, style.radius + style.PointWidth + 1});
+    // the picture holds the grid as the spline bends it
+    constexpr int kBoundSteps = 8;
+    const TVisBox fit = BentGridBox(box, *v.base, *v.spline, gridCounts(style, box), kBoundSteps);
+    const TVisScale scale = CentredScale(fit, 0, 0, width, height - strip, margin);
     canvas.save();
     struct Restore {
         QPainter& c;
         ~Restore() { c.restore(); }
     } restore{canvas};
 
-    canvas.fillRect(0, 0, width, height, printBackground);
-    Ticoords corner = scale.MapDataPoint(v.xmax, v.ymin);
-    TVisDrawn drawn{corner.x + style.xMargin, corner.y + style.yMargin};
-    canvas.fillRect(0, 0, drawn.UsedWidth, drawn.UsedHeight, colorOf(style.BackgroundColor));
-    if (layers.Picture && !layers.Picture->isNull() && view.BackgroundImage)
-        canvas.drawImage(QRect(QPoint(style.xMargin, style.yMargin),
-                               QPoint(drawn.UsedWidth - style.xMargin - 1,
-                                      drawn.UsedHeight - style.yMargin - 1)),
-                         *layers.Picture);
-    if (view.Grid) drawGrid(canvas, style, v, scale);
+    canvas.fillRect(0, 0, width, height, colorOf(style.BackgroundColor));
+    if (strip > 0) canvas.fillRect(0, height - strip, width, strip, printBackground);
+    if (v.onPicture && layers.Picture && !layers.Picture->isNull() && view.BackgroundImage) {
+        const Tcoords tl = scale.MapDataPointF(box.xmin, box.ymax);
+        const Tcoords br = scale.MapDataPointF(box.xmax, box.ymin);
+        canvas.drawImage(QRectF(QPointF(tl.x, tl.y), QPointF(br.x, br.y)), *layers.Picture);
+    }
+    // the smooth lines antialiased, the marks as crisp as before
+    canvas.setRenderHint(QPainter::Antialiasing, true);
+    const double heatLimit = view.HeatMap ? drawHeatMap(canvas, style, v, scale, box) : 0;
+    if (view.Grid) drawGrid(canvas, style, v, scale, box);
+    canvas.setRenderHint(QPainter::Antialiasing, false);
     if (view.ShowLinks && view.TransformedShow && layers.LinkMatrix)
         drawLinks(canvas, style, layers, scale, *v.T);
     canvas.setPen(QPen(Qt::black, 1, Qt::SolidLine));
@@ -156,7 +273,9 @@ TVisDrawn DrawVisShape(QPainter& canvas, const TVisPlotStyle& style, const TVisV
     }
     drawLandmarks(canvas, style, view, scale, *v.base, *v.T, width, layers.ArrowWidth);
     if (layers.Curves) drawCurves(canvas, style, *layers.Curves, scale, *v.base, *v.spline);
-    return drawn;
+    if (strip > 0)
+        drawLegend(canvas, style, view, QRect(0, height - strip, width, strip), heatLimit);
+    return {width, height};
 }
 
 TVisDrawn DrawVisualization(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,

@@ -5,6 +5,7 @@
 #include "plot/layout/VisGeometry.h"
 
 #include <QColor>
+#include <QString>
 
 #include <cstdint>
 
@@ -50,7 +51,13 @@ struct TVisView {
     bool ReferenceArrow = true;
     bool ShowLinks = false;
     bool BackgroundImage = false;
+    double Magnification = 1; // the change from the base drawn this many times (1 to 10)
+    bool HeatMap = false;     // cells shaded by the spline's local change of area
+    bool Legend = true;       // a strip below the drawing: the marks, the factor, the scale
 };
+
+// The text of a magnification in captions and legends: "x3", "x2.5"; empty for 1.
+QString MagnificationText(double factor);
 
 // What is drawn: the consensus and the spline onto the picked shape, the reference as read
 // (when a reference file was opened, with its picture when it has one), the landmark links.
@@ -64,7 +71,7 @@ struct TVisInputs {
     const QImage* Picture = nullptr; // the reference's picture, or null
 };
 
-// The area a drawing used: the mapped box with its margins.
+// The area a drawing used: the whole canvas, the drawing centred in it.
 struct TVisDrawn {
     int UsedWidth = 0;
     int UsedHeight = 0;
@@ -79,15 +86,19 @@ struct TVisLayers {
     int ArrowWidth = -1;             // the arrows' pen width; -1: the width the pen has then
 };
 
-// Draws a built shape (base, T, the spline between them and the box) on any device, as below.
+// Draws a built shape (base, T, the spline between them and the box) on any device, as below,
+// after magnifying it in place by the view's factor.
 TVisDrawn DrawVisShape(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,
-                       const TVisShape& v, const TVisLayers& layers, QColor printBackground,
-                       int width, int height);
+                       TVisShape& v, const TVisLayers& layers, QColor printBackground, int width,
+                       int height);
 
 // Draws the picked shape as a deformation of the base configuration on any device: the canvas
-// filled with printBackground, the box with BackgroundColor, the picture, the deformed grid,
-// the links, the reference and mapped landmarks with arrows and numbers, and the reference's
-// curves carried by the spline. A coordinate that is not a finite number ends the drawing with
-// ElmkException "Invalid floating point operation", after what was drawn so far.
+// filled with BackgroundColor and the legend strip (when shown) with printBackground; centred
+// in the rest, the picture, the heat map, the deformed grid (a margin beyond every landmark,
+// each line drawn through the spline at several points per cell side), the links, the
+// reference and mapped landmarks with arrows and numbers, and the reference's curves carried
+// by the spline; nothing comes closer to the canvas's edge than a mark's radius and pen. A
+// coordinate that is not a finite number ends the drawing with ElmkException "Invalid floating
+// point operation", after what was drawn so far.
 TVisDrawn DrawVisualization(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,
                             const TVisInputs& in, QColor printBackground, int width, int height);

@@ -9,7 +9,9 @@ int TSeqPlayer::Tick(const TVisSeqList& seq, bool loop) {
     Playing = true;
     ++FrameIndex;
     int shown = FrameIndex;
-    if (FrameIndex >= 2 && seq[FrameIndex - 1].X == seq[FrameIndex - 2].X) {
+    const TVisFrame& here = seq[FrameIndex - 1];
+    if (FrameIndex >= 2 && !here.Blended && !seq[FrameIndex - 2].Blended &&
+        here.X == seq[FrameIndex - 2].X) {
         ++FrameIndex;
         shown = FrameIndex <= count ? FrameIndex : 0;
     }

@@ -3,8 +3,9 @@
 
 #include <vector>
 
-// The playback of a sequence, one timer tick at a time. A frame at the same x as the frame before
-// it (a node and the start of the branch below it: one place, one shape) is passed over.
+// The playback of a sequence, one timer tick at a time. A marked frame at the same x as the
+// marked frame before it (a node and the start of the branch below it: one place, one shape) is
+// passed over; blended frames never are.
 class TSeqPlayer {
 public:
     // Starts a run at the first frame.

@@ -77,6 +77,18 @@ void DragTo(TTreeSelection& sel, int x, int y) {
     sel.Selection.y = y;
 }
 
+void DragAlongTree(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
+                   const TVertLines& vert, TBranchProportion proportion) {
+    if (!sel.Dragging) return;
+    TTreePoint hit;
+    if (!FindSegment(horiz, vert, x, y, hit, proportion)) {
+        DragTo(sel, x, y);
+        return;
+    }
+    sel.Selection = hit;
+    sel.ShapePending = true;
+}
+
 namespace {
 TTreeRelease dropPoint(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
                        const TVertLines& vert, const TPickRules& rules) {

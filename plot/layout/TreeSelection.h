@@ -57,6 +57,12 @@ bool PressOnTree(TTreeSelection& sel, int x, int y);
 // The circle dragged to (x, y).
 void DragTo(TTreeSelection& sel, int x, int y);
 
+// The drag followed live: over a segment (as FindSegment finds it) the point takes its place on
+// the tree and its shape is pending, so that the visualization follows the pointer; elsewhere
+// the circle follows the pointer and the shape stays the last one on the tree.
+void DragAlongTree(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
+                   const TVertLines& vert, TBranchProportion proportion);
+
 enum class TTreeRelease {
     Nothing,      // no mode, or the release hit no segment
     PointDropped, // the point moved onto a segment

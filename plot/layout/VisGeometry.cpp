@@ -15,15 +15,25 @@ std::int32_t pixel(double v) {
     return nearest(v);
 }
 
-Ticoords mapped(const TVisScale& s, const TSpecimen& base, const Txy& W, double x, double y) {
+Tcoords mapped(const TVisScale& s, const TSpecimen& base, const Txy& W, double x, double y) {
     double fx = x, fy = y;
     SplineMap(base, &W, x, y, fx, fy);
-    return s.MapDataPoint(fx, fy);
+    return s.MapDataPointF(fx, fy);
+}
+
+double checkedPixel(double v) {
+    if (!std::isfinite(v)) throw ElmkException("Invalid floating point operation");
+    return v;
 }
 } // namespace
 
 Ticoords TVisScale::MapDataPoint(double x, double y) const {
     return {pixel(FactX * (x - min_x)) + xMargin, pixel(FactY * (max_y - y)) + yMargin};
+}
+
+Tcoords TVisScale::MapDataPointF(double x, double y) const {
+    return {checkedPixel(FactX * (x - min_x)) + xMargin,
+            checkedPixel(FactY * (max_y - y)) + yMargin};
 }
 
 TVisScale SetIsotropicScale(double xmin, double ymin, double xmax, double ymax, int width,
@@ -78,23 +88,95 @@ TGridCounts GridCounts(double W, double H, int nX, int nY, bool square) {
     return g;
 }
 
-std::vector<std::vector<Ticoords>> GridPolylines(const TVisScale& scale, const TSpecimen& base,
-                                                 const Txy& W, double xmin, double ymin,
-                                                 const TGridCounts& g) {
-    std::vector<std::vector<Ticoords>> lines;
-    double x = xmin;
-    for (int i = 0; i < g.nx; ++i, x += g.dx) {
-        std::vector<Ticoords>& line = lines.emplace_back();
-        for (int j = 0; j < g.ny; ++j)
-            line.push_back(mapped(scale, base, W, x, ymin + j * g.dy));
+std::vector<std::vector<Tcoords>> GridPolylines(const TVisScale& scale, const TSpecimen& base,
+                                                const Txy& W, double xmin, double ymin,
+                                                const TGridCounts& g, int steps) {
+    steps = std::max(1, steps);
+    std::vector<std::vector<Tcoords>> lines;
+    const int nAlongX = (g.nx - 1) * steps, nAlongY = (g.ny - 1) * steps;
+    for (int i = 0; i < g.nx; ++i) {
+        const double x = xmin + i * g.dx;
+        std::vector<Tcoords>& line = lines.emplace_back();
+        for (int j = 0; j <= nAlongY; ++j)
+            line.push_back(mapped(scale, base, W, x, ymin + j * g.dy / steps));
     }
-    double y = ymin;
-    for (int i = 0; i < g.ny; ++i, y += g.dy) {
-        std::vector<Ticoords>& line = lines.emplace_back();
-        for (int j = 0; j < g.nx; ++j)
-            line.push_back(mapped(scale, base, W, xmin + j * g.dx, y));
+    for (int i = 0; i < g.ny; ++i) {
+        const double y = ymin + i * g.dy;
+        std::vector<Tcoords>& line = lines.emplace_back();
+        for (int j = 0; j <= nAlongX; ++j)
+            line.push_back(mapped(scale, base, W, xmin + j * g.dx / steps, y));
     }
     return lines;
+}
+
+int GridSteps(double cellPixels, double maxPiece) {
+    if (!(cellPixels > 0) || !(maxPiece > 0)) return 1;
+    return std::clamp(int(std::ceil(cellPixels / maxPiece)), 1, 64);
+}
+
+TVisBox GridBox(const TVisShape& v, double share) {
+    if (v.onPicture) return {v.xmin, v.ymin, v.xmax, v.ymax};
+    TVisBox b{std::min(v.base->xMin(), v.T->xMin()), std::min(v.base->yMin(), v.T->yMin()),
+              std::max(v.base->xMax(), v.T->xMax()), std::max(v.base->yMax(), v.T->yMax())};
+    const double grow = share * std::max(b.xmax - b.xmin, b.ymax - b.ymin);
+    return {b.xmin - grow, b.ymin - grow, b.xmax + grow, b.ymax + grow};
+}
+
+TVisBox WholeCellBox(const TVisBox& box, int nX) {
+    const double W = box.xmax - box.xmin, H = box.ymax - box.ymin;
+    const double cell = std::max(W, H) / (std::max(nX, 2) - 1);
+    if (!(cell > 0)) return box;
+    // a side that is already a whole number of cells, give or take rounding, stays as it is
+    auto grown = [cell](double side) {
+        return (std::max(1.0, std::ceil(side / cell - 1e-9)) * cell - side) / 2;
+    };
+    TVisBox b = box;
+    if (W >= H) {
+        b.ymin -= grown(H);
+        b.ymax += grown(H);
+    } else {
+        b.xmin -= grown(W);
+        b.xmax += grown(W);
+    }
+    return b;
+}
+
+TVisBox BentGridBox(const TVisBox& box, const TSpecimen& base, const Txy& W, const TGridCounts& g,
+                    int steps) {
+    TVisScale identity; // data units as they are: x as is, y measured down from 0
+    identity.max_y = 0;
+    identity.FactX = 1;
+    identity.FactY = -1;
+    TVisBox b = box;
+    for (const auto& line : GridPolylines(identity, base, W, box.xmin, box.ymin, g, steps))
+        for (Tcoords p : line) {
+            b.xmin = std::min(b.xmin, p.x);
+            b.xmax = std::max(b.xmax, p.x);
+            b.ymin = std::min(b.ymin, p.y);
+            b.ymax = std::max(b.ymax, p.y);
+        }
+    return b;
+}
+
+TVisScale CentredScale(const TVisBox& box, int left, int top, int width, int height, int margin) {
+    TVisScale s =
+        SetIsotropicScale(box.xmin, box.ymin, box.xmax, box.ymax, width, height, margin, margin);
+    const double usedW = s.FactX * s.range_x, usedH = s.FactY * s.range_y;
+    s.xMargin = left + nearest((width - usedW) / 2);
+    s.yMargin = top + nearest((height - usedH) / 2);
+    return s;
+}
+
+void MagnifyShape(TVisShape& v, double factor) {
+    if (factor == 1) return;
+    for (int i = 1; i <= v.base->nLM(); ++i) {
+        const Tcoords b = v.base->GetXY(i), t = v.T->GetXY(i);
+        v.T->PutXY(i, {b.x + factor * (t.x - b.x), b.y + factor * (t.y - b.y)});
+    }
+    v.T->Centroids();
+    v.T->MinMax();
+    v.spline.reset();
+    SplineCoefficients(*v.base, *v.T, v.spline);
 }
 
 TArrowHead ArrowHead(int x1, int y1, int x2, int y2, double maxHead) {
@@ -132,10 +214,12 @@ void FinishVisShape(TVisShape& v, int pictureWidth, int pictureHeight) {
     v.T->MinMax();
     SplineCoefficients(*v.base, *v.T, v.spline);
     if (pictureWidth > 0 && pictureHeight > 0) {
+        v.onPicture = true;
         v.xmin = v.ymin = 0;
         v.xmax = pictureWidth;
         v.ymax = pictureHeight;
     } else {
+        v.onPicture = false;
         v.xmin = v.base->xMin();
         v.ymin = v.base->yMin();
         v.xmax = v.base->xMax();

@@ -20,6 +20,8 @@ struct TVisScale {
     // The pixel of a data point: y grows upward in the data and downward on the canvas. A point
     // that is not a finite number raises ElmkException "Invalid floating point operation".
     Ticoords MapDataPoint(double x, double y) const;
+    // The same pixel unrounded, for lines that should stay smooth on any device.
+    Tcoords MapDataPointF(double x, double y) const;
 };
 
 // Stores the data box, its corners and extents, in a scale that holds one.
@@ -55,12 +57,18 @@ struct TGridCounts {
 };
 TGridCounts GridCounts(double W, double H, int nX, int nY, bool square);
 
-// The grid from (xmin, ymin) on, carried by the spline W of `base`, as
-// polylines through the mapped grid nodes: first the lines of constant x, then those of
-// constant y.
-std::vector<std::vector<Ticoords>> GridPolylines(const TVisScale& scale, const TSpecimen& base,
-                                                 const Txy& W, double xmin, double ymin,
-                                                 const TGridCounts& counts);
+// The grid from (xmin, ymin) on, carried by the spline W of `base`, as polylines in unrounded
+// pixels: first the lines of constant x, then those of constant y. Each cell side is drawn
+// through `steps` points of the spline (1: straight from node to node), so that the bending
+// inside a cell shows.
+std::vector<std::vector<Tcoords>> GridPolylines(const TVisScale& scale, const TSpecimen& base,
+                                                const Txy& W, double xmin, double ymin,
+                                                const TGridCounts& counts, int steps = 1);
+
+// The number of points per cell side that keeps every piece of a grid line at most about
+// `maxPiece` pixels long on a scale that draws a cell `cellPixels` wide (at least 1, at most
+// 64).
+int GridSteps(double cellPixels, double maxPiece);
 
 // The two strokes of an open arrowhead at (x2, y2), pi/7 each side of the shaft: a quarter of
 // the arrow long but at most maxHead pixels; none when that is 3 pixels or less.
@@ -82,7 +90,36 @@ struct TVisShape {
     std::unique_ptr<TSpecimen> T;
     std::unique_ptr<Txy> spline;
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0; // the box: base's landmarks, or its picture
+    bool onPicture = false;                        // the box is the picture's
 };
+
+// The box of a drawing: the grid covers it, the scale fits it.
+struct TVisBox {
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+
+// The box of the base's and the picked shape's landmarks together, grown on every side by
+// `share` of its longer side, so that the grid reaches beyond the outermost landmarks. A shape
+// drawn on its picture keeps the picture's box.
+TVisBox GridBox(const TVisShape& v, double share);
+
+// The box grown evenly on both ends of its shorter side to a whole number of the cells of a
+// square grid of nX lines across its longer side, so that the grid ends as far beyond the
+// landmarks on one side as on the other and never short of them.
+TVisBox WholeCellBox(const TVisBox& box, int nX);
+
+// The box that holds `box` and its grid as the spline W of `base` bends it (the grid's lines
+// sampled at `steps` points per cell side), so that no bent line leaves the picture.
+TVisBox BentGridBox(const TVisBox& box, const TSpecimen& base, const Txy& W,
+                    const TGridCounts& counts, int steps);
+
+// The isotropic scale that fits `box` into the area of width x height pixels at (left, top),
+// `margin` pixels inside each side, centred both ways.
+TVisScale CentredScale(const TVisBox& box, int left, int top, int width, int height, int margin);
+
+// Magnifies the change from base to T `factor` times (T := base + factor (T - base), so that
+// small changes become visible) and makes the spline afresh; factor 1 leaves the shape as it is.
+void MagnifyShape(TVisShape& v, double factor);
 
 // `coeffs` is the spline from the consensus onto the picked shape. The shape is carried into the
 // frame of the reference as read (RefOriginal, rotated back by RefRotation) when there is one;

@@ -44,6 +44,15 @@ int ColoredNear(const QImage& im, int x, int y, int reach, const QColor& c) {
     return n;
 }
 
+// The share of the image's pixels of colour c.
+double Share(const QImage& im, const QColor& c) {
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            n += im.pixelColor(x, y) == c;
+    return double(n) / (im.width() * im.height());
+}
+
 // The OTU branch with the most nodes above it on a plot.
 int DeepestOtuBranch(const TPickPlotWindow* w) {
     int best = 0, depth = 0;
@@ -202,7 +211,8 @@ private:
         QVERIFY(!sel().Dragging);
     }
     // A run of the timer from Play to its end, then one tick at a time: every frame that
-    // playback shows, in order, each with its shape, ending on the last frame.
+    // playback shows, in order, ending on the last frame. Blended frames carry the number of the
+    // marked frame they lead to; the last tick of each number shows that marked frame's shape.
     void playsEveryFrame(const QString& keepAs) {
         const TVisSeqList& seq = *sel().SeqList;
         const std::vector<int> frames = PlayedFrames(seq);
@@ -212,32 +222,53 @@ private:
         QVERIFY(play->isVisible());
         ClickButton(play);
         QVERIFY(vis()->seqTimer().isActive());
-        QTRY_VERIFY(!vis()->seqTimer().isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!vis()->seqTimer().isActive(), 60000);
         QVERIFY(!vis()->Playing());
         QCOMPARE(vis()->seqLabel(), QString("Seq. #%1").arg(seq.Count()));
         QVERIFY(!play->isChecked());
         QVERIFY(Distance(shown(), CurrentShape(ws(), seq[seq.Count() - 1].Coeff)) < 1e-12);
         ClickButton(play);
         vis()->seqTimer().stop();
-        for (int f : frames) {
+        std::vector<int> numbers;
+        for (int tick = 0; tick < 100000; ++tick) {
+            const TSpecimen before = shown();
             vis()->SeqTimerTimer();
-            QCOMPARE(vis()->seqLabel(), QString("Seq. #%1").arg(f));
-            QVERIFY(Distance(shown(), CurrentShape(ws(), seq[f - 1].Coeff)) < 1e-12);
-            grabVis(QString("%1-%2").arg(keepAs).arg(f));
+            if (!vis()->Playing()) break;
+            const int f = vis()->seqLabel().mid(6).toInt();
+            if (!numbers.empty() && numbers.back() != f) {
+                // the number changed: the tick before showed the marked frame it named
+                QVERIFY(Distance(before, CurrentShape(ws(), seq[numbers.back() - 1].Coeff)) <
+                        1e-12);
+                grabVis(QString("%1-%2").arg(keepAs).arg(numbers.back()));
+            }
+            if (numbers.empty() || numbers.back() != f) numbers.push_back(f);
         }
-        vis()->SeqTimerTimer();
+        QCOMPARE(numbers, frames);
+        QVERIFY(Distance(shown(), CurrentShape(ws(), seq[seq.Count() - 1].Coeff)) < 1e-12);
         QVERIFY(!vis()->Playing() && !play->isChecked());
     }
     // "Save animation..." writes one GIF frame per distinct shape that playback shows.
     void savesTheAnimation(const QString& name) {
         const TVisSeqList& seq = *sel().SeqList;
-        int shapes = 0, previous = 0;
+        int marked = 0, previous = 0;
         for (int f : PlayedFrames(seq)) {
             const TSpecimen s = CurrentShape(ws(), seq[f - 1].Coeff);
             if (!previous || Distance(s, CurrentShape(ws(), seq[previous - 1].Coeff)) > 1e-12)
-                ++shapes;
+                ++marked;
             previous = f;
         }
+        // the shapes a run shows, one each time the shape changes, blended ones included
+        int shapes = 0;
+        auto* play = vis()->findChild<QToolButton*>("PlaySeqSB");
+        ClickButton(play);
+        vis()->seqTimer().stop();
+        for (int tick = 0; tick < 100000; ++tick) {
+            const TSpecimen before = shown();
+            vis()->SeqTimerTimer();
+            if (!vis()->Playing()) break;
+            if (shapes == 0 || Distance(shown(), before) > 1e-12) ++shapes;
+        }
+        QVERIFY(shapes > marked);
         QVERIFY(visItem("SaveAnimationMenu")->isEnabled());
         g->dialogs->answers << dir->filePath(name);
         visItem("SaveAnimationMenu")->trigger();
@@ -559,12 +590,13 @@ private slots:
         grabVis("additive-vis-htu-off");
         QVERIFY(visItem("ShowimageMenu")->isEnabled());
         visItem("ShowimageMenu")->trigger();
-        QCOMPARE(grabVis("additive-vis-htu1").pixelColor(20, 20), QColor(Qt::magenta));
+        // the picture fills much of the drawing, centred in it
+        QVERIFY(Share(grabVis("additive-vis-htu1"), Qt::magenta) > 0.2);
         TGraphStart& start = dynamic_cast<TPlotGraphF*>(plot())->startingForm();
         Press(plot(), start.StartPoint.x, start.StartPoint.y);
         Release(plot(), node(3).X, Mid(node(3)));
         Repaint(plot());
-        QCOMPARE(grabVis("additive-vis-htu3").pixelColor(20, 20), QColor(Qt::cyan));
+        QVERIFY(Share(grabVis("additive-vis-htu3"), Qt::cyan) > 0.2);
     }
 
     // The birds on both plots: 23 rows need the scroll bar; the long names drawn at two widths

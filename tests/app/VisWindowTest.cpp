@@ -15,6 +15,7 @@
 #include "plot/layout/SeqPlayer.h"
 #include "plot/layout/TreePoints.h"
 #include "plot/layout/TreeSelection.h"
+#include "plot/layout/VisGeometry.h"
 #include "plot/options/IniFile.h"
 #include "plot/options/PlotOptionSet.h"
 #include "session/Workspace.h"
@@ -40,8 +41,6 @@ QString Apes(const char* name) {
     return SharedDir() + "/data/apes/" + name;
 }
 
-const QColor Green(0, 128, 0);
-
 // The drawn box of a configuration: its landmarks' extent.
 struct Box {
     double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
@@ -57,18 +56,53 @@ Box BoxOf(const TSpecimen& s) {
     return b;
 }
 
-// The pixels per data unit that fit the box into a canvas inside its margins.
-double FactorFor(const Box& b, int width, int height, int margin) {
-    return std::min((width - 2.0 * margin) / (b.xmax - b.xmin),
-                    (height - 2.0 * margin) / (b.ymax - b.ymin));
+// Mostly the grid's green: smoothed lines are blended with what lies behind them.
+bool Greenish(const QColor& c) {
+    return c.green() > c.red() + 30 && c.green() > c.blue() + 30;
 }
 
-// The share of green pixels on the column x between rows y1 and y2.
+// The share of greenish pixels on the column x between rows y1 and y2.
 double GreenShare(const QImage& im, int x, int y1, int y2) {
     int n = 0;
     for (int y = y1; y <= y2; ++y)
-        n += im.pixelColor(x, y) == Green;
+        n += Greenish(im.pixelColor(x, y));
     return double(n) / (y2 - y1 + 1);
+}
+
+// The pixels of a colour in the whole image.
+int CountColour(const QImage& im, const QColor& c) {
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            n += im.pixelColor(x, y) == c;
+    return n;
+}
+
+// Where the window draws the undeformed square grid of nX lines across over the box b (the
+// legend off): the box grown by 8 % of its longer side on every side, its shorter side then
+// grown evenly to whole cells, centred; an odd pen on the middle of the pixel its unrounded
+// place falls in.
+struct GridColumns {
+    std::vector<int> xs;
+    int top = 0, bottom = 0;
+};
+GridColumns ColumnsFor(const Box& b, int width, int height, int margin, int nX) {
+    const double grow = 0.08 * std::max(b.xmax - b.xmin, b.ymax - b.ymin);
+    TVisBox g{b.xmin - grow, b.ymin - grow, b.xmax + grow, b.ymax + grow};
+    const double w = g.xmax - g.xmin, h = g.ymax - g.ymin, cell = std::max(w, h) / (nX - 1);
+    double& lo = w >= h ? g.ymin : g.xmin;
+    double& hi = w >= h ? g.ymax : g.xmax;
+    const double side = hi - lo, extra = std::ceil(side / cell - 1e-9) * cell - side;
+    lo -= extra / 2;
+    hi += extra / 2;
+    const TVisScale s = CentredScale(g, 0, 0, width, height, margin);
+    const TGridCounts c = GridCounts(g.xmax - g.xmin, g.ymax - g.ymin, nX, nX, true);
+    GridColumns out;
+    for (int i = 0; i < c.nx; ++i)
+        out.xs.push_back(int(std::floor(s.MapDataPointF(g.xmin + i * c.dx, 0).x + 0.5)));
+    out.top = int(std::floor(s.MapDataPointF(0, g.ymax).y + 0.5));
+    out.bottom = int(std::floor(s.MapDataPointF(0, g.ymin).y + 0.5));
+    return out;
 }
 } // namespace
 
@@ -166,18 +200,21 @@ private:
     }
     // Only the grid is drawn.
     void gridOnly() {
-        for (const char* name : {"RefShowMenu", "TransShowMenu", "RefArrowMenu"})
+        for (const char* name : {"RefShowMenu", "TransShowMenu", "RefArrowMenu", "LegendMenu"})
             if (item(name)->isChecked()) item(name)->trigger();
     }
-    // With the identity spline every line of constant x is a straight green column.
-    void expectStraightColumns(const QImage& im, const Box& b, double f, int m) {
-        const double W = b.xmax - b.xmin, H = b.ymax - b.ymin;
-        const double step = W > H ? W / 9 : H / 9;
-        const int columns = W > H ? 10 : std::max(2, int(std::lround(W / step)) + 1);
-        for (int i = 0; i < columns; ++i) {
-            const int x = m + int(std::lround(f * i * step));
-            QVERIFY2(GreenShare(im, x, m + 1, m + int(std::lround(f * H)) - 1) > 0.97,
+    // With the identity spline every line of constant x is a straight (dotted) green column,
+    // and the columns halfway between them hold only the crossings of the other lines.
+    void expectStraightColumns(const QImage& im, const Box& b, int m) {
+        const GridColumns g = ColumnsFor(b, im.width(), im.height(), m, 10);
+        for (size_t i = 0; i < g.xs.size(); ++i) {
+            const int x = g.xs[i];
+            QVERIFY2(GreenShare(im, x, g.top + 1, g.bottom - 1) > 0.9,
                      qPrintable(QString("column %1 at x = %2").arg(i).arg(x)));
+            if (i == 0) continue;
+            const int between = (g.xs[i - 1] + x) / 2;
+            QVERIFY2(GreenShare(im, between, g.top + 1, g.bottom - 1) < 0.1,
+                     qPrintable(QString("between columns at x = %1").arg(between)));
         }
     }
     QStringList playRun() {
@@ -221,10 +258,10 @@ private slots:
         const QImage im = grab("identity");
         const Box b = BoxOf(*ws->RefSpecimen);
         const int m = options.TreeVisOptions->xMargin;
-        const double f = FactorFor(b, im.width(), im.height(), m);
-        QCOMPARE(window()->UsedWidth(), int(std::lround(f * (b.xmax - b.xmin))) + 2 * m);
-        QCOMPARE(window()->UsedHeight(), int(std::lround(f * (b.ymax - b.ymin))) + 2 * m);
-        expectStraightColumns(im, b, f, m);
+        // the drawing takes the whole canvas, centred in it
+        QCOMPARE(window()->UsedWidth(), im.width());
+        QCOMPARE(window()->UsedHeight(), im.height());
+        expectStraightColumns(im, b, m);
         // "Grid" off: no green at all
         item("GridMenu")->trigger();
         QCOMPARE(GreenShare(grab("nogrid"), im.width() / 2, 0, im.height() - 1), 0.0);
@@ -235,6 +272,59 @@ private slots:
         QVERIFY(!item("TransFillMenu")->isChecked());
         item("TransFillMenu")->trigger();
         QVERIFY(options.TreeVisOptions->PointFill);
+    }
+
+    void magnificationHeatMapAndLegend() {
+        // the shape of OTU 5, at the end of a path from the root
+        openTree(true);
+        markPath();
+        sel->CurrentCoeffs = (*sel->SeqList)[sel->SeqList->Count() - 1].Coeff;
+        const QImage plain = grab("look-plain");
+        // the legend strip at the bottom: its texts (dark, and not the grid's green)
+        auto darkIn = [](const QImage& im, int top) {
+            int n = 0;
+            for (int y = top; y < im.height(); ++y)
+                for (int x = 0; x < im.width() / 2; ++x) {
+                    const QColor c = im.pixelColor(x, y);
+                    n += c.lightness() < 100 && !Greenish(c);
+                }
+            return n;
+        };
+        const int strip = plain.height() - 24;
+        QVERIFY(darkIn(plain, strip) > 20);
+        // x3: in the caption and the legend
+        item("Magnify3Menu")->trigger();
+        QCOMPARE(window()->windowTitle(), QString("ultrametric visualization plot x3"));
+        QVERIFY(item("Magnify3Menu")->isChecked() && !item("Magnify1Menu")->isChecked());
+        const QImage three = grab("look-x3");
+        QVERIFY(darkIn(three, strip) > darkIn(plain, strip));
+        // the heat map shades the cells: many pixels neither white, grey nor green
+        item("HeatMapMenu")->trigger();
+        const QImage heat = grab("look-heat-map");
+        int shaded = 0;
+        for (int y = 0; y < strip; ++y)
+            for (int x = 0; x < heat.width(); ++x) {
+                const QColor c = heat.pixelColor(x, y);
+                shaded += std::abs(c.red() - c.blue()) > 20;
+            }
+        QVERIFY(shaded > heat.width() * strip / 4);
+        // back to x1: the plain caption; the legend off: no texts in the strip
+        item("Magnify1Menu")->trigger();
+        QCOMPARE(window()->windowTitle(), QString("ultrametric visualization plot"));
+        item("HeatMapMenu")->trigger();
+        item("LegendMenu")->trigger();
+        for (const char* name : {"RefShowMenu", "TransShowMenu", "RefArrowMenu"})
+            item(name)->trigger();
+        const QImage bare = grab("look-no-legend");
+        QCOMPARE(darkIn(bare, strip), 0);
+        // the drawing takes the strip's room: the grid reaches lower than with the legend
+        auto lowestGreen = [](const QImage& im) {
+            for (int y = im.height() - 1; y >= 0; --y)
+                for (int x = 0; x < im.width(); ++x)
+                    if (Greenish(im.pixelColor(x, y))) return y;
+            return -1;
+        };
+        QVERIFY(lowestGreen(bare) > lowestGreen(plain));
     }
 
     void referenceWithAPictureIsDrawnOnIt() {
@@ -250,12 +340,13 @@ private slots:
         openTree(false, file("ref.lmk"));
         QVERIFY(item("ShowimageMenu")->isEnabled() && !item("ShowimageMenu")->isChecked());
         const QImage plain = grab("reference-picture-off");
-        const double f = std::min((plain.width() - 10) / 200.0, (plain.height() - 10) / 300.0);
-        QCOMPARE(window()->UsedWidth(), int(std::lround(f * 200)) + 10);
-        QCOMPARE(window()->UsedHeight(), int(std::lround(f * 300)) + 10);
-        QCOMPARE(plain.pixelColor(20, 20), QColor(Qt::white));
+        QCOMPARE(window()->UsedWidth(), plain.width());
+        QCOMPARE(CountColour(plain, Qt::cyan), 0);
         item("ShowimageMenu")->trigger();
-        QCOMPARE(grab("reference-picture-on").pixelColor(20, 20), QColor(Qt::cyan));
+        // the picture fills most of the drawing's height, drawn in full inside it
+        const QImage on = grab("reference-picture-on");
+        QVERIFY(CountColour(on, Qt::cyan) > on.height() * on.height() / 4);
+        QCOMPARE(on.pixelColor(0, on.height() / 2), QColor(Qt::white));
     }
 
     void playsTheSequenceAndEndsOnTheLastFrame() {
@@ -293,10 +384,10 @@ private slots:
         QVERIFY(!window()->Playing() && !window()->seqTimer().isActive());
         QVERIFY(!button("LoopSeqSB")->isChecked() && !button("StopSeqSB")->isEnabled());
 
-        // the real timer plays the run to its end
-        options.TreeVisOptions->SeqDelay = 2;
+        // the real timer plays the run, about two seconds of blended frames, to its end
+        options.TreeVisOptions->SeqDelay = 20;
         button("PlaySeqSB")->click();
-        QTRY_VERIFY(!window()->seqTimer().isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->seqTimer().isActive(), 60000);
         QCOMPARE(window()->seqLabel(), expectedLabels().last());
     }
 
@@ -415,18 +506,15 @@ private slots:
         TSpecimen node4(ws->nLM, 2);
         MappedShape(WorkspaceShapeInputs(*ws), start->StartCoeffs, node4);
         const Box b = BoxOf(node4);
-        const double f = FactorFor(b, im.width(), im.height(), 5);
-        QCOMPARE(window()->UsedWidth(), int(std::lround(f * (b.xmax - b.xmin))) + 10);
-        QCOMPARE(window()->UsedHeight(), int(std::lround(f * (b.ymax - b.ymin))) + 10);
-        expectStraightColumns(im, b, f, 5);
+        QCOMPARE(window()->UsedWidth(), im.width());
+        QCOMPARE(window()->UsedHeight(), im.height());
+        expectStraightColumns(im, b, 5);
 
         // Relative to the reference the base is the consensus.
         startShown = false;
         window()->startingFormChanged(false);
         grab("relative-to-reference");
-        const Box r = BoxOf(*ws->RefSpecimen);
-        const double fr = FactorFor(r, im.width(), im.height(), 5);
-        QCOMPARE(window()->UsedWidth(), int(std::lround(fr * (r.xmax - r.xmin))) + 10);
+        QCOMPARE(window()->UsedWidth(), im.width());
         QCOMPARE(window()->findChild<QMenu*>("ReferenceMenu")->title(), QString("Reference"));
         QVERIFY(!window()->findChild<QMenu*>("RelativeToMenu")->isEnabled());
         // "Defaults" with "Grid" unchecked: the grid is drawn again, the mark stays off
@@ -481,13 +569,13 @@ private slots:
         window()->setCurrentHTU(1);
         const QImage plain = grab("htu-picture-off");
         QVERIFY(item("ShowimageMenu")->isEnabled());
-        // the box is the picture, scaled to the canvas: 300 x 400 inside the margins
-        const double f = std::min((plain.width() - 10) / 300.0, (plain.height() - 10) / 400.0);
-        QCOMPARE(window()->UsedWidth(), int(std::lround(f * 300)) + 10);
-        QCOMPARE(window()->UsedHeight(), int(std::lround(f * 400)) + 10);
-        QCOMPARE(plain.pixelColor(20, 20), QColor(Qt::white));
+        // the box is the picture, drawn on the whole canvas
+        QCOMPARE(window()->UsedWidth(), plain.width());
+        QCOMPARE(window()->UsedHeight(), plain.height());
+        QCOMPARE(CountColour(plain, Qt::magenta), 0);
         item("ShowimageMenu")->trigger();
-        QCOMPARE(grab("htu-picture-on").pixelColor(20, 20), QColor(Qt::magenta));
+        const QImage on = grab("htu-picture-on");
+        QVERIFY(CountColour(on, Qt::magenta) > on.height() * on.height() / 4);
         // without the starting form the drawing is relative to the reference, which has none
         startShown = false;
         window()->startingFormChanged(false);
@@ -500,34 +588,42 @@ private slots:
         QVERIFY(!item("SaveAnimationMenu")->isEnabled());
         markPath();
         QVERIFY(item("SaveAnimationMenu")->isEnabled());
-        const std::vector<int> played = PlayedFrames(*sel->SeqList);
+        // a short delay: two seconds of frames, blended between the marked ones
+        options.TreeVisOptions->SeqDelay = 100;
         dialogs.answers << file("seq.gif") << file("seq.lmk");
         item("SaveAnimationMenu")->trigger();
         item("SaveAnimationMenu")->trigger();
-        // one GIF frame per distinct shape in the order played
-        int shapes = 0;
-        for (size_t k = 0; k < played.size(); ++k) {
-            const Txy& c = (*sel->SeqList)[played[k] - 1].Coeff;
-            bool same = k > 0;
+        // the shapes a run shows on screen, one each time the shape changes
+        std::vector<Txy> shown;
+        button("PlaySeqSB")->click();
+        for (int tick = 0; tick < 10000; ++tick) {
+            window()->SeqTimerTimer();
+            if (!window()->Playing()) break;
+            const Txy& c = sel->CurrentCoeffs;
+            bool same = !shown.empty();
             for (int r = 1; same && r <= c.n(); ++r)
-                same = c.GetXY(r).x == (*sel->SeqList)[played[k - 1] - 1].Coeff.GetXY(r).x &&
-                       c.GetXY(r).y == (*sel->SeqList)[played[k - 1] - 1].Coeff.GetXY(r).y;
-            shapes += !same;
+                same = c.GetXY(r).x == shown.back().GetXY(r).x &&
+                       c.GetXY(r).y == shown.back().GetXY(r).y;
+            if (!same) shown.push_back(c);
         }
-        QVERIFY(shapes >= 3);
+        QVERIFY(!window()->Playing());
+        const int marked = int(PlayedFrames(*sel->SeqList).size());
+        QVERIFY(int(shown.size()) > marked); // blended frames between the marked ones
+        // one GIF frame per shape shown, as the run shows them
         QImageReader gif(file("seq.gif"));
-        QCOMPARE(gif.imageCount(), shapes);
+        QCOMPARE(gif.imageCount(), int(shown.size()));
         QCOMPARE(gif.loopCount(), -1); // forever
-        // the frames are cut to the drawing, as "Save plot..." cuts it
+        // the frames are cut to the drawing, as "Save plot..." cuts it: the whole canvas, the
+        // drawing centred in it
         QCOMPARE(gif.read().size(), QSize(window()->UsedWidth(), window()->UsedHeight()));
-        QVERIFY(window()->UsedWidth() < window()->paintBox()->width());
+        QCOMPARE(window()->UsedWidth(), window()->paintBox()->width());
         QFile lmk(file("seq.lmk"));
         QVERIFY(lmk.open(QIODevice::ReadOnly | QIODevice::Text));
         QStringList ids;
         for (const QString& line : QString(lmk.readAll()).split('\n'))
             if (line.startsWith("ID=")) ids << line.mid(3).trimmed();
         QStringList expected;
-        for (size_t k = 1; k <= played.size(); ++k)
+        for (size_t k = 1; k <= shown.size(); ++k)
             expected << QString("Seq. %1").arg(k);
         QCOMPARE(ids, expected);
     }

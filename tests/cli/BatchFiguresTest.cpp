@@ -80,16 +80,31 @@ TEST(FigureOptions, ParsesTheFigureOptions) {
     EXPECT_EQ(d.figures.width, 800);
     EXPECT_EQ(d.figures.height, 600);
     EXPECT_EQ(d.figures.consensus, FigureOptions::ConsensusMode::Points);
+    EXPECT_EQ(d.figures.magnify, 1);
+    EXPECT_FALSE(d.figures.heatMap);
+    EXPECT_EQ(d.figures.frames, 0);
+    EXPECT_EQ(d.figures.treeAxis, FigureOptions::TreeAxis::Numbers);
+    const BatchOptions look =
+        ParseBatchOptions({"--data", "d.lmk", "--out", "o", "--magnify", "2.5", "--heat-map",
+                           "--frames=12", "--tree-axis", "bar"});
+    EXPECT_EQ(look.figures.magnify, 2.5);
+    EXPECT_TRUE(look.figures.heatMap);
+    EXPECT_EQ(look.figures.frames, 12);
+    EXPECT_EQ(look.figures.treeAxis, FigureOptions::TreeAxis::ScaleBar);
+    EXPECT_EQ(
+        ParseBatchOptions({"--data", "d", "--out", "o", "--tree-axis", "ticks"}).figures.treeAxis,
+        FigureOptions::TreeAxis::Ticks);
 }
 
 TEST(FigureOptions, RefusesBadValues) {
     const std::vector<std::pair<std::string, std::string>> bad = {
-        {"--figures", "jpg"},        {"--figures", "png,"},
-        {"--figures", "PNG"},        {"--figures", ""},
-        {"--figure-size", "800"},    {"--figure-size", "0x600"},
-        {"--figure-size", "800x-6"}, {"--figure-size", "10001x5"},
-        {"--figure-size", "8x6x2"},  {"--consensus-plot", "all"},
-        {"--settings", ""}};
+        {"--figures", "jpg"},        {"--figures", "png,"},        {"--figures", "PNG"},
+        {"--figures", ""},           {"--figure-size", "800"},     {"--figure-size", "0x600"},
+        {"--figure-size", "800x-6"}, {"--figure-size", "10001x5"}, {"--figure-size", "8x6x2"},
+        {"--consensus-plot", "all"}, {"--settings", ""},           {"--magnify", "0.5"},
+        {"--magnify", "11"},         {"--magnify", "3x"},          {"--magnify", ""},
+        {"--frames", "0"},           {"--frames", "1001"},         {"--frames", "2.5"},
+        {"--tree-axis", "none"}};
     for (const auto& [option, value] : bad)
         EXPECT_THROW(ParseBatchOptions({"--data", "d.lmk", "--out", "o", option, value}),
                      std::invalid_argument)

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QStringList>
 
 #include <gif_lib.h>
@@ -108,9 +109,11 @@ constexpr int kPitch = 20;
 TEST_F(TreeFigures, NodeNumbersOnRequest) {
     QStringList texts[2];
     for (bool numbers : {false, true}) {
-        std::vector<std::string> args = {"--data",     kApes + "apes-means.lmk",
-                                         "--additive", kApes + "apes-nj.nex",
-                                         "--figures",  "svg"};
+        // the plain axis, whose ticks have no numbers to mix with the nodes'
+        std::vector<std::string> args = {"--data",      kApes + "apes-means.lmk",
+                                         "--additive",  kApes + "apes-nj.nex",
+                                         "--figures",   "svg",
+                                         "--tree-axis", "ticks"};
         if (numbers) args.push_back("--node-numbers");
         ASSERT_EQ(run(args), 0) << err_.str();
         for (const SvgShape& s : SvgShapes(QByteArray::fromStdString(FileText(out_ / "tree.svg"))))
@@ -144,18 +147,52 @@ TEST_F(TreeFigures, UltrametricTreeShapesAndTheAnimation) {
     const auto tree = SvgShapes(QByteArray::fromStdString(FileText(out_ / "tree.svg")));
     // the six OTU labels, the axis's title and at least two numbers
     EXPECT_GE(CountShapes(tree, "text"), 6 + 1 + 2);
-    // The shape: the reference's eight landmarks and the mapped ones; the skulls are taller
-    // than wide, so the picture is the full height and the box's width with its margins.
+    // The shape: the reference's eight landmarks, the mapped ones and the two marks of the
+    // legend, on the whole figure.
     const auto shape = SvgShapes(QByteArray::fromStdString(FileText(out_ / "shape-htu-1.svg")));
-    EXPECT_EQ(CountShapes(shape, "circle") + CountShapes(shape, "ellipse"), 16);
-    const QImage png = Png(out_ / "shape-htu-1.png");
-    EXPECT_EQ(png.height(), 600);
-    EXPECT_LT(png.width(), 600);
+    EXPECT_EQ(CountShapes(shape, "circle") + CountShapes(shape, "ellipse"), 18);
+    EXPECT_EQ(Png(out_ / "shape-htu-1.png").size(), QSize(800, 600));
     // One frame per shape that differs from the one before: node 1, then pongof.
     auto sequence = ReadLmk(out_ / "sequence.lmk");
     ASSERT_TRUE(sequence);
     EXPECT_EQ(DistinctShapes(*sequence), 2);
     EXPECT_EQ(ImagesInGif(out_ / "sequence.gif"), DistinctShapes(*sequence));
+}
+
+TEST_F(TreeFigures, FramesAlongEachStepInTheAnimationAndTheShapes) {
+    ASSERT_EQ(run({"--data", kApes + "apes-means.lmk", "--ultrametric", kApes + "apes-upgma.vnx",
+                   "--figures", "gif", "--sequence", "htu:1,otu:5", "--frames", "4"}),
+              0)
+        << err_.str();
+    // node 1 and pongo, with three blended shapes on the branch between them
+    auto sequence = ReadLmk(out_ / "sequence.lmk");
+    ASSERT_TRUE(sequence);
+    EXPECT_EQ(DistinctShapes(*sequence), 5);
+    EXPECT_EQ(ImagesInGif(out_ / "sequence.gif"), 5);
+    // the middle one is halfway between the ends, landmark by landmark
+    const int n = sequence->Count();
+    const TSpecimen& first = (*sequence)[0];
+    const TSpecimen& last = (*sequence)[n - 1];
+    const TSpecimen& middle = (*sequence)[n - 3];
+    for (int i = 1; i <= first.nLM(); ++i) {
+        EXPECT_NEAR(middle.GetXY(i).x, (first.GetXY(i).x + last.GetXY(i).x) / 2, 5e-3);
+        EXPECT_NEAR(middle.GetXY(i).y, (first.GetXY(i).y + last.GetXY(i).y) / 2, 5e-3);
+    }
+}
+
+TEST_F(TreeFigures, MagnificationChangesTheFiguresNotTheShapes) {
+    const std::vector<std::string> args = {"--data",        kApes + "apes-means.lmk",
+                                           "--ultrametric", kApes + "apes-upgma.vnx",
+                                           "--figures",     "png",
+                                           "--shape-at",    "htu:1"};
+    ASSERT_EQ(run(args), 0) << err_.str();
+    const std::string plain = FileText(out_ / "shape-htu-1.lmk");
+    const QImage plainPicture = Png(out_ / "shape-htu-1.png");
+    std::vector<std::string> magnified = args;
+    magnified.insert(magnified.end(), {"--magnify", "3", "--heat-map"});
+    ASSERT_EQ(run(magnified), 0) << err_.str();
+    EXPECT_EQ(FileText(out_ / "shape-htu-1.lmk"), plain);
+    EXPECT_NE(Png(out_ / "shape-htu-1.png"), plainPicture);
 }
 
 TEST_F(TreeFigures, AdditiveTreeFromAStartingForm) {
@@ -194,15 +231,19 @@ TEST_F(TreeFigures, StartingFormOnTheNodesPicture) {
                    "--shape-at", "htu:5", "--start", "htu:3"}),
               0)
         << err_.str();
-    // The box is the picture: 400 data units in 590 pixels, so 300 take 442.5.
+    // The box is the picture, 300 x 400, drawn whole with its shape kept, filling most of the
+    // figure's height (the grid as the spline bends it reaches a little beyond it).
     const QImage png = Png(out_ / "shape-htu-5.png");
-    EXPECT_EQ(png.height(), 600);
-    EXPECT_NEAR(png.width(), 5 + 300 * 590.0 / 400 + 5, 1);
-    int magenta = 0;
+    EXPECT_EQ(png.size(), QSize(800, 600));
+    QRect magenta;
     for (int y = 0; y < png.height(); ++y)
         for (int x = 0; x < png.width(); ++x)
-            magenta += png.pixelColor(x, y) == QColor(Qt::magenta) ? 1 : 0;
-    EXPECT_GT(magenta, png.width() * png.height() / 2);
+            if (png.pixelColor(x, y) == QColor(Qt::magenta)) magenta |= QRect(x, y, 1, 1);
+    EXPECT_GT(magenta.height(), 450);
+    EXPECT_NEAR(double(magenta.width()) / magenta.height(), 0.75, 0.01);
+    EXPECT_GT(magenta.left(), 0);
+    EXPECT_LT(magenta.right(), 799);
+    EXPECT_GT(magenta.top(), 0);
 
     // Without the picture the figure is drawn on the configuration's box, and the report says so.
     fs::remove(out_ / "node3.png");
@@ -216,8 +257,11 @@ TEST_F(TreeFigures, StartingFormOnTheNodesPicture) {
                         " (the shape figures are drawn without it)\n"),
               std::string::npos);
     const QImage bare = Png(out_ / "shape-htu-5.png");
-    EXPECT_NE(bare.size(), png.size());
-    EXPECT_NE(bare.pixelColor(bare.width() / 2, bare.height() / 2), QColor(Qt::magenta));
+    int magentaLeft = 0;
+    for (int y = 0; y < bare.height(); ++y)
+        for (int x = 0; x < bare.width(); ++x)
+            magentaLeft += bare.pixelColor(x, y) == QColor(Qt::magenta) ? 1 : 0;
+    EXPECT_EQ(magentaLeft, 0);
 }
 
 TEST_F(TreeFigures, RasterTreesTallerThan32000PixelsAreRefused) {

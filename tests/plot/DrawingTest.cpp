@@ -135,23 +135,27 @@ TEST(DrawVisualization, IdentityDrawsTheUndeformedGridAndCoincidentPoints) {
     view.ReferenceShow = false;
     view.TransformedShow = false;
     view.ReferenceArrow = false;
+    view.Legend = false;
     QImage image = Canvas(120, 60);
     QPainter painter(&image);
     TVisDrawn drawn = DrawVisualization(painter, PlainVisStyle(), view, in, Qt::gray, 120, 60);
     painter.end();
     Keep(image, "vis-identity.png");
-    // The kite's box (4 x 2) at 20 pixels a unit: 80 x 40 inside the margins.
-    EXPECT_EQ(drawn.UsedWidth, 100);
+    // the whole canvas is the drawing's
+    EXPECT_EQ(drawn.UsedWidth, 120);
     EXPECT_EQ(drawn.UsedHeight, 60);
-    EXPECT_EQ(image.pixelColor(110, 30), QColor(Qt::gray)); // beyond the box
-    const QColor green(0, 128, 0);
-    for (int x = 10; x <= 90; x += 20)
-        for (int y = 10; y <= 50; ++y)
-            EXPECT_EQ(image.pixelColor(x, y), green) << x << "," << y;
-    for (int y = 10; y <= 50; y += 20)
-        for (int x = 10; x <= 90; ++x)
-            EXPECT_EQ(image.pixelColor(x, y), green) << x << "," << y;
-    EXPECT_EQ(image.pixelColor(20, 20), kWhite);
+    EXPECT_EQ(image.pixelColor(0, 0), kWhite);
+    EXPECT_EQ(image.pixelColor(119, 59), kWhite);
+    // straight lines where the layout puts the undeformed grid, white between them
+    const TGridPixels g = KiteGridPixels(PlainVisStyle(), 120, 60);
+    for (int x : g.columns)
+        for (int y = g.top; y <= g.bottom; ++y)
+            EXPECT_TRUE(Greenish(image.pixelColor(x, y))) << x << "," << y;
+    for (int y : g.rows)
+        for (int x = g.left; x <= g.right; ++x)
+            EXPECT_TRUE(Greenish(image.pixelColor(x, y))) << x << "," << y;
+    EXPECT_EQ(image.pixelColor((g.columns[0] + g.columns[1]) / 2, (g.rows[0] + g.rows[1]) / 2),
+              kWhite);
 }
 
 TEST(DrawVisualization, InvalidCoefficientsEndTheDrawingWithTheMessage) {
@@ -205,6 +209,10 @@ TEST(DrawVisualization, ApesNodeShape) {
     painter.end();
     Keep(image, "apes-htu-1.png");
     EXPECT_EQ(drawn.UsedHeight, 400); // the skulls are taller than wide
-    EXPECT_GT(CountColor(image, image.rect(), QColor(0, 0, 255)), 20);  // reference points, arrows
-    EXPECT_GT(CountColor(image, image.rect(), QColor(0, 128, 0)), 200); // the grid
+    EXPECT_GT(CountColor(image, image.rect(), QColor(0, 0, 255)), 20); // reference points, arrows
+    int grid = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            grid += Greenish(image.pixelColor(x, y));
+    EXPECT_GT(grid, 200); // the grid
 }

@@ -36,9 +36,11 @@ TEST(DrawGraphVisualization, WithoutStartingFormDrawsAsTheTreeVisualization) {
 
     QImage tree = Canvas(120, 60), graph = Canvas(120, 60);
     QPainter treePainter(&tree), graphPainter(&graph);
-    TVisDrawn a = DrawVisualization(treePainter, PlainVisStyle(), {}, in.vis, Qt::gray, 120, 60);
+    TVisView view;
+    view.Legend = false;
+    TVisDrawn a = DrawVisualization(treePainter, PlainVisStyle(), view, in.vis, Qt::gray, 120, 60);
     TGraphVisDrawn b =
-        DrawGraphVisualization(graphPainter, PlainVisStyle(), {}, in, Qt::gray, 120, 60);
+        DrawGraphVisualization(graphPainter, PlainVisStyle(), view, in, Qt::gray, 120, 60);
     treePainter.end();
     graphPainter.end();
     EXPECT_EQ(b.UsedWidth, a.UsedWidth);
@@ -46,12 +48,13 @@ TEST(DrawGraphVisualization, WithoutStartingFormDrawsAsTheTreeVisualization) {
     EXPECT_FALSE(b.RelativeToStart);
     EXPECT_FALSE(b.BackgroundImageEnabled);
     EXPECT_EQ(graph, tree);
-    // the undeformed grid: straight lines 20 pixels apart from the margin on
-    const QColor green(0, 128, 0);
-    for (int x = 10; x <= 90; x += 20)
-        EXPECT_EQ(graph.pixelColor(x, 25), green) << x;
-    for (int y = 10; y <= 50; y += 20)
-        EXPECT_EQ(graph.pixelColor(25, y), green) << y;
+    // the undeformed grid where the layout puts it
+    const TGridPixels g = KiteGridPixels(PlainVisStyle(), 120, 60);
+    const int between = (g.rows[0] + g.rows[1]) / 2;
+    for (int x : g.columns)
+        EXPECT_TRUE(Greenish(graph.pixelColor(x, between))) << x;
+    for (int y : g.rows)
+        EXPECT_TRUE(Greenish(graph.pixelColor((g.columns[0] + g.columns[1]) / 2, y))) << y;
 }
 
 TEST(DrawGraphVisualization, NonFiniteStartingFormEndsTheDrawingWithTheMessage) {
@@ -213,7 +216,8 @@ TEST_F(GraphVisApes, NodeWithAnHTUConfigurationIsDrawnOnItsPicture) {
     EXPECT_EQ(drawn.BackgroundImage, &picture);
     EXPECT_EQ(drawn.UsedWidth, 320);
     EXPECT_EQ(drawn.UsedHeight, 220);
-    EXPECT_EQ(image.pixelColor(12, 12), QColor(Qt::magenta));
+    // the picture in the middle of the drawing, which takes the canvas
+    EXPECT_EQ(image.pixelColor(160, 100), QColor(Qt::magenta));
 
     in.StartCoeffs = nullptr; // relative to the reference: the reference's picture
     TGraphVisDrawn onReference = GraphVisChoices(in);

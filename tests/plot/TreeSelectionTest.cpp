@@ -52,6 +52,33 @@ TEST_F(TreeSelection, PointModeStartsOnTheRootAndDropsOnSegments) {
     EXPECT_EQ(sel.Selection.y, 45);
 }
 
+TEST_F(TreeSelection, DraggedPointFollowsTheTreeLive) {
+    StartPointMode(sel, d.VertLines);
+    sel.ShapePending = false;
+    PressOnTree(sel, 10, 62);
+    ASSERT_TRUE(sel.Dragging);
+    // over branch 1 (y 45, from x 90 to 110): the point takes its place and its shape is wanted
+    DragAlongTree(sel, 100, 47, d.HorizLines, d.VertLines, LinearProportion);
+    EXPECT_TRUE(sel.Dragging);
+    EXPECT_TRUE(sel.ShapePending);
+    EXPECT_FALSE(sel.Selection.vertical);
+    EXPECT_EQ(sel.Selection.number, 1);
+    EXPECT_EQ(sel.Selection.proportion, 0.5);
+    EXPECT_EQ(sel.Selection.y, 45);
+    // over nothing: the circle follows the pointer, the shape stays the branch's
+    sel.ShapePending = false;
+    DragAlongTree(sel, 120, 10, d.HorizLines, d.VertLines, LinearProportion);
+    EXPECT_EQ(sel.Selection.x, 120);
+    EXPECT_EQ(sel.Selection.y, 10);
+    EXPECT_EQ(sel.Selection.number, 1);
+    EXPECT_FALSE(sel.ShapePending);
+    // no drag, no move
+    sel.Dragging = false;
+    DragAlongTree(sel, 100, 47, d.HorizLines, d.VertLines, LinearProportion);
+    EXPECT_EQ(sel.Selection.x, 120);
+    EXPECT_FALSE(sel.ShapePending);
+}
+
 TEST_F(TreeSelection, SequenceModeMarksStartThenEndAndBuildsThePath) {
     StartSequenceMode(sel);
     EXPECT_TRUE(sel.SequenceMode && sel.Marking && sel.ShapePending);
