@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 constexpr int kToolPanelHeight = 40;
 
@@ -167,6 +169,7 @@ int TMorphospaceF::axisY() const {
 
 // The principal components of the workspace as it is now; the marks start afresh.
 void TMorphospaceF::recompute() {
+    ++plotGeneration_;
     space_ = ComputeMorphospace(ws_, PcaMethod::Ols);
     tree_ = TreeSegmentsOfFit(ws_);
     if (space_.nComponents() == 0)
@@ -201,6 +204,7 @@ void TMorphospaceF::axesChanged() {
 
 void TMorphospaceF::applyStyle(const TMorphospaceStyle& style) {
     style_ = style;
+    ++plotGeneration_;
     printOptions_.BackgroundColor = style_.BackgroundColor;
     showLabels_->setChecked(style_.ShowLabels);
     showTree_->setChecked(style_.ShowTree);
@@ -268,10 +272,27 @@ void TMorphospaceF::drawMarkers(QPainter& canvas, int width, int height) const {
     PaintTreeMarkers(canvas, marks, selection_, 0, width, height);
 }
 
+std::vector<int> TMorphospaceF::plotKey(int width, int height) const {
+    return {width, height, axisX(), axisY(), selectedOtu_, selectedHtu_, plotGeneration_};
+}
+
 void TMorphospaceF::paintScreen(QPainter& canvas, int width, int height) {
-    layout_ = layoutFor(canvas, width, height);
+    std::vector<int> key = plotKey(width, height);
+    if (key != plotKey_ || plotCache_.isNull()) {
+        const qreal ratio = paintBox()->devicePixelRatioF();
+        plotCache_ = QImage(QSize(width, height) * ratio, QImage::Format_RGB32);
+        plotCache_.setDevicePixelRatio(ratio);
+        // texts in points as large as on the paint box itself
+        plotCache_.setDotsPerMeterX(int(std::lround(paintBox()->logicalDpiX() / 0.0254)));
+        plotCache_.setDotsPerMeterY(int(std::lround(paintBox()->logicalDpiY() / 0.0254)));
+        plotKey_.clear(); // a drawing that fails is drawn again next time
+        QPainter plot(&plotCache_);
+        layout_ = layoutFor(plot, width, height);
+        drawPlot(plot, width, height, 0);
+        plotKey_ = std::move(key);
+    }
+    canvas.drawImage(0, 0, plotCache_);
     placeMarks();
-    drawPlot(canvas, width, height, 0);
     drawMarkers(canvas, width, height);
 }
 

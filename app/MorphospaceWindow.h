@@ -8,6 +8,7 @@
 #include "plot/options/PlotOptions.h"
 #include "session/Morphospace.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <vector>
@@ -82,6 +83,7 @@ private:
     void workspaceChanged(unsigned changes);
     TMorphospaceLayout layoutFor(QPainter& canvas, int width, int height) const;
     void drawMarkers(QPainter& canvas, int width, int height) const;
+    std::vector<int> plotKey(int width, int height) const;
     void applyStyle(const TMorphospaceStyle& style);
     bool applyOptions();
 
@@ -115,6 +117,11 @@ private:
     TMorphospaceStyle style_;
     TOptionsOrd printOptions_; // what printing reads: the background colour
     TMorphospaceLayout layout_;
+    // The screen's plot without the marks, drawn again only when what it shows changed, so that
+    // a drag repaints the marks alone over it.
+    QImage plotCache_;
+    std::vector<int> plotKey_;
+    int plotGeneration_ = 0; // counts the changes of the space and of the style
     TTreeSelection selection_;
     std::vector<double> pointScores_;
     std::vector<std::vector<double>> frameScores_;

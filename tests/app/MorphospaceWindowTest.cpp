@@ -11,8 +11,10 @@
 #include "session/PcaFiles.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -227,6 +229,7 @@ private slots:
         repaint();
         QCOMPARE(window()->selection().Selection.x, at.x - 60);
         Keep(window(), "morphospace-point");
+        Keep(vis(), "morphospace-point-shape");
     }
 
     // Another axis moves the points to their scores on it; a click still finds each OTU.
@@ -330,6 +333,12 @@ private slots:
         }
         const QImage im(dir.filePath("space.png"));
         QCOMPARE(im.size(), window()->paintBox()->size());
+        // "Copy bitmap" copies the paint box as painted, the circle included
+        click(window()->layout().otus[2]);
+        const QImage screen = window()->paintBox()->pixels().convertToFormat(QImage::Format_RGB32);
+        window()->Copy1Click();
+        QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+                 screen);
         QVERIFY(g->reportLines().contains("Saving picture to file: " + dir.filePath("space.png")));
     }
 
