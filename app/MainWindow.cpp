@@ -5,6 +5,7 @@
 #include "app/ConsensusWindow.h"
 #include "app/FileDialogs.h"
 #include "app/HelpWindow.h"
+#include "app/MorphospaceWindow.h"
 #include "app/QtHooks.h"
 #include "app/ReportWindow.h"
 #include "app/ShellHelpers.h"
@@ -83,6 +84,7 @@ TArbolinF::~TArbolinF() {
     // before the workspace and options they draw
     delete consensusWindow_;
     closeTreePlots();
+    delete morphospaceWindow_.data();
     hooks_.reset();
     if (report_) report_->Reallyexit = true;
 }

@@ -18,6 +18,7 @@ class QProgressBar;
 class QPushButton;
 class TConsensusF;
 class TPlotGraphF;
+class TMorphospaceF;
 class TPlotTreeF;
 class TGaugeSink;
 class TIniFile;
@@ -51,6 +52,7 @@ public:
     TConsensusF* ConsensusWindow() const;
     TPlotTreeF* TreePlotWindow() const;
     TPlotGraphF* GraphPlotWindow() const;
+    TMorphospaceF* MorphospaceWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -123,6 +125,7 @@ public:
     void FitMenuClick();
     void PlotConsensusMenuClick();
     void PlotTreeMenuClick();
+    void PlotMorphospaceMenuClick();
     void PhylogeneticSignalMenuClick();
     void SaveWeightMatrixMenuClick();
     void SaveUniformMenuClick();
@@ -185,6 +188,7 @@ private:
     QPointer<TConsensusF> consensusWindow_;
     QPointer<TPlotTreeF> treePlotWindow_;
     QPointer<TPlotGraphF> graphPlotWindow_;
+    QPointer<TMorphospaceF> morphospaceWindow_;
 
     QGroupBox* inputGroup_ = nullptr;
     QLabel* dataLabel_ = nullptr;

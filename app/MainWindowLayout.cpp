@@ -111,10 +111,15 @@ QGroupBox* TArbolinF::buildDisplayGroup() {
                &TArbolinF::PlotConsensusMenuClick);
     QPushButton* tree =
         button("PlotTreeBtn", "Tree", "Display tree", &TArbolinF::PlotTreeMenuClick);
+    QPushButton* morphospace =
+        button("PlotMorphospaceBtn", "Morphospace", "Display the principal components of shape",
+               &TArbolinF::PlotMorphospaceMenuClick);
     l->addWidget(consensus);
     l->addWidget(tree);
+    l->addWidget(morphospace);
     bind(C::PlotConsensusButton, consensus);
     bind(C::PlotTreeButton, tree);
+    bind(C::PlotMorphospaceButton, morphospace);
     return box;
 }
 
@@ -212,6 +217,8 @@ void TArbolinF::buildActionsMenu() {
     m->addSeparator();
     bind(C::FitMenu, item(m, "FitMenu", "Fit to tree", &TArbolinF::FitMenuClick));
     bind(C::PlotTreeMenu, item(m, "PlotTreeMenu", "Plot tree", &TArbolinF::PlotTreeMenuClick));
+    bind(C::PlotMorphospaceMenu,
+         item(m, "PlotMorphospaceMenu", "Morphospace", &TArbolinF::PlotMorphospaceMenuClick));
     m->addSeparator();
     bind(C::PhylogeneticSignal, item(m, "PhylogeneticSignalMenu", "Phylogenetic signal...",
                                      &TArbolinF::PhylogeneticSignalMenuClick));

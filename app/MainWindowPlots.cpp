@@ -1,6 +1,7 @@
 #include "app/ConsensusWindow.h"
 #include "app/FileDialogs.h"
 #include "app/MainWindow.h"
+#include "app/MorphospaceWindow.h"
 #include "app/PlotGraphWindow.h"
 #include "app/PlotTreeWindow.h"
 #include "app/VisWindowFactory.h"
@@ -78,4 +79,17 @@ void TArbolinF::PlotTreeMenuClick() {
         graphPlotWindow_->show();
         graphPlotWindow_->PlotGraph();
     }
+}
+
+TMorphospaceF* TArbolinF::MorphospaceWindow() const {
+    return morphospaceWindow_;
+}
+
+// One morphospace at most; it follows the workspace itself.
+void TArbolinF::PlotMorphospaceMenuClick() {
+    if (!morphospaceWindow_)
+        morphospaceWindow_ = new TMorphospaceF(
+            plotContext(), *ws_, MorphospaceVisFactory(plotContext(), *ws_, *plotOptions_), this);
+    morphospaceWindow_->show();
+    morphospaceWindow_->raise();
 }

@@ -9,6 +9,10 @@ public:
     TPlotTreeVisF(const TPlotContext& context, Workspace& ws,
                   std::unique_ptr<TOptionsGrid>& options, const TVisHost& host,
                   QWidget* parent = nullptr);
+    // The same window under another name and caption (the morphospace's).
+    TPlotTreeVisF(const TPlotContext& context, Workspace& ws,
+                  std::unique_ptr<TOptionsGrid>& options, const TVisHost& host, TVisWindowKind kind,
+                  QWidget* parent = nullptr);
 
 protected:
     TVisDrawn drawShape(QPainter& canvas, int width, int height, const Txy& coeffs) override;

@@ -9,3 +9,7 @@ class Workspace;
 // each window draws with the workspace's shapes and its own options of the set.
 TVisFactory TreeVisFactory(const TPlotContext& context, Workspace& ws, TPlotOptionSet& options);
 TVisFactory GraphVisFactory(const TPlotContext& context, Workspace& ws, TPlotOptionSet& options);
+// The morphospace's: the tree plot's window with the tree plot's options, named for the
+// morphospace ("Morphospace visualization plot").
+TVisFactory MorphospaceVisFactory(const TPlotContext& context, Workspace& ws,
+                                  TPlotOptionSet& options);

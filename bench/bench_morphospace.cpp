@@ -1,9 +1,14 @@
 // The principal components of many shapes, and the morphospace's layout and hit test.
 #include "BenchData.h"
+#include "plot/draw/MorphospaceDrawing.h"
 #include "plot/layout/MorphospaceLayout.h"
 #include "shape/OlsShapePca.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <cstdint>
@@ -87,6 +92,29 @@ void BM_MorphospaceHit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MorphospaceHit)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// What the Morphospace window does on every paint, a drag's included: the layout of the window's
+// size, then the whole drawing (frame, ticks, 2n - 2 branches, n - 1 HTUs, n OTUs) on a bitmap.
+void BM_MorphospacePaint(benchmark::State& state) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_morphospace";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv); // the fonts of the axis titles
+    const auto s = MakeSpace(int(state.range(0)));
+    const TSpaceTree tree{&s->branches, 1};
+    TMorphospaceStyle style;
+    style.ShowLabels = false;
+    const TMorphospaceTexts texts{"PC1 (43.2%)", "PC2 (20.1%)", nullptr};
+    QImage image(800, 600, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter canvas(&image);
+        const TMorphospaceLayout l =
+            LayoutMorphospace(s->points, tree, 800, 600, MorphospaceMargins(canvas, style));
+        DrawMorphospace(canvas, l, style, texts, 800, 600);
+    }
+}
+BENCHMARK(BM_MorphospacePaint)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

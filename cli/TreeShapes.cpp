@@ -134,6 +134,14 @@ FittedTreeSegments TreeSegmentsOfFit(const Workspace& ws) {
     return {std::move(t.d), t.htuOffset, true};
 }
 
+std::unique_ptr<TVisSeqList> FittedTreePath(const Workspace& ws, const FittedTreeSegments& t,
+                                            const TTreePoint& from, const TTreePoint& to) {
+    if (!t.fitted) return nullptr;
+    const bool ultrametric = ws.TreeMx && ws.Clusters;
+    const ShapeTree tree = ultrametric ? UltrametricTree(ws) : AdditiveTree(ws);
+    return tree.path(from, to, t.d);
+}
+
 TreeShapePlan PlanTreeShapes(const Workspace& ws, const TreeShapeRequests& requests) {
     TreeShapePlan plan;
     if (requests.shapeAt.empty() && requests.sequence.empty() && requests.start.empty())

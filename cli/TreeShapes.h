@@ -1,6 +1,7 @@
 #pragma once
 #include "core/PointArrays.h"
 #include "plot/layout/Dendrogram.h"
+#include "plot/layout/FindSegment.h"
 #include "plot/layout/VisFrames.h"
 #include "session/Workspace.h"
 
@@ -40,6 +41,12 @@ struct FittedTreeSegments {
     bool fitted = false;
 };
 FittedTreeSegments TreeSegmentsOfFit(const Workspace& ws);
+
+// The path between two points of those segments as the tree plot builds it: down the tree on an
+// ultrametric tree, through the nearest common node on an additive tree; null when the tree has
+// none (an ultrametric `to` that does not lie below `from`). The frames' shapes are not computed.
+std::unique_ptr<TVisSeqList> FittedTreePath(const Workspace& ws, const FittedTreeSegments& t,
+                                            const TTreePoint& from, const TTreePoint& to);
 
 // Every point, the path and the starting form, checked and computed. On an ultrametric tree a
 // sequence runs down the tree; on an additive tree between any two points, through their

@@ -14,6 +14,8 @@ std::string_view CommandName(Command c) {
         "Plot consensus...",
         "Tree (display button)",
         "Plot tree",
+        "Morphospace (display button)",
+        "Morphospace",
         "Open ref. image file...",
         "Clear ref. image",
         "Open HTU images file...",
@@ -51,7 +53,9 @@ CommandState CommandState::AtStart() {
     s.enabled_.set();
     s.shown_.set();
     // The buttons start disabled in the window's layout; their menu items start enabled.
-    s.setAll({C::ConsensusButton, C::FitButton, C::PlotConsensusButton, C::PlotTreeButton}, false);
+    s.setAll({C::ConsensusButton, C::FitButton, C::PlotConsensusButton, C::PlotTreeButton,
+              C::PlotMorphospaceButton},
+             false);
     s.setAll({C::SaveConnectionGraph, C::SaveContrasts, C::SaveClusterMeans, C::SaveCovOTU,
               C::SaveCovHTUxOTU, C::SaveCovHTUxHTU, C::SaveVarnexTree, C::OpenReference,
               C::SaveWeightMatrix, C::SaveUniform, C::SaveJustHTUs, C::SaveJustOTUs,
@@ -77,7 +81,8 @@ void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
     case SessionEvent::DataRead:
         setAll({C::ConsensusButton, C::ConsensusMenu, C::WeightedAverage, C::OpenReference}, true);
         setAll({C::PlotConsensusButton, C::PlotConsensusMenu, C::FitButton, C::FitMenu,
-                C::PlotTreeButton, C::PlotTreeMenu},
+                C::PlotTreeButton, C::PlotTreeMenu, C::PlotMorphospaceButton,
+                C::PlotMorphospaceMenu},
                false);
         break;
     case SessionEvent::OpenReferenceChosen:
@@ -101,7 +106,7 @@ void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
                 C::SaveConnectionGraph, C::SaveContrasts},
                false);
         setAll({C::PlotConsensusButton, C::PlotConsensusMenu, C::SaveWeightMatrix, C::SaveUniform,
-                C::SaveJustOTUs},
+                C::SaveJustOTUs, C::PlotMorphospaceButton, C::PlotMorphospaceMenu},
                true);
         if (tree) setAll({C::FitButton, C::FitMenu}, true);
         break;
@@ -161,6 +166,8 @@ void CommandState::limitToWorkspace(const WorkspaceFacts& ws) {
     needs({C::PlotConsensusButton, C::PlotConsensusMenu},
           ws.weightMatrix && ws.alignedList && ws.refSpecimen);
     needs({C::PlotTreeButton, C::PlotTreeMenu}, tree && ws.htuWeightMatrix);
+    needs({C::PlotMorphospaceButton, C::PlotMorphospaceMenu},
+          ws.weightMatrix && ws.alignedList && ws.refSpecimen);
     needs({C::OpenReference}, ws.dataList || ws.alignedList);
     needs({C::OpenHtuImages}, ws.treeRoot);
     needs({C::SaveWeightMatrix}, ws.weightMatrix && ws.htuWeightMatrix);

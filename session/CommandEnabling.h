@@ -12,6 +12,8 @@ enum class Command {
     PlotConsensusMenu,
     PlotTreeButton,
     PlotTreeMenu,
+    PlotMorphospaceButton,
+    PlotMorphospaceMenu,
     OpenReference,
     ClearReference, // shown or hidden
     OpenHtuImages,

@@ -163,7 +163,7 @@ TSpaceHit HitMorphospace(const TMorphospaceLayout& layout, const TSpaceTree& tre
         }
     if (hit.kind == TSpaceHit::Kind::Htu) {
         const Ticoords p = layout.htus[std::size_t(hit.htuRow - 1)];
-        hit.tree = {true, hit.htuRow - tree.htuOffset, 0.0, p.x, p.y};
+        hit.tree = {true, hit.htuRow, 0.0, p.x, p.y};
         return hit;
     }
     if (hit.kind == TSpaceHit::Kind::Otu) return hit;
@@ -184,10 +184,10 @@ TSpaceHit HitMorphospace(const TMorphospaceLayout& layout, const TSpaceTree& tre
     return hit;
 }
 
-Ticoords TreePointPixel(const TMorphospaceLayout& layout, const TSpaceTree& tree,
+Ticoords TreePointPixel(const TMorphospaceLayout& layout, const TSpaceTree& /*tree*/,
                         const TTreePoint& p) {
     if (p.vertical) {
-        const int row = p.number + tree.htuOffset;
+        const int row = p.number;
         if (row < 1 || std::size_t(row) > layout.htus.size()) ThrowSubscript("TreePointPixel", row);
         return layout.htus[std::size_t(row - 1)];
     }

@@ -77,14 +77,16 @@ double NiceStep(double range, int most);
 struct TSpaceHit {
     enum class Kind { Plane, Otu, Htu, Branch };
     Kind kind = Kind::Plane;
-    int otu = 0;     // 0-based OTU, for Otu
-    int htuRow = 0;  // HTU row (1-based), for Htu
-    TTreePoint tree; // for Htu (a vertical segment) and Branch (a horizontal one), with its pixel
+    int otu = 0;    // 0-based OTU, for Otu
+    int htuRow = 0; // HTU row (1-based), for Htu
+    TTreePoint
+        tree; // for Htu (vertical segment htuRow) and Branch (a horizontal one), with its pixel
     double x = 0, y = 0; // the data point of the pixel
 };
 TSpaceHit HitMorphospace(const TMorphospaceLayout& layout, const TSpaceTree& tree, int x, int y,
                          int radius = 4);
 
-// The pixel of a point of the tree: a node at its HTU, a branch point (1 - p) parent + p child.
+// The pixel of a point of the tree: a node (vertical segment k is HTU row k, as the tree plots'
+// shapes read it) at its HTU, a branch point (1 - p) parent + p child.
 Ticoords TreePointPixel(const TMorphospaceLayout& layout, const TSpaceTree& tree,
                         const TTreePoint& p);

@@ -77,7 +77,9 @@ TEST_F(MorphospaceLayoutTest, BranchesJoinTheNodesTheyName) {
     }
     // (1 - p) parent + p child
     ExpectPixel(TreePointPixel(layout, tree, {false, 4, 0.25, 0, 0}), Pixel(3.25, 1.25));
-    ExpectPixel(TreePointPixel(layout, tree, {true, 1, 0, 0, 0}), Pixel(3, 1));
+    // a node is its HTU row, whatever the branches' offset
+    ExpectPixel(TreePointPixel(layout, tree, {true, 1, 0, 0, 0}), Pixel(1, 1));
+    ExpectPixel(TreePointPixel(layout, tree, {true, 2, 0, 0, 0}), Pixel(3, 1));
 }
 
 TEST_F(MorphospaceLayoutTest, ClicksHitNodesOtusBranchesOrThePlane) {
@@ -87,11 +89,12 @@ TEST_F(MorphospaceLayoutTest, ClicksHitNodesOtusBranchesOrThePlane) {
     EXPECT_EQ(hit.kind, K::Htu);
     EXPECT_EQ(hit.htuRow, 1);
     EXPECT_TRUE(hit.tree.vertical);
-    EXPECT_EQ(hit.tree.number, 0); // the root, as the additive-tree plot names it
+    EXPECT_EQ(hit.tree.number, 1); // vertical segment 1, the root, as the additive-tree plot's
+                                   // paths and shapes read it
 
     hit = HitMorphospace(layout, tree, h2.x + 3, h2.y); // on branch 2 too: the node wins
     EXPECT_EQ(hit.kind, K::Htu);
-    EXPECT_EQ(hit.tree.number, 1);
+    EXPECT_EQ(hit.tree.number, 2);
 
     hit = HitMorphospace(layout, tree, o1.x, o1.y - 3);
     EXPECT_EQ(hit.kind, K::Otu);

@@ -23,8 +23,8 @@ CommandState Replay(const std::vector<Step>& steps) {
 TEST(CommandEnabling, StartState) {
     CommandState s = CommandState::AtStart();
     for (C c : {C::ConsensusButton, C::FitButton, C::PlotConsensusButton, C::PlotTreeButton,
-                C::OpenReference, C::OpenHtuImages, C::SaveWeightMatrix, C::SaveCovOTU,
-                C::SaveHtuEstimates, C::SaveContrasts})
+                C::PlotMorphospaceButton, C::OpenReference, C::OpenHtuImages, C::SaveWeightMatrix,
+                C::SaveCovOTU, C::SaveHtuEstimates, C::SaveContrasts})
         EXPECT_FALSE(s.enabled(c)) << CommandName(c);
     for (C c : {C::ConsensusMenu, C::FitMenu, C::PlotConsensusMenu, C::PlotTreeMenu,
                 C::WeightedAverage, C::ScaleCosRho, C::ProjectionStereographic})
@@ -73,6 +73,14 @@ TEST(CommandEnabling, EventSequences) {
          {C::ConsensusButton, C::ConsensusMenu, C::FitButton, C::FitMenu, C::SaveWeightMatrix},
          {C::SaveJustHTUs, C::SaveCoeffMatrix, C::SaveHtuEstimates, C::SaveConnectionGraph,
           C::SaveContrasts, C::SaveClusterMeans}},
+        {"consensus enables the morphospace, new data read disable it",
+         {{E::DataRead, data}, {E::ConsensusDone, none}},
+         {C::PlotMorphospaceButton, C::PlotMorphospaceMenu},
+         {}},
+        {"the morphospace waits for consensus on new data",
+         {{E::DataRead, data}, {E::ConsensusDone, none}, {E::DataRead, data}},
+         {C::ConsensusButton},
+         {C::PlotMorphospaceButton, C::PlotMorphospaceMenu}},
         {"tree first, then consensus enables fit",
          {{E::OpenUltrametricChosen, none},
           {E::UltrametricRead, none},

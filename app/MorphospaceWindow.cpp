@@ -1,0 +1,318 @@
+#include "app/MorphospaceWindow.h"
+
+#include "app/MorphospaceOptionsDialog.h"
+#include "app/MorphospaceSettings.h"
+#include "app/PaintBox.h"
+#include "core/ElmkException.h"
+#include "plot/draw/TreeDrawing.h"
+#include "session/Workspace.h"
+#include "session/WorkspaceChanges.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+constexpr int kToolPanelHeight = 40;
+
+TPlotOutputRules MorphospaceOutput() {
+    return {{"Morphospace", 14, false}, {"Arbolin", "Morphospace"}};
+}
+
+QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& text,
+                         const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QComboBox* AxisList(QWidget* parent, const char* name, const QString& hint) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setToolTip(hint);
+    return c;
+}
+
+// What replaces the objects the principal components are computed from.
+constexpr unsigned kRecomputed =
+    DataChanged | ReferenceChanged | TreeChanged | ConsensusChanged | FitChanged;
+} // namespace
+
+TMorphospaceF::TMorphospaceF(const TPlotContext& context, Workspace& ws, TVisFactory vis,
+                             QWidget* parent)
+    : TPlotWindow(context, "MorphospaceF", "Morphospace", "MorphospaceF", MorphospaceOutput(),
+                  parent, QSize(640, 600)),
+      ws_(ws), visFactory_(std::move(vis)), printOptions_("Morphospace"), selection_(ws.nLM) {
+    style_ = context.ini ? LoadMorphospaceStyle(*context.ini) : MorphospaceWindowDefaults();
+    buildToolPanel();
+    buildMenus();
+    applyStyle(style_);
+    paintBox()->setMouseTracking(true);
+    recompute();
+    observer_ = ws_.Observers.add([this](unsigned changes) { workspaceChanged(changes); });
+}
+
+TMorphospaceF::~TMorphospaceF() {
+    ws_.Observers.remove(observer_);
+    // The visualization window reads this window's selection: it goes first.
+    delete visWidget_.data();
+}
+
+void TMorphospaceF::buildToolPanel() {
+    auto* panel = new QWidget;
+    panel->setObjectName("ToolPanel");
+    panel->setFixedHeight(kToolPanelHeight);
+    pointsSB_ = SpeedButton(panel, "PointsSB", "Point", "Visualize a point in shape space");
+    sequenceSB_ = SpeedButton(panel, "SequenceSB", "Sequence",
+                              "Visualize a sequence of points in shape space");
+    xAxis_ = AxisList(panel, "XAxisBox", "The component on the horizontal axis");
+    yAxis_ = AxisList(panel, "YAxisBox", "The component on the vertical axis");
+    auto* closeSB = new QToolButton(panel);
+    closeSB->setObjectName("CloseSB");
+    closeSB->setText("Close");
+    closeSB->setToolTip("Close this window");
+    closeSB->setAutoRaise(true);
+    msgPanel_ = new QFrame(panel);
+    msgPanel_->setObjectName("MsgPanel");
+    msgPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    msgLab_ = new QLabel(msgPanel_);
+    msgLab_->setObjectName("MsgLab");
+    (new QHBoxLayout(msgPanel_))->addWidget(msgLab_);
+    msgPanel_->hide();
+    auto* tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(4, 2, 10, 2);
+    tools->addWidget(pointsSB_);
+    tools->addWidget(sequenceSB_);
+    tools->addWidget(new QLabel("X axis", panel));
+    tools->addWidget(xAxis_);
+    tools->addWidget(new QLabel("Y axis", panel));
+    tools->addWidget(yAxis_);
+    tools->addWidget(msgPanel_);
+    tools->addStretch();
+    tools->addWidget(closeSB);
+    connect(pointsSB_, &QToolButton::clicked, this, [this] {
+        if (pointsSB_->isChecked()) sequenceSB_->setChecked(false);
+        PointsSBClick();
+    });
+    connect(sequenceSB_, &QToolButton::clicked, this, [this] {
+        if (sequenceSB_->isChecked()) pointsSB_->setChecked(false);
+        SequenceSBClick();
+    });
+    for (QComboBox* c : {xAxis_, yAxis_})
+        connect(c, &QComboBox::activated, this, [this] { axesChanged(); });
+    connect(closeSB, &QToolButton::clicked, this, &QWidget::close);
+
+    QWidget* box = takeCentralWidget();
+    auto* client = new QWidget;
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(panel);
+    column->addWidget(box, 1);
+    setCentralWidget(client);
+}
+
+void TMorphospaceF::buildMenus() {
+    QMenu* m = optionsMenu();
+    showLabels_ = addItem(m, "ShowLabelsMenu", "Show labels", [this] {
+        TMorphospaceStyle s = style_;
+        s.ShowLabels = showLabels_->isChecked();
+        applyStyle(s);
+    });
+    showTree_ = addItem(m, "ShowTreeMenu", "Show tree", [this] {
+        TMorphospaceStyle s = style_;
+        s.ShowTree = showTree_->isChecked();
+        applyStyle(s);
+    });
+    for (QAction* a : {showLabels_, showTree_})
+        a->setCheckable(true);
+    m->addSeparator();
+    addItem(m, "OptionsMenu", "Options...", [this] { OptionMenuClick(); });
+    addItem(m, "DefaultsMenu", "Defaults", [this] { DefaultsMenuClick(); });
+    addFileItem("ViewreportMenu", "View report", [this] {
+        if (this->context().viewReport) this->context().viewReport();
+    });
+}
+
+// "PC1", "PC2", ... in both lists; the axes shown stay when they still exist.
+void TMorphospaceF::fillAxisLists() {
+    const int n = space_.nComponents();
+    const int x = xAxis_->count() ? axisX() : 0, y = yAxis_->count() ? axisY() : 1;
+    for (QComboBox* c : {xAxis_, yAxis_}) {
+        c->clear();
+        for (int k = 1; k <= n; ++k)
+            c->addItem(QString("PC%1").arg(k));
+    }
+    xAxis_->setCurrentIndex(x < n ? x : 0);
+    yAxis_->setCurrentIndex(y < n ? y : std::min(1, n - 1));
+}
+
+int TMorphospaceF::axisX() const {
+    return std::max(0, xAxis_->currentIndex());
+}
+
+int TMorphospaceF::axisY() const {
+    return std::max(0, yAxis_->currentIndex());
+}
+
+// The principal components of the workspace as it is now; the marks start afresh.
+void TMorphospaceF::recompute() {
+    ++plotGeneration_;
+    space_ = ComputeMorphospace(ws_, PcaMethod::Ols);
+    tree_ = TreeSegmentsOfFit(ws_);
+    if (space_.nComponents() == 0)
+        throw ElmkException("The aligned specimens do not vary: no principal components");
+    closeVisWindow();
+    releaseButtons();
+    endModes();
+    hideMessage();
+    selection_ = TTreeSelection(ws_.nLM);
+    pointScores_.assign(std::size_t(space_.nComponents()), 0.0);
+    selectedOtu_ = selectedHtu_ = -1;
+    fillAxisLists();
+    paintBox()->update();
+}
+
+// New results recompute the space; without the aligned specimens there is nothing to show.
+void TMorphospaceF::workspaceChanged(unsigned changes) {
+    if (!(changes & kRecomputed)) return;
+    try {
+        recompute();
+    } catch (const std::exception&) {
+        close();
+    }
+}
+
+void TMorphospaceF::axesChanged() {
+    guarded([this] {
+        placeMarks();
+        paintBox()->update();
+    });
+}
+
+void TMorphospaceF::applyStyle(const TMorphospaceStyle& style) {
+    style_ = style;
+    ++plotGeneration_;
+    printOptions_.BackgroundColor = style_.BackgroundColor;
+    showLabels_->setChecked(style_.ShowLabels);
+    showTree_->setChecked(style_.ShowTree);
+    if (context().ini) SaveMorphospaceStyle(*context().ini, style_);
+    paintBox()->update();
+}
+
+void TMorphospaceF::OptionMenuClick() {
+    if (dialog_) dialog_->close();
+    dialog_ = new TMorphospaceOpF(*context().dialogs, context().ini, style_, this);
+    dialog_->onApply = [this] { return applyOptions(); };
+    dialog_->show();
+}
+
+bool TMorphospaceF::applyOptions() {
+    bool applied = false;
+    guarded([this, &applied] {
+        applyStyle(dialog_->edited());
+        applied = true;
+    });
+    return applied;
+}
+
+void TMorphospaceF::DefaultsMenuClick() {
+    guarded([this] {
+        applyStyle(MorphospaceWindowDefaults());
+        if (dialog_ && dialog_->isVisible()) OptionMenuClick();
+    });
+}
+
+// The OTUs and, when the tree is shown after a fit, the HTUs and branches on the two axes.
+TMorphospaceLayout TMorphospaceF::layoutFor(QPainter& canvas, int width, int height) const {
+    const int i = axisX(), j = axisY();
+    TSpacePoints points;
+    for (int r = 0; r < space_.nOTUs(); ++r) {
+        points.otuX.push_back(space_.otuScore(r, i));
+        points.otuY.push_back(space_.otuScore(r, j));
+    }
+    const bool tree = style_.ShowTree && tree_.fitted && space_.nHTUs > 0;
+    for (int h = 0; tree && h < space_.nHTUs; ++h) {
+        points.htuX.push_back(space_.htuScore(h, i));
+        points.htuY.push_back(space_.htuScore(h, j));
+    }
+    const TSpaceTree spaceTree{tree ? &tree_.d.HorizLines : nullptr, tree_.htuOffset};
+    const TSpaceMargins margins =
+        MorphospaceMargins(canvas, style_, style_.ShowLabels ? &space_.otuLabels : nullptr);
+    return LayoutMorphospace(points, spaceTree, width, height, margins);
+}
+
+void TMorphospaceF::drawPlot(QPainter& canvas, int width, int height, int) {
+    const TMorphospaceLayout l = layoutFor(canvas, width, height);
+    const int i = axisX(), j = axisY();
+    TMorphospaceTexts texts{ComponentTitle(i, space_.pca.percent(i)),
+                            ComponentTitle(j, space_.pca.percent(j)), &space_.otuLabels};
+    texts.selectedOtu = selectedOtu_;
+    texts.selectedHtu = selectedHtu_;
+    DrawMorphospace(canvas, l, style_, texts, width, height);
+}
+
+// The point's circle, or the sequence's frames joined by arrows, as the tree plots mark them.
+void TMorphospaceF::drawMarkers(QPainter& canvas, int width, int height) const {
+    TTreePlotStyle marks;
+    marks.BackgroundColor = style_.BackgroundColor;
+    marks.LabelHeight = style_.LabelHeight;
+    PaintTreeMarkers(canvas, marks, selection_, 0, width, height);
+}
+
+std::vector<int> TMorphospaceF::plotKey(int width, int height) const {
+    return {width, height, axisX(), axisY(), selectedOtu_, selectedHtu_, plotGeneration_};
+}
+
+void TMorphospaceF::paintScreen(QPainter& canvas, int width, int height) {
+    std::vector<int> key = plotKey(width, height);
+    if (key != plotKey_ || plotCache_.isNull()) {
+        const qreal ratio = paintBox()->devicePixelRatioF();
+        plotCache_ = QImage(QSize(width, height) * ratio, QImage::Format_RGB32);
+        plotCache_.setDevicePixelRatio(ratio);
+        // texts in points as large as on the paint box itself
+        plotCache_.setDotsPerMeterX(int(std::lround(paintBox()->logicalDpiX() / 0.0254)));
+        plotCache_.setDotsPerMeterY(int(std::lround(paintBox()->logicalDpiY() / 0.0254)));
+        plotKey_.clear(); // a drawing that fails is drawn again next time
+        QPainter plot(&plotCache_);
+        layout_ = layoutFor(plot, width, height);
+        drawPlot(plot, width, height, 0);
+        plotKey_ = std::move(key);
+    }
+    canvas.drawImage(0, 0, plotCache_);
+    placeMarks();
+    drawMarkers(canvas, width, height);
+}
+
+QSize TMorphospaceF::outputSize() const {
+    return paintBox()->size();
+}
+
+TDrawRoutine TMorphospaceF::outputRoutine() {
+    return [this](QPainter& canvas, int width, int height) {
+        drawPlot(canvas, width, height, 0);
+        drawMarkers(canvas, width, height);
+    };
+}
+
+void TMorphospaceF::closeEvent(QCloseEvent* e) {
+    if (dialog_) dialog_->close();
+    closeVisWindow();
+    TPlotWindow::closeEvent(e);
+}
+
+TMorphospaceOpF* TMorphospaceF::optionsDialog() const {
+    return dialog_;
+}
