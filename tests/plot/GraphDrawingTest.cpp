@@ -1,6 +1,6 @@
 #include "plot/draw/GraphDrawing.h"
 #include "PlotTestPixels.h"
-#include "tree/NexusReader.h"
+#include "PlotTestTrees.h"
 
 #include <QImage>
 #include <QPainter>
@@ -8,14 +8,6 @@
 
 namespace {
 const QColor kRed(255, 0, 0), kWhite(255, 255, 255);
-
-TAdditiveTree Tree(const std::string& description) {
-    TAdditiveTree tree;
-    std::unique_ptr<TStringList> translate;
-    ReadNexusText("#NEXUS\nBEGIN TREES;\n  TREE t = " + description + "\nEND;\n", tree, translate,
-                  {}, false);
-    return tree;
-}
 
 struct Drawn {
     QImage image;
@@ -39,8 +31,8 @@ Drawn Draw(const TAdditiveTree& tree, const TGraphTexts& texts, bool flipped, in
 
 TEST(DrawGraph, DrawsTheLayoutItReturnsWithLabelsAndNumbers) {
     TStringList names{"alpha", "beta", "gamma"};
-    Drawn d =
-        Draw(Tree("((1:1,2:1):2,3:3);"), {true, false, &names, nullptr}, false, 0, "graph.png");
+    Drawn d = Draw(NexusTree("((1:1,2:1):2,3:3);"), {true, false, &names, nullptr}, false, 0,
+                   "graph.png");
     EXPECT_EQ(d.image.pixelColor(319, 199), kWhite);
     for (int k = 1; k <= d.g.d.HorizLines.Count(); ++k) {
         const THorizLine& h = d.g.d.HorizLines.Line(k);
@@ -64,7 +56,7 @@ TEST(DrawGraph, DrawsTheLayoutItReturnsWithLabelsAndNumbers) {
 
 TEST(DrawGraph, FlippedAndScrolled) {
     TStringList names{"left", "right"};
-    const TAdditiveTree tree = Tree("(1:1,2:2);");
+    const TAdditiveTree tree = NexusTree("(1:1,2:2);");
     Drawn flipped = Draw(tree, {false, false, &names, nullptr}, true, 0, "graph-flipped.png");
     const THorizLine& h = flipped.g.d.HorizLines.Line(2); // OTU 2, the deepest: x 1
     EXPECT_GT(h.x1, h.x2);
@@ -76,7 +68,7 @@ TEST(DrawGraph, FlippedAndScrolled) {
 
 TEST(DrawGraph, SingleChildNodeHasItsOwnBarAndNumber) {
     // HTU 2 has one child, HTU 3: a one-point bar at its child's row, numbered as its segment.
-    Drawn d = Draw(Tree("(((1:1,2:1):1):1,3:3);"), {true, false, nullptr, nullptr}, false, 0,
+    Drawn d = Draw(NexusTree("(((1:1,2:1):1):1,3:3);"), {true, false, nullptr, nullptr}, false, 0,
                    "graph-single-child.png");
     ASSERT_EQ(d.g.d.VertLines.Count(), 3);
     for (int m = 1; m <= 3; ++m) {

@@ -1,21 +1,13 @@
 #include "plot/layout/GraphLayout.h"
+#include "PlotTestTrees.h"
 #include "plot/layout/FindSegment.h"
-#include "tree/NexusReader.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-TAdditiveTree Tree(const std::string& description) {
-    TAdditiveTree tree;
-    std::unique_ptr<TStringList> translate;
-    ReadNexusText("#NEXUS\nBEGIN TREES;\n  TREE t = " + description + "\nEND;\n", tree, translate,
-                  {}, false);
-    return tree;
-}
-
 // Node 2 has one child, node 3.
 TAdditiveTree SingleChildTree() {
-    return Tree("(((1:1,2:1):1):1,3:3);");
+    return NexusTree("(((1:1,2:1):1):1,3:3);");
 }
 
 // 100 pixels per unit of x from -0.02 (pixel 10), so x lies at nearest(100 x) + 12; rows 20
@@ -54,7 +46,7 @@ void ExpectSegments(const TGraphLayout& g, std::vector<V> vert, std::vector<H> h
 TEST(GraphLayout, WorkedTreeSegments) {
     // Depth 3: the inner node at x = 2/3 (pixel 79), the tips at 1 (112). OTUs 1, 2, 3 on rows
     // 3, 2, 1 (pixels 25, 45, 65); the inner node at row 2.5 (35).
-    TGraphLayout g = Layout(Tree("((1:1,2:1):2,3:3);"));
+    TGraphLayout g = Layout(NexusTree("((1:1,2:1):2,3:3);"));
     EXPECT_FALSE(g.cladogram);
     ExpectSegments(
         g, {{12, 35, 65, 0, 0}, {79, 25, 45, 1, 1}},
@@ -64,7 +56,7 @@ TEST(GraphLayout, WorkedTreeSegments) {
 TEST(GraphLayout, RootStemIsDrawnButIsNoBranch) {
     // The root's own length (1 of a depth of 4) puts every node a quarter further right; its stem
     // has no parent to pick, so it is no segment.
-    TGraphLayout g = Layout(Tree("((1:1,2:1):2,3:3):1;"));
+    TGraphLayout g = Layout(NexusTree("((1:1,2:1):2,3:3):1;"));
     ExpectSegments(
         g, {{37, 35, 65, 0, 0}, {87, 25, 45, 1, 1}},
         {{37, 87, 35, 0, -1}, {87, 112, 25, 1, 1}, {87, 112, 45, 1, 2}, {37, 112, 65, 0, 3}});
@@ -75,7 +67,7 @@ TEST(GraphLayout, RootStemIsDrawnButIsNoBranch) {
 }
 
 TEST(GraphLayout, EasedProportionAlongABranch) {
-    TGraphLayout g = Layout(Tree("((1:1,2:1):2,3:3);"));
+    TGraphLayout g = Layout(NexusTree("((1:1,2:1):2,3:3);"));
     struct Case {
         int x;
         double p;
@@ -105,7 +97,7 @@ TEST(GraphLayout, SingleChildNodesKeepTheirNumbers) {
 TEST(GraphLayout, ZeroLengthBranchIsItsNodesOwn) {
     // The inner node sits on the root: its branch has no length, yet it is the inner node's
     // parentHoriz, not OTU 3's branch or any other.
-    TGraphLayout g = Layout(Tree("(3:1,(1:1,2:1):0);"));
+    TGraphLayout g = Layout(NexusTree("(3:1,(1:1,2:1):0);"));
     ExpectSegments(
         g, {{12, 25, 55, 0, 0}, {12, 45, 65, 1, 2}},
         {{12, 112, 25, 0, 3}, {12, 12, 55, 0, -1}, {12, 112, 45, 1, 1}, {12, 112, 65, 1, 2}});
@@ -117,7 +109,7 @@ TEST(GraphLayout, ZeroLengthBranchIsItsNodesOwn) {
 
 TEST(GraphLayout, DepthZeroIsACladogramWithTipsAtOne) {
     // Edges down to the farthest tip: root 2, inner node 1, so x = 0, 0.5 (pixel 62) and 1.
-    TGraphLayout g = Layout(Tree("((1:0,2:0):0,3:0);"));
+    TGraphLayout g = Layout(NexusTree("((1:0,2:0):0,3:0);"));
     EXPECT_TRUE(g.cladogram);
     ExpectSegments(
         g, {{12, 35, 65, 0, 0}, {62, 25, 45, 1, 1}},
@@ -127,7 +119,7 @@ TEST(GraphLayout, DepthZeroIsACladogramWithTipsAtOne) {
 TEST(GraphLayout, LabelsNumbersAndFlip) {
     TStringList otu{"a", "b", "c"}, translate{"A", "B"};
     TGraphTexts texts{false, false, &otu, &translate};
-    TGraphLayout g = Layout(Tree("((1:1,2:1):2,3:3);"), texts);
+    TGraphLayout g = Layout(NexusTree("((1:1,2:1):2,3:3);"), texts);
     ASSERT_EQ(g.tipLabels.size(), 3u);
     EXPECT_EQ(g.tipLabels[0].text, "A");
     EXPECT_EQ(g.tipLabels[1].text, "B");
@@ -137,7 +129,7 @@ TEST(GraphLayout, LabelsNumbersAndFlip) {
     EXPECT_TRUE(g.htuNumbers.empty());
 
     texts = {true, true, nullptr, nullptr};
-    g = Layout(Tree("(((1:1,2:1):1,4:2):1,3:3);"), texts);
+    g = Layout(NexusTree("(((1:1,2:1):1,4:2):1,3:3);"), texts);
     std::vector<std::string> tips, nodes;
     for (const TTreeLabel& l : g.tipLabels)
         tips.push_back(l.text);
@@ -147,7 +139,7 @@ TEST(GraphLayout, LabelsNumbersAndFlip) {
     EXPECT_EQ(nodes, std::vector<std::string>({"2", "3"})); // not the root's 1
 
     // Flipped, x becomes 1.2 - x: the root at pixel 132, the tips at 32.
-    g = Layout(Tree("((1:1,2:1):2,3:3);"), {}, true);
+    g = Layout(NexusTree("((1:1,2:1):2,3:3);"), {}, true);
     EXPECT_EQ(g.d.VertLines.Line(1).X, 132);
     EXPECT_EQ(g.d.HorizLines.Line(4).x1, 132);
     EXPECT_EQ(g.d.HorizLines.Line(4).x2, 32);

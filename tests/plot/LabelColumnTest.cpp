@@ -4,7 +4,6 @@
 #include "PlotTestTrees.h"
 #include "plot/draw/GraphDrawing.h"
 #include "plot/draw/TreeDrawing.h"
-#include "tree/NexusReader.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -15,14 +14,6 @@
 namespace {
 constexpr int kWidth = 240, kHeight = 160;
 const std::string kLong = "Musophagiformes";
-
-TAdditiveTree Tree(const std::string& description) {
-    TAdditiveTree tree;
-    std::unique_ptr<TStringList> translate;
-    ReadNexusText("#NEXUS\nBEGIN TREES;\n  TREE t = " + description + "\nEND;\n", tree, translate,
-                  {}, false);
-    return tree;
-}
 
 // The leftmost and rightmost columns with a dark pixel in the rows of `label` (text is drawn
 // about a character above and below its anchor).
@@ -86,8 +77,8 @@ TEST(LabelColumn, TheAdditiveTreesWidestLabelIsDrawnWhole) {
         TTreePlotStyle style;
         style.Axis = TTreeAxis::Ticks;
         const TGraphLayout g =
-            DrawGraph(painter, style, Tree("((1:1,2:1):2,3:3);"), {false, false, &names, nullptr},
-                      kWidth, kHeight, 0, flipped);
+            DrawGraph(painter, style, NexusTree("((1:1,2:1):2,3:3);"),
+                      {false, false, &names, nullptr}, kWidth, kHeight, 0, flipped);
         painter.end();
         const auto label = std::find_if(g.tipLabels.begin(), g.tipLabels.end(),
                                         [](const TTreeLabel& l) { return l.text == kLong; });

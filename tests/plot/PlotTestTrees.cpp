@@ -1,8 +1,17 @@
 #include "PlotTestTrees.h"
 
+#include "tree/NexusReader.h"
 #include "tree/UltrametricFit.h"
 
 #include <algorithm>
+
+TAdditiveTree NexusTree(const std::string& description) {
+    TAdditiveTree tree;
+    std::unique_ptr<TStringList> translate;
+    ReadNexusText("#NEXUS\nBEGIN TREES;\n  TREE t = " + description + "\nEND;\n", tree, translate,
+                  {}, false);
+    return tree;
+}
 
 TTree_mx TreeOf(int type, std::vector<int> otus, std::vector<double> levels,
                 std::vector<std::string> labels) {

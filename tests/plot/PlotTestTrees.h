@@ -1,11 +1,15 @@
 #pragma once
 #include "plot/layout/Dendrogram.h"
 #include "tree/ClusterSets.h"
+#include "tree/TreeDescriptors.h"
 #include "tree/TreeMatrix.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+// An additive tree from a Newick description ("((1:1,2:1):2,3:3);"), tips named by OTU number.
+TAdditiveTree NexusTree(const std::string& description);
 
 // A tree matrix with the OTUs in drawing order and the junction level after each but the last.
 TTree_mx TreeOf(int type, std::vector<int> otus, std::vector<double> levels,
