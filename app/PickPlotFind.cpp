@@ -77,7 +77,8 @@ bool TPickPlotWindow::findTip(const QString& text) {
     TTreeView v = view();
     const Ticoords at = tips_[size_t(k)].anchor;
     v.scroll += at.y - paintBox()->height() / 2;
-    if (at.x < 0 || at.x >= paintBox()->width()) v.panX += at.x - paintBox()->width() / 2;
+    // a tip far right leaves its label no room: it comes to the middle, as far as the pan goes
+    if (at.x < 0 || at.x > paintBox()->width() * 3 / 4) v.panX += at.x - paintBox()->width() / 2;
     showView(v);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "TreeWindowHelpers.h"
 
+#include "app/PlotGraphWindow.h"
 #include "app/PlotTreeWindow.h"
 #include "plot/layout/TreeScale.h"
 #include "plot/options/PlotOptionSet.h"
@@ -166,6 +167,48 @@ private slots:
         QVERIFY(window()->view().rows > 2);
     }
 
+    // A sequence marked at one zoom keeps its frames on their segments at the next.
+    void sequenceFollowsTheZoom() {
+        openPlot(600, 420);
+        Wheel(window(), {300, 150}, 2, Qt::ControlModifier | Qt::ShiftModifier);
+        Repaint(window());
+        ClickButton(window()->SequenceSB());
+        Repaint(window());
+        // the parts of two tip branches in view
+        const int right = window()->paintBox()->width() - 1;
+        // from the branch below the root down to tip 4, as paths run down the tree
+        const int end = tipBranch(4), root = window()->VertLines().Count();
+        int top = end;
+        while (branch(top).HTU != root)
+            top = node(branch(top).HTU).HTU;
+        QVERIFY(top != end);
+        const THorizLine a = branch(top), b = branch(end);
+        QVERIFY(a.x1 < right - 20 && b.x1 < right - 20);
+        Click(window(), (a.x1 + std::min(a.x2, right)) / 2, a.Y);
+        Click(window(), (b.x1 + std::min(b.x2, right)) / 2, b.Y);
+        Repaint(window());
+        QVERIFY(window()->selection().SeqList->Count() >= 3);
+        for (const auto& [notches, keys] :
+             {std::pair{2, Qt::KeyboardModifiers(Qt::ControlModifier)},
+              {-1, Qt::ControlModifier | Qt::ShiftModifier},
+              {-3, Qt::ControlModifier}}) {
+            Wheel(window(), {250, 120}, notches, keys);
+            Repaint(window(), "tree-zoom-sequence");
+            const int scroll = window()->scrollBar()->value();
+            for (int k = 1; k <= window()->selection().SeqList->Count(); ++k) {
+                const TVisFrame& f = (*window()->selection().SeqList)[k - 1];
+                if (f.Vert) {
+                    QCOMPARE(f.X, node(f.Num).X);
+                    QVERIFY(f.Y - scroll >= node(f.Num).y1 && f.Y - scroll <= node(f.Num).y2);
+                } else {
+                    const THorizLine& h = branch(f.Num);
+                    QCOMPARE(f.Y - scroll, h.Y);
+                    QVERIFY(std::abs(f.X - (h.x1 + f.Prop * (h.x2 - h.x1))) <= 1);
+                }
+            }
+        }
+    }
+
     // Key 0 ("Fit to window") shows every row without a scroll bar; + and - zoom the rows
     // around the middle, - back to where + started.
     void fitToWindowShowsAllRows() {
@@ -221,6 +264,58 @@ private slots:
         QCOMPARE(branch(h).Y, y - 20);
         QCOMPARE(window()->selection().Selection.number, picked.number);
         QCOMPARE(window()->selection().Selection.vertical, picked.vertical);
+    }
+
+    // The additive-tree plot of the birds (23 tips) zooms around the pointer, picks the same
+    // branch zoomed and finds a tip.
+    void additivePlotZoomsPicksAndFinds() {
+        g->press("DataBtn", SharedDir() + "/data/birds/birds-sim.lmk");
+        g->press("AdditiveBtn", SharedDir() + "/data/birds/birds.nex");
+        g->press("ConsensusBtn");
+        g->press("FitBtn");
+        g->press("PlotTreeBtn");
+        TPlotGraphF* w = g->window->GraphPlotWindow();
+        QVERIFY(w);
+        w->setVisFactory([this](const TVisHost& host, QWidget* owner) -> TVisViewer* {
+            return new FakeVis(host, owner, calls);
+        });
+        w->resize(600, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->PlotGraph();
+        Repaint(w);
+        ClickButton(w->PointsSB());
+        Repaint(w);
+        int h = 0; // a tip branch in view
+        for (int k = 1; k <= w->HorizLines().Count() && !h; ++k)
+            if (w->HorizLines().Line(k).TU > 0 && w->HorizLines().Line(k).Y > 60 &&
+                w->HorizLines().Line(k).Y < w->paintBox()->height() - 20)
+                h = k;
+        QVERIFY(h);
+        const THorizLine b = w->HorizLines().Line(h);
+        const QPoint at((b.x1 + b.x2) / 2, b.Y);
+        DragPointTo(w, at.x(), at.y());
+        QCOMPARE(w->selection().Selection.number, h);
+        for (const auto keys : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                Qt::ControlModifier | Qt::ShiftModifier}) {
+            Wheel(w, at, 2, keys);
+            Repaint(w, "graph-zoom");
+            const THorizLine z = w->HorizLines().Line(h);
+            QVERIFY(std::abs(z.Y - at.y()) <= 1);
+            // the middle of two rounded ends, before and after
+            QVERIFY(std::abs((z.x1 + z.x2) / 2 - at.x()) <= 2);
+            QCOMPARE(w->selection().Selection.number, h); // the circle stayed on its branch
+            QCOMPARE(w->selection().Selection.y, z.Y);
+            DragPointTo(w, z.x1 + (z.x2 - z.x1) / 4, z.Y);
+            QCOMPARE(w->selection().Selection.number, h);
+        }
+        const TTreeLabel last = w->tips().back();
+        w->FindMenuClick();
+        QTest::keyClicks(w->findEdit(), QString::fromStdString(last.text).toLower());
+        Repaint(w, "graph-find");
+        QVERIFY(w->foundTip() >= 0);
+        const TTreeLabel found = w->tips()[size_t(w->foundTip())];
+        QCOMPARE(found.text, last.text);
+        QVERIFY(found.anchor.y > 0 && found.anchor.y < w->paintBox()->height());
     }
 
     // Ctrl+F and a part of a name in any case: the tip is scrolled into the middle and
