@@ -105,12 +105,15 @@ void TPickPlotWindow::plotMousePress(QMouseEvent* e) {
     if (PressOnTree(selection_, p.x(), p.y())) {
         showMessage("Mark starting point");
         paintBox()->update();
+        return;
     }
+    panPress(e);
 }
 
 void TPickPlotWindow::plotMouseMove(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     if (moveExtra(p.x(), p.y())) return;
+    if (panMove(e)) return;
     if (!selection_.Dragging) return;
     DragAlongTree(selection_, p.x(), p.y(), horiz_, vert_, pickRules().proportion);
     paintBox()->update();
@@ -121,6 +124,7 @@ void TPickPlotWindow::plotMouseRelease(QMouseEvent* e) {
         OptionMenuClick();
         return;
     }
+    if (panRelease()) return;
     const QPoint p = e->position().toPoint();
     guarded([this, p] {
         if (releaseExtra(p.x(), p.y())) return;
@@ -138,8 +142,9 @@ void TPickPlotWindow::plotMouseRelease(QMouseEvent* e) {
 void TPickPlotWindow::paintScreen(QPainter& canvas, int width, int height) {
     plotWidth_ = width;
     plotHeight_ = height;
-    drawScreen(canvas, width, height, scrollPosition(), horiz_, vert_);
+    drawScreen(canvas, width, height, scrollPosition(), horiz_, vert_, tips_);
     followLayout();
+    paintFound(canvas);
     PaintTreeMarkers(canvas, style(), selection_, scrollPosition(), width, height);
     paintExtraMarkers(canvas, width, height);
     computePending();

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 constexpr int kToolPanelHeight = 40;
 
@@ -55,6 +57,7 @@ TPickPlotWindow::TPickPlotWindow(const TPlotContext& context, const TPickPlotKin
     flip_->setCheckable(true);
     addItem(m, kind.optionsName, kind.optionsText, [this] { OptionMenuClick(); });
     addItem(m, "DefaultsMenu", "Defaults", [this] { DefaultsMenuClick(); });
+    buildViewMenu();
     addFileItem("ViewreportMenu", "View report", [this] {
         if (this->context().viewReport) this->context().viewReport();
     });
@@ -114,6 +117,8 @@ void TPickPlotWindow::buildToolPanel() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(panel);
+    buildFindBar();
+    column->addWidget(findBar_);
     auto* row = new QHBoxLayout;
     row->addWidget(box, 1);
     row->addWidget(scrollBar_);
@@ -145,8 +150,11 @@ int TPickPlotWindow::scrollPosition() const {
 // marks where they are on it.
 QSize TPickPlotWindow::outputSize() const {
     const int pitch = RowPitch(options_->LabelHeight, paintBox()->logicalDpiY());
-    // every row and the axis's band above them
-    return {plotWidth_, std::max(plotHeight_, TreeDrawingHeight(rowCount(), pitch, style()))};
+    // every row at the zoom shown and the axis's band above them
+    const double rows = (rowCount() + 1.0) * pitch * view_.rows;
+    const int height =
+        static_cast<int>(std::ceil(rows)) + TreeTopMargin(style(), pitch) + options_->yMargin;
+    return {plotWidth_, std::max(plotHeight_, height)};
 }
 
 QSize TPickPlotWindow::printedSize() const {
@@ -157,7 +165,8 @@ TDrawRoutine TPickPlotWindow::outputRoutine() {
     return [this](QPainter& canvas, int width, int height) {
         THorizLines horiz;
         TVertLines vert;
-        drawScreen(canvas, width, height, 0, horiz, vert);
+        std::vector<TTreeLabel> tips;
+        drawScreen(canvas, width, height, 0, horiz, vert, tips);
         // the marks are placed on the scrolled screen: moved down by the scroll
         const int scroll = scrollPosition();
         canvas.save();
@@ -183,14 +192,15 @@ void TPickPlotWindow::replot() {
 }
 
 // Shown when the rows do not fit the paint box; hidden it scrolls nothing.
+// At the zoom shown.
 void TPickPlotWindow::updateScrollBar() {
-    const int pitch = RowPitch(options_->LabelHeight, paintBox()->logicalDpiY());
-    const int band = TreeTopMargin(style(), pitch) - options_->yMargin; // the axis's texts
-    const TTreeScrollBar bar = TreeScrollBar(rowCount(), pitch, paintBox()->height() - band);
-    scrollBar_->setRange(0, bar.maximum);
-    scrollBar_->setSingleStep(std::max(bar.smallStep, 1));
-    scrollBar_->setPageStep(std::max(bar.largeStep, 1));
-    scrollBar_->setVisible(bar.visible);
+    const TTreeViewBox box = viewBox();
+    const int maximum = MaxTreeScroll(box, view_);
+    const double pitch = box.pitch * view_.rows;
+    scrollBar_->setRange(0, maximum);
+    scrollBar_->setSingleStep(std::max(static_cast<int>(std::lround(pitch)), 1));
+    scrollBar_->setPageStep(std::max(static_cast<int>(std::lround(5 * pitch)), 1));
+    scrollBar_->setVisible(maximum > 0);
 }
 
 // A flip starts the marking of a sequence afresh, its path being read top to bottom on the
@@ -246,6 +256,7 @@ void TPickPlotWindow::plotResized() {
 }
 
 bool TPickPlotWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == paintBox() && wheelZoom(e)) return true;
     if (watched == paintBox() && e->type() == QEvent::Wheel && scrollBar_->isVisible()) {
         QCoreApplication::sendEvent(scrollBar_, e);
         return true;

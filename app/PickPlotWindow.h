@@ -1,7 +1,9 @@
 #pragma once
 #include "app/PlotWindow.h"
 #include "app/VisLink.h"
+#include "plot/layout/Dendrogram.h"
 #include "plot/layout/TreeSelection.h"
+#include "plot/layout/TreeView.h"
 
 #include <QPointer>
 
@@ -11,6 +13,7 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QScrollBar;
 class QToolButton;
 class TOptionsOrd;
@@ -42,7 +45,8 @@ struct TPickPlotKind {
 // of point and sequence mode, the message panel and CloseSB; the paint box with its vertical
 // scroll bar; the selection that mouse presses, moves and releases change; the markers and the
 // pending shape computation of each paint; the visualization window it creates and tells about
-// new shapes; "Flip", the options dialog and "Defaults".
+// new shapes; "Flip", the options dialog and "Defaults"; the zoom and pan of the view (Ctrl+wheel,
+// dragging the background, + / - / 0, "Fit to window") and the find bar of the tips (Ctrl+F).
 class TPickPlotWindow : public TPlotWindow {
     Q_OBJECT
 public:
@@ -66,6 +70,12 @@ public:
     QToolButton* SequenceSB() const { return sequenceSB_; }
     QLabel* MsgLab() const { return msgLab_; }
     QFrame* MsgPanel() const { return msgPanel_; }
+    QLineEdit* findEdit() const { return findEdit_; }
+    // The view as the screen shows it now, its scroll the scroll bar's.
+    TTreeView view() const;
+    // The tips of the last screen drawing (rows top to bottom) and the one found, -1 for none.
+    const std::vector<TTreeLabel>& tips() const { return tips_; }
+    int foundTip() const { return found_; }
     TPlotTreeOpF* optionsDialog() const;
     TVisViewer* visWindow() const;
     bool flipped() const;
@@ -77,11 +87,25 @@ public:
     void OptionMenuClick();
     void DefaultsMenuClick();
     void FormActivate();
+    void ZoomInMenuClick();
+    void ZoomOutMenuClick();
+    void FitMenuClick();
+    void FindMenuClick();
+    // The rows' pitch (vertical) or the tree's width zoomed by `factor` around a pixel of the
+    // paint box.
+    void zoomRowsAt(double factor, int y);
+    void zoomLevelsAt(double factor, int x);
+    // Scroll and pan to `view` (brought into range), then repaint.
+    void showView(TTreeView view);
+    // The first tip whose name starts with `text` (any case), else the first that holds it:
+    // scrolled to the middle of the paint box and highlighted. False when none matches.
+    bool findTip(const QString& text);
 
 protected:
     // The plot on the screen, its segment lists replaced by those of the drawing.
+    // `tips` receives the tips' labels, rows top to bottom.
     virtual void drawScreen(QPainter& canvas, int width, int height, int scroll, THorizLines& horiz,
-                            TVertLines& vert) = 0;
+                            TVertLines& vert, std::vector<TTreeLabel>& tips) = 0;
     virtual int rowCount() const = 0;
     virtual TPickRules pickRules() const = 0;
     virtual TTreeOpKind optionsKind() const = 0;
@@ -139,6 +163,14 @@ private:
     void updateScrollBar();
     std::vector<int> layoutKey() const;
     void followLayout();
+    void buildViewMenu();
+    void buildFindBar();
+    TTreeViewBox viewBox() const;
+    bool panPress(QMouseEvent* e);
+    bool panMove(QMouseEvent* e);
+    bool panRelease();
+    bool wheelZoom(QEvent* e);
+    void paintFound(QPainter& canvas);
 
     Workspace& ws_;
     std::unique_ptr<TOptionsOrd>& options_;
@@ -162,4 +194,16 @@ private:
     QLabel* msgLab_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;
     QAction* flip_ = nullptr;
+    TTreeView view_; // zoom and pan; the scroll is the scroll bar's
+    // a press on the background: the view then and where it was; panning once it moved
+    bool panPressed_ = false;
+    bool panning_ = false;
+    QPoint panFrom_;
+    TTreeView panView_;
+    std::vector<TTreeLabel> tips_; // of the last screen drawing
+    int found_ = -1;
+    std::string foundName_;
+    QWidget* findBar_ = nullptr;
+    QLineEdit* findEdit_ = nullptr;
+    QLabel* findStatus_ = nullptr;
 };

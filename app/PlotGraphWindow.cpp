@@ -93,7 +93,8 @@ TTreeOpKind TPlotGraphF::optionsKind() const {
     return GraphOpKind();
 }
 
-TGraphLayout TPlotGraphF::draw(QPainter& canvas, int width, int height, int scroll) {
+TGraphLayout TPlotGraphF::draw(QPainter& canvas, int width, int height, int scroll,
+                               const TTreeView* view) {
     const Workspace& ws = workspace();
     if (!ws.hasAdditiveTree()) return {};
     TGraphTexts texts;
@@ -103,7 +104,7 @@ TGraphLayout TPlotGraphF::draw(QPainter& canvas, int width, int height, int scro
     texts.TranslateLabels = ws.TranslateLabels.get();
     const std::optional<TBranchColouring> colouring = FitBranchColouring(ws, colourBy_);
     return DrawGraph(canvas, style(), ws.AdditiveTree, texts, width, height, scroll, flipped(),
-                     colouring ? &*colouring : nullptr);
+                     colouring ? &*colouring : nullptr, view);
 }
 
 void TPlotGraphF::drawPlot(QPainter& canvas, int width, int height, int scroll) {
@@ -111,10 +112,12 @@ void TPlotGraphF::drawPlot(QPainter& canvas, int width, int height, int scroll) 
 }
 
 void TPlotGraphF::drawScreen(QPainter& canvas, int width, int height, int scroll,
-                             THorizLines& horiz, TVertLines& vert) {
-    TGraphLayout g = draw(canvas, width, height, scroll);
+                             THorizLines& horiz, TVertLines& vert, std::vector<TTreeLabel>& tips) {
+    const TTreeView shown = view();
+    TGraphLayout g = draw(canvas, width, height, scroll, &shown);
     horiz = std::move(g.d.HorizLines);
     vert = std::move(g.d.VertLines);
+    tips = std::move(g.tipLabels);
 }
 
 // The starting form's green dot, where it was placed or where the mouse drags it.

@@ -23,7 +23,7 @@ public:
 protected:
     void drawPlot(QPainter& canvas, int width, int height, int scroll) override;
     void drawScreen(QPainter& canvas, int width, int height, int scroll, THorizLines& horiz,
-                    TVertLines& vert) override;
+                    TVertLines& vert, std::vector<TTreeLabel>& tips) override;
     int rowCount() const override;
     TPickRules pickRules() const override { return GraphPlotRules(); }
     TTreeOpKind optionsKind() const override;
@@ -39,7 +39,8 @@ protected:
 private:
     void buildMenus();
     void buildColourMenu(QMenu* options);
-    TGraphLayout draw(QPainter& canvas, int width, int height, int scroll);
+    TGraphLayout draw(QPainter& canvas, int width, int height, int scroll,
+                      const TTreeView* view = nullptr);
     void saveMatrix(const QString& title, bool (Workspace::*save)(const std::string&));
 
     TGraphStart start_;

@@ -50,13 +50,15 @@ void TPlotTreeF::drawPlot(QPainter& canvas, int width, int height, int scroll) {
 }
 
 void TPlotTreeF::drawScreen(QPainter& canvas, int width, int height, int scroll, THorizLines& horiz,
-                            TVertLines& vert) {
+                            TVertLines& vert, std::vector<TTreeLabel>& tips) {
     if (!workspace().TreeMx) return;
     TTreeScale s = scale_;
+    ApplyTreeView(s, view());
     s.scroll = scroll;
     s.flipped = flipped();
     TDendrogram d = LayoutTreePlot(*workspace().TreeMx, s, style());
     PaintDendrogram(canvas, style(), d, s.flipped, width, height);
     horiz = std::move(d.HorizLines);
     vert = std::move(d.VertLines);
+    tips = std::move(d.labels);
 }

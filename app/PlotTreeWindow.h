@@ -17,7 +17,7 @@ public:
 protected:
     void drawPlot(QPainter& canvas, int width, int height, int scroll) override;
     void drawScreen(QPainter& canvas, int width, int height, int scroll, THorizLines& horiz,
-                    TVertLines& vert) override;
+                    TVertLines& vert, std::vector<TTreeLabel>& tips) override;
     int rowCount() const override;
     TPickRules pickRules() const override;
     TTreeOpKind optionsKind() const override;

@@ -51,6 +51,31 @@ void BM_RepaintTreeView(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintTreeView)->Arg(1)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
 
+// One repaint of the whole tree fitted to the window ("Fit to window"): rows well under a pixel
+// apart, every line and one label in every few hundred rows in view.
+void BM_RepaintFittedTree(benchmark::State& state) {
+    const TTreePlotStyle style;
+    TTreeViewBox box;
+    box.nOTUs = kTips;
+    box.pitch = 20;
+    box.top = TreeTopMargin(style, box.pitch);
+    box.yMargin = 5;
+    box.xMargin = 5;
+    box.width = kWidth;
+    box.height = kHeight;
+    TTreeScale scale = ViewScale(box.pitch, 0);
+    ApplyTreeView(scale, FitTreeView(box));
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        TDendrogram d = LayoutTreePlot(BigTree(), scale, style);
+        QPainter canvas(&image);
+        canvas.setClipRect(0, 0, kWidth, kHeight);
+        PaintDendrogram(canvas, style, d, false, kWidth, kHeight);
+        benchmark::DoNotOptimize(d.treeLines.size());
+    }
+}
+BENCHMARK(BM_RepaintFittedTree)->Unit(benchmark::kMillisecond);
+
 // The paint alone, on a layout made once.
 void BM_PaintTreeView(benchmark::State& state) {
     const int pitch = int(state.range(0));

@@ -17,9 +17,7 @@ void PaintTexts(QPainter& canvas, const TTreePlotStyle& style, const TGraphLayou
     canvas.setPen(QPen(Qt::black, 1));
     QFontMetrics metrics(canvas.font(), canvas.device());
     const int half = metrics.height() / 2;
-    const size_t stride = size_t(LabelStride(
-        g.tipLabels.size() < 2 ? 0 : std::abs(g.tipLabels[1].anchor.y - g.tipLabels[0].anchor.y),
-        metrics.height()));
+    const size_t stride = LabelStrideOf(g.tipLabels, metrics.height());
     // only the texts of the rows painted
     // (a recording device, as for printing, has no window: nothing is left out there)
     QRect area = canvas.window();
@@ -55,7 +53,7 @@ void PaintTexts(QPainter& canvas, const TTreePlotStyle& style, const TGraphLayou
 
 TGraphLayout DrawGraph(QPainter& canvas, const TTreePlotStyle& style, const TAdditiveTree& tree,
                        const TGraphTexts& texts, int width, int height, int scroll, bool flipped,
-                       const TBranchColouring* colouring) {
+                       const TBranchColouring* colouring, const TTreeView* view) {
     const int pitch = DeviceRowPitch(canvas, style);
     const int labels =
         texts.ShowOTUNumbers
@@ -63,6 +61,7 @@ TGraphLayout DrawGraph(QPainter& canvas, const TTreePlotStyle& style, const TAdd
             : TreeLabelColumn(*canvas.device(), style, {texts.OTULabels, texts.TranslateLabels});
     TTreeScale scale = GraphScale(tree.nTreeOTUs, width, pitch, style.xMargin,
                                   TreeTopMargin(style, pitch), flipped, scroll, labels);
+    if (view) ApplyTreeView(scale, *view);
     TGraphLayout g = LayoutGraph(tree, scale, texts);
     if (!g.cladogram)
         NumberTreeAxis(g.d, scale, tree.nTreeOTUs, 0, tree.TreeMaxDepth, style.Axis,

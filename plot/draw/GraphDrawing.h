@@ -8,8 +8,9 @@ class QPainter;
 // heights apart on that device, distances from the root across `width`, scrolled up by `scroll`
 // pixels; OTU labels (or numbers) and, on request, the HTU numbers of the nodes below the root.
 // The axis is numbered by distance from the root ("Branch length", in the file's units) as the
-// style asks, but on a cladogram. Returns the layout drawn, whose segments serve the picking on
-// the screen.
+// style asks, but on a cladogram. A window's `view` zooms and pans that drawing (its scroll is
+// `scroll`). Returns the layout drawn, whose segments serve the picking on the screen.
 TGraphLayout DrawGraph(QPainter& canvas, const TTreePlotStyle& style, const TAdditiveTree& tree,
                        const TGraphTexts& texts, int width, int height, int scroll, bool flipped,
-                       const TBranchColouring* colouring = nullptr);
+                       const TBranchColouring* colouring = nullptr,
+                       const TTreeView* view = nullptr);

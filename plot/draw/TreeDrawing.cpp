@@ -70,10 +70,6 @@ size_t firstLabelFrom(const std::vector<TTreeLabel>& labels, int y, int reach) {
                   labels.begin());
 }
 
-// The distance between the first two labels' rows (the row pitch), 0 for fewer labels.
-int labelPitch(const std::vector<TTreeLabel>& labels) {
-    return labels.size() < 2 ? 0 : std::abs(labels[1].anchor.y - labels[0].anchor.y);
-}
 } // namespace
 
 int TreeTopMargin(const TTreePlotStyle& style, int rowPitch) {
@@ -83,6 +79,16 @@ int TreeTopMargin(const TTreePlotStyle& style, int rowPitch) {
 int LabelStride(int rowPitch, int textHeight) {
     if (rowPitch <= 0) return 1;
     return std::max(1, (textHeight + rowPitch - 1) / rowPitch);
+}
+
+size_t LabelStrideOf(const std::vector<TTreeLabel>& labels, int textHeight) {
+    const size_t n = labels.size();
+    if (n < 2) return 1;
+    const long long span = std::abs(labels.back().anchor.y - labels.front().anchor.y);
+    if (span == 0) return n;
+    // the smallest stride whose labels are at least a text height apart on average
+    const long long rows = static_cast<long long>(n) - 1;
+    return size_t(std::max(1LL, (textHeight * rows + span - 1) / span));
 }
 
 void PaintDendrogram(QPainter& canvas, const TTreePlotStyle& style, const TDendrogram& d,
@@ -99,7 +105,7 @@ void PaintDendrogram(QPainter& canvas, const TTreePlotStyle& style, const TDendr
     canvas.setBrush(Qt::NoBrush);
     canvas.setFont(labelFont(style));
     QFontMetrics metrics(canvas.font(), canvas.device());
-    const size_t stride = size_t(LabelStride(labelPitch(d.labels), metrics.height()));
+    const size_t stride = LabelStrideOf(d.labels, metrics.height());
     // only the labels and lines that reach the area painted
     const QRect area = visibleArea(canvas, width, height);
     const size_t first = firstLabelFrom(d.labels, area.top(), 2 * metrics.height());
@@ -182,11 +188,13 @@ TDendrogram LayoutTreePlot(const TTree_mx& tree, const TTreeScale& scale,
 }
 
 TDendrogram DrawTree(QPainter& canvas, const TTreePlotStyle& style, const TTree_mx& tree, int width,
-                     int height, int scroll, bool flipped, const TBranchColouring* colouring) {
+                     int height, int scroll, bool flipped, const TBranchColouring* colouring,
+                     const TTreeView* view) {
     const int pitch = DeviceRowPitch(canvas, style);
     TTreeScale scale =
         TreeScale(tree.nOTUs(), width, pitch, style.xMargin, TreeTopMargin(style, pitch), flipped,
                   scroll, TreeLabelColumn(*canvas.device(), style, {tree.RowLabel()}));
+    if (view) ApplyTreeView(scale, *view);
     TDendrogram d = LayoutTreePlot(tree, scale, style);
     PaintDendrogram(canvas, style, d, flipped, width, height, colouring);
     return d;

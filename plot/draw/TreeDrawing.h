@@ -2,6 +2,7 @@
 #include "plot/layout/Dendrogram.h"
 #include "plot/layout/TreeAxis.h"
 #include "plot/layout/TreeSelection.h"
+#include "plot/layout/TreeView.h"
 #include "tree/TreeMatrix.h"
 
 #include <cstdint>
@@ -43,6 +44,11 @@ void PaintDendrogram(QPainter& canvas, const TTreePlotStyle& style, const TDendr
 // stride-th, stride = the smallest whole number of rows that holds a label (at least 1).
 int LabelStride(int rowPitch, int textHeight);
 
+// The stride of labels laid out in rows top to bottom, their pitch the mean distance of their
+// rows (below one pixel when a large tree is shown whole): one label at most when all rows share
+// one pixel row.
+size_t LabelStrideOf(const std::vector<TTreeLabel>& labels, int textHeight);
+
 // The picked point as a circle (point mode, when it lies on the canvas), or the frames of the
 // sequence as numbered circles joined by arrows (sequence mode), over a painted tree.
 void PaintTreeMarkers(QPainter& canvas, const TTreePlotStyle& style, const TTreeSelection& sel,
@@ -58,11 +64,11 @@ int DeviceRowPitch(QPainter& canvas, const TTreePlotStyle& style);
 
 // Draws the whole tree on any device with a scale of its own: rows one and a half label
 // heights apart on that device, the levels across `width`, scrolled up by `scroll` pixels.
-// The axis is numbered by junction level ("Junction level") as the style asks. Returns the layout
-// drawn.
+// The axis is numbered by junction level ("Junction level") as the style asks. A window's `view`
+// zooms and pans that drawing (its scroll is `scroll`). Returns the layout drawn.
 TDendrogram DrawTree(QPainter& canvas, const TTreePlotStyle& style, const TTree_mx& tree, int width,
                      int height, int scroll, bool flipped,
-                     const TBranchColouring* colouring = nullptr);
+                     const TBranchColouring* colouring = nullptr, const TTreeView* view = nullptr);
 
 // The dendrogram of `tree` on `scale` with its axis as the style asks.
 TDendrogram LayoutTreePlot(const TTree_mx& tree, const TTreeScale& scale,

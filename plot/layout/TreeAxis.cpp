@@ -44,7 +44,7 @@ void NumberTreeAxis(TDendrogram& d, const TTreeScale& s, int n, double v0, doubl
     if (axis == TTreeAxis::Ticks || !(span > 0) || !std::isfinite(span)) return;
     const double y = n + 0.9;
     auto at = [&](double value) { return s.MapPoint((value - v0) / (v1 - v0), y); };
-    const int rowPitch = int(std::lround(s.FactY));
+    const int rowPitch = int(std::lround(s.FactY / s.RowZoom)); // the title's band is plain
     d.ticks.clear();
     if (axis == TTreeAxis::ScaleBar) {
         const double step = RoundStep(span, 4);

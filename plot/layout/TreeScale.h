@@ -12,8 +12,9 @@ struct TTreeScale {
     double max_y = 2;
     double range_x = 1.2;
     double range_y = 1;
-    double FactX = 1; // pixels per unit of x
-    double FactY = 1; // the row pitch in pixels
+    double FactX = 1;   // pixels per unit of x
+    double FactY = 1;   // the row pitch in pixels
+    double RowZoom = 1; // FactY over the plain row pitch (a window's zoom)
     int xMargin = 0;
     int yMargin = 0;
     int scroll = 0; // the vertical scroll offset in pixels
