@@ -264,7 +264,10 @@ TVisDrawn DrawVisShape(QPainter& canvas, const TVisPlotStyle& style, const TVisV
         std::max({style.xMargin, style.yMargin, style.radius + style.PointWidth + 1});
     // the picture holds the grid as the spline bends it
     constexpr int kBoundSteps = 8;
-    const TVisBox fit = BentGridBox(box, *v.base, *v.spline, gridCounts(style, box), kBoundSteps);
+    const bool ellipses = view.Ellipses && layers.Ellipses;
+    TVisBox fit = BentGridBox(box, *v.base, *v.spline, gridCounts(style, box), kBoundSteps);
+    // and the ellipses
+    if (ellipses) fit = EllipsesBox(fit, *v.T, *layers.Ellipses, v.frame, view.Magnification);
     const TVisScale scale = CentredScale(fit, 0, 0, width, height - strip, margin);
     canvas.save();
     struct Restore {
@@ -293,7 +296,6 @@ TVisDrawn DrawVisShape(QPainter& canvas, const TVisPlotStyle& style, const TVisV
         canvas.setFont(font);
     }
     drawLandmarks(canvas, style, view, scale, *v.base, *v.T, width, layers.ArrowWidth);
-    const bool ellipses = view.Ellipses && layers.Ellipses;
     if (ellipses) drawEllipses(canvas, style, view, scale, v, *layers.Ellipses);
     if (layers.Curves) drawCurves(canvas, style, *layers.Curves, scale, *v.base, *v.spline);
     if (strip > 0)

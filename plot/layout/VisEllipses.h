@@ -23,6 +23,11 @@ TLinearMap FrameLinearPart(const TSpecimen* original, const Tmatrix* rotation);
 // chi-square with 2 degrees of freedom at 0.95: the squared Mahalanobis radius of a 95% ellipse.
 constexpr double kEllipseChiSquare = 5.991464547107979;
 
+// The box grown to hold the 95% ellipse of every landmark of T (T as drawn, magnified) that has
+// a covariance, so that the drawing keeps them inside the canvas.
+TVisBox EllipsesBox(const TVisBox& box, const TSpecimen& T, const TLandmarkCovariances& cov,
+                    const TLinearMap& frame, double magnification);
+
 // The outline, in unrounded pixels, of the 95% ellipse of a landmark drawn at `centre` (data
 // units of the drawing) whose position has covariance `cov` in the consensus frame: the
 // covariance carried into the drawing's frame by `frame`, grown by magnification^2 (the change

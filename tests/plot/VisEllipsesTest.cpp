@@ -218,3 +218,31 @@ TEST(VisEllipses, LegendShowsTheEllipseMark) {
     EXPECT_EQ(green[0], 0);
     EXPECT_GT(green[1], 10);
 }
+
+TEST(VisEllipses, LargeEllipsesStayInsideTheCanvas) {
+    // landmark 3's ellipse reaches some 5 units either side, far beyond the grid
+    TVisShape v;
+    v.base = std::make_unique<TSpecimen>(Kite());
+    v.T = std::make_unique<TSpecimen>(Kite());
+    FinishVisShape(v, 0, 0);
+    const TLandmarkCovariances cov = {{0, 0, 0, 0}, {0, 0, 0, 0}, {4, 0, 0, 1}};
+    TVisPlotStyle style;
+    style.PointColor = 0x00C000;
+    TVisView view;
+    view.Legend = false;
+    view.Ellipses = true;
+    TVisLayers layers;
+    layers.Ellipses = &cov;
+    QImage image = Canvas(400, 300);
+    {
+        QPainter painter(&image);
+        DrawVisShape(painter, style, view, v, layers, Qt::white, 400, 300);
+    }
+    Keep(image, "vis-ellipses-large.png");
+    EXPECT_EQ(CountGreen(image, QRect(0, 0, 400, 1)) + CountGreen(image, QRect(0, 299, 400, 1)) +
+                  CountGreen(image, QRect(0, 0, 1, 300)) + CountGreen(image, QRect(399, 0, 1, 300)),
+              0);
+    // the ellipse is what fits the canvas: it comes within the margin of its left and right
+    EXPECT_GT(CountGreen(image, QRect(0, 0, 15, 300)), 0);
+    EXPECT_GT(CountGreen(image, QRect(385, 0, 15, 300)), 0);
+}
