@@ -5,6 +5,7 @@
 #include "plot/draw/PlotStyles.h"
 #include "plot/draw/PrintBackground.h"
 #include "plot/layout/GraphStart.h"
+#include "plot/layout/TreeSelection.h"
 #include "session/Workspace.h"
 
 #include <QAction>
@@ -62,6 +63,22 @@ TVisView TPlotGraphVisF::view() const {
     return v;
 }
 
+int TPlotGraphVisF::shownHTU() const {
+    const TTreeSelection* s = host_.selection;
+    return s && s->PointMode && s->Selection.vertical ? s->Selection.number : 0;
+}
+
+QString TPlotGraphVisF::ellipsesUnavailable() const {
+    if (!ws_.Statistics)
+        return "No statistics of the aligned shapes on this tree: confidence ellipses need an "
+               "additive fit";
+    const int h = shownHTU();
+    if (h < 1 || h > static_cast<int>(ws_.Statistics->ancestors.variance.size()))
+        return "The shape shown is not at an HTU: drop the point on a node for its confidence "
+               "ellipses";
+    return {};
+}
+
 TVisDrawn TPlotGraphVisF::drawShape(QPainter& canvas, int width, int height, const Txy& coeffs) {
     followStartingForm();
     TGraphVisInputs in;
@@ -71,6 +88,11 @@ TVisDrawn TPlotGraphVisF::drawShape(QPainter& canvas, int width, int height, con
     const THTUImage entry = HTUImageEntry(ws_.HTUImages.get(), ws_.HTUImageFolder, currentHTUnum_);
     in.StartImage = entry.Shape;
     if (!entry.PicturePath.empty()) in.StartPicture = readPicture(entry.PicturePath);
+    TLandmarkCovariances covariances;
+    if (ellipsesUnavailable().isEmpty()) {
+        covariances = HtuLandmarkCovariances(*ws_.Statistics, shownHTU());
+        in.vis.Ellipses = &covariances;
+    }
     // The choices hold even when the drawing fails.
     showImage_->setEnabled(GraphVisChoices(in).BackgroundImageEnabled);
     return DrawGraphVisualization(canvas, style(), view(), in, PrintBackground(), width, height);

@@ -20,8 +20,11 @@ protected:
     TVisDrawn drawShape(QPainter& canvas, int width, int height, const Txy& coeffs) override;
     void beforePaint() override;
     TVisView view() const override;
+    QString ellipsesUnavailable() const override;
 
 private:
+    // The HTU whose shape is shown (point mode on a node), else 0.
+    int shownHTU() const;
     void followStartingForm();
 
     int currentHTUnum_ = 0;

@@ -6,7 +6,7 @@
 #include <QMenu>
 
 // The items of a figure's look: the magnification of the change (also in the caption), the heat
-// map of the change of area and the legend.
+// map of the change of area, the legend and the confidence ellipses of an HTU's landmarks.
 
 namespace {
 constexpr double kFactors[] = {1, 2, 3, 5, 10};
@@ -29,6 +29,24 @@ void TVisWindow::buildLookItems(QMenu* m) {
     legend_ = addItem(m, "LegendMenu", "Legend", [this] { paintBox()->update(); });
     legend_->setCheckable(true);
     legend_->setChecked(true);
+    ellipses_ = addItem(m, "EllipsesMenu", "Confidence ellipses", [this] { paintBox()->update(); });
+    ellipses_->setCheckable(true);
+    // a disabled item tells why in its tip
+    m->setToolTipsVisible(true);
+}
+
+QString TVisWindow::ellipsesUnavailable() const {
+    return "Confidence ellipses are drawn for the shapes at the HTUs of an additive tree";
+}
+
+// Enabled while the shape shown has ellipses; otherwise its tip says why.
+void TVisWindow::updateEllipsesItem() {
+    const QString why = ellipsesUnavailable();
+    ellipses_->setEnabled(why.isEmpty());
+    const QString tip =
+        why.isEmpty() ? "The 95% confidence ellipse of each landmark of the HTU's shape" : why;
+    ellipses_->setToolTip(tip);
+    ellipses_->setStatusTip(tip);
 }
 
 void TVisWindow::setMagnification(double factor) {
@@ -42,4 +60,5 @@ void TVisWindow::addLook(TVisView& v) const {
     v.Magnification = magnification_;
     v.HeatMap = heatMap_->isChecked();
     v.Legend = legend_->isChecked();
+    v.Ellipses = ellipses_->isEnabled() && ellipses_->isChecked();
 }

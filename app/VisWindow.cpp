@@ -129,6 +129,7 @@ TVisInputs TVisWindow::inputs(const Txy& coeffs) {
 
 void TVisWindow::drawPlot(QPainter& canvas, int width, int height, int) {
     if (!host_.selection) return;
+    updateEllipsesItem();
     drawn_ = drawShape(canvas, width, height, host_.selection->CurrentCoeffs);
 }
 

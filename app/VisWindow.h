@@ -81,6 +81,8 @@ protected:
     virtual TVisView view() const;
     // The magnification, heat map and legend of the Options menu.
     void addLook(TVisView& v) const;
+    // Why the shown shape has no confidence ellipses; empty when it has them.
+    virtual QString ellipsesUnavailable() const;
     // The factor of the change drawn, shown in the caption ("x3").
     void setMagnification(double factor);
     double magnification() const { return magnification_; }
@@ -122,6 +124,7 @@ protected:
     QMenu* magnifyMenu_ = nullptr;
     QAction* heatMap_ = nullptr;
     QAction* legend_ = nullptr;
+    QAction* ellipses_ = nullptr;
 
 private:
     void buildMenus();
@@ -136,6 +139,7 @@ private:
     void setOptionItemsEnabled(bool on);
     bool applyOptions();
     void updateAnimationItem();
+    void updateEllipsesItem();
     void releasePlot();
 
     TVisDrawn drawn_;

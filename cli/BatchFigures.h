@@ -43,8 +43,10 @@ public:
     // Writes shape-<name>.<ext> for every point of the plan and, for its sequence,
     // sequence.gif (whatever the formats) with a frame for every shape that playback shows,
     // the figure size and the visualization's delay between frames. A picture that cannot be
-    // read is left out of the figures, which `report` hears of.
-    void writeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::string& folder,
+    // read is left out of the figures, which `report` hears of. With `ellipses` the figures at an
+    // HTU of an additive tree with statistics show its landmarks' 95% ellipses; returns whether
+    // any did.
+    bool writeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::string& folder,
                      const Note& wrote, const Note& report);
 
     // Writes morphospace.<ext> (the plan's two axes, the tree through the space after a fit, the

@@ -113,6 +113,9 @@ Figures (drawn as the desktop program's plot windows draw them; no display neede
                         animation (1 to 10, default 1), as "xK" in their legend
   --heat-map            shade the cells of the shape figures by the spline's local change of
                         area (log of its Jacobian determinant: blue shrinks, red expands)
+  --ellipses            on the shape figures at an HTU of an additive tree (--shape-at
+                        htu:K), the 95% confidence ellipse of each landmark of the node's
+                        shape, magnified with --magnify
   --frames N            the animation of --sequence: N frames along each branch of the path,
                         interpolated between its shapes (default: one frame per shape)
   --settings FILE       take the look of the plots (colours, sizes, line styles) from the
@@ -266,6 +269,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                                           {"--node-numbers", &o.figures.nodeNumbers},
                                           {"--quiet", &o.quiet},
                                           {"--heat-map", &o.figures.heatMap},
+                                          {"--ellipses", &o.figures.ellipses},
                                           {"--help", &o.help},
                                           {"-h", &o.help}};
     for (size_t i = 0; i < args.size(); ++i) {

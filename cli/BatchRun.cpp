@@ -215,6 +215,9 @@ private:
         if (std::find(formats.begin(), formats.end(), "gif") != formats.end() &&
             o_.sequence.empty())
             reportLine("gif in --figures has no effect: the animation is of a --sequence.");
+        if (o_.figures.ellipses && !additive)
+            reportLine("--ellipses has no effect: the confidence ellipses are of the HTUs of an "
+                       "additive tree (--additive).");
     }
 
     void save(const std::string& name, bool (Workspace::*command)(const std::string&)) {
@@ -262,7 +265,7 @@ private:
         save("aligned.lmk", &Workspace::saveAligned);
         saveMatrix("weights", &Workspace::saveOtuWeightMatrix);
         saveMatrix("uniform", &Workspace::saveUniformMatrix); // only with uniform scores
-        save("groups.csv", &Workspace::saveGroups); // only with groups
+        save("groups.csv", &Workspace::saveGroups);           // only with groups
         save("group-means.lmk", &Workspace::saveGroupMeans);
         if (figures_->wanted()) figures_->writeConsensus(ws_, o_.outDir, wroteFigure());
         if (o_.ultrametric.empty() && o_.additive.empty()) return principalComponents();
@@ -369,9 +372,17 @@ private:
         WriteTreeShapes(
             ws_, plan, o_.outDir, [this](const std::string& s) { note(s); },
             [this](const std::string& p) { wrote("shape", p); });
-        if (figures_->wanted())
+        const bool ellipses =
+            figures_->wanted() &&
             figures_->writeShapes(ws_, plan, o_.outDir, wroteFigure(),
                                   [this](const std::string& line) { reportLine(line); });
+        if (!o_.figures.ellipses || ellipses || o_.additive.empty()) return;
+        if (!ws_.Statistics)
+            reportLine("--ellipses has no effect: the additive tree has no statistics of the "
+                       "aligned shapes.");
+        else
+            reportLine("--ellipses has no effect: the ellipses are drawn on the shape figures at "
+                       "an HTU (--shape-at htu:K with --figures).");
     }
 
     const BatchOptions& o_;

@@ -19,16 +19,17 @@ struct FigureOptions {
     // The additive tree's branches coloured by their shape change or its rate, with a scale.
     enum class BranchValues { None, Change, Rate };
     BranchValues colorBranches = BranchValues::None;
-    double magnify = 1;   // the change from the base drawn this many times in the shape figures
-    bool heatMap = false; // the shape figures' cells shaded by the spline's change of area
-    int frames = 0;       // frames per branch of the sequence's animation; 0: one per shape
+    double magnify = 1;    // the change from the base drawn this many times in the shape figures
+    bool heatMap = false;  // the shape figures' cells shaded by the spline's change of area
+    bool ellipses = false; // the shape figures at an HTU with its landmarks' 95% ellipses
+    int frames = 0;        // frames per branch of the sequence's animation; 0: one per shape
     enum class TreeAxis { Ticks, Numbers, ScaleBar };
     TreeAxis treeAxis = TreeAxis::Numbers; // the tree figure's scale
 };
 
 // True for the command-line options of the figures that take a value (--figures,
 // --figure-size, --consensus-plot, --settings, --color-branches, --magnify, --frames,
-// --tree-axis); --heat-map and --node-numbers are flags.
+// --tree-axis); --heat-map, --ellipses and --node-numbers are flags.
 bool IsFigureOption(const std::string& option);
 // Takes the value of one of them; a bad value raises std::invalid_argument with a message for
 // the user.

@@ -37,9 +37,10 @@ ShapeFigure::ShapeFigure(const Workspace& ws, const TreeShapePlan& plan,
     in_.StartPicture = Loaded(startPicture_);
 }
 
-void ShapeFigure::setLook(double factor, bool heatMap) {
+void ShapeFigure::setLook(double factor, bool heatMap, bool ellipses) {
     view_.Magnification = factor;
     view_.HeatMap = heatMap;
+    view_.Ellipses = ellipses;
 }
 
 QImage ShapeFigure::read(const std::string& path) {
@@ -48,27 +49,30 @@ QImage ShapeFigure::read(const std::string& path) {
     return picture;
 }
 
-TVisDrawn ShapeFigure::draw(QPainter& canvas, int width, int height, const Txy& coeffs) const {
+TVisDrawn ShapeFigure::draw(QPainter& canvas, int width, int height, const Txy& coeffs,
+                            const TLandmarkCovariances* ellipses) const {
     TGraphVisInputs in = in_;
     in.vis.Coeffs = &coeffs;
+    in.vis.Ellipses = ellipses;
     if (additive_)
         return DrawGraphVisualization(canvas, style_, view_, in, background_, width, height);
     return DrawVisualization(canvas, style_, view_, in.vis, background_, width, height);
 }
 
-TVisDrawn ShapeFigure::usedArea(int width, int height, const Txy& coeffs) const {
+TVisDrawn ShapeFigure::usedArea(int width, int height, const Txy& coeffs,
+                                const TLandmarkCovariances* ellipses) const {
     QImage scratch(width, height, QImage::Format_RGB32);
     QPainter canvas(&scratch);
-    return draw(canvas, width, height, coeffs);
+    return draw(canvas, width, height, coeffs, ellipses);
 }
 
 TPicture ShapePicture(const ShapeFigure& figure, int width, int height, const Txy& coeffs,
-                      const char* title) {
-    const TVisDrawn used = figure.usedArea(width, height, coeffs);
+                      const char* title, const TLandmarkCovariances* ellipses) {
+    const TVisDrawn used = figure.usedArea(width, height, coeffs, ellipses);
     return {used.UsedWidth,
             used.UsedHeight,
-            [&figure, &coeffs, width, height](QPainter& canvas, int, int) {
-                figure.draw(canvas, width, height, coeffs);
+            [&figure, &coeffs, width, height, ellipses](QPainter& canvas, int, int) {
+                figure.draw(canvas, width, height, coeffs, ellipses);
             },
             {},
             {"Arbolin", title}};

@@ -26,12 +26,16 @@ public:
 
     // The shape of the spline `coeffs` (from the consensus) drawn for a canvas of width x
     // height; returns the area used, the plotted box with its margins.
-    TVisDrawn draw(QPainter& canvas, int width, int height, const Txy& coeffs) const;
+    // `ellipses`: the covariances of the shape's landmarks, drawn as 95% ellipses (or null).
+    TVisDrawn draw(QPainter& canvas, int width, int height, const Txy& coeffs,
+                   const TLandmarkCovariances* ellipses = nullptr) const;
     // That area, found by drawing on a scratch image.
-    TVisDrawn usedArea(int width, int height, const Txy& coeffs) const;
+    TVisDrawn usedArea(int width, int height, const Txy& coeffs,
+                       const TLandmarkCovariances* ellipses = nullptr) const;
 
-    // The change from the base drawn `factor` times, the cells shaded by the change of area.
-    void setLook(double factor, bool heatMap);
+    // The change from the base drawn `factor` times, the cells shaded by the change of area, the
+    // ellipses drawn when they are given.
+    void setLook(double factor, bool heatMap, bool ellipses = false);
 
     // The pictures named (the reference's, the starting node's) that could not be read: the
     // figures are drawn without them.
@@ -52,4 +56,4 @@ private:
 // A picture of the shape drawn for the figure size, holding the area the drawing used (as the
 // visualization windows save their plots). The figure and the coefficients must outlive it.
 TPicture ShapePicture(const ShapeFigure& figure, int width, int height, const Txy& coeffs,
-                      const char* title);
+                      const char* title, const TLandmarkCovariances* ellipses = nullptr);

@@ -11,6 +11,7 @@
 #include "plot/draw/PlotStyles.h"
 #include "plot/draw/TreeDrawing.h"
 #include "plot/options/PlotOptions.h"
+#include "session/TreeStatistics.h"
 #include "session/Workspace.h"
 
 #include <QImage>
@@ -93,25 +94,31 @@ void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, con
     if (cladogram) report("All branch lengths are 0: the tree is drawn as a cladogram");
 }
 
-void BatchFigures::writeShapes(const Workspace& ws, const TreeShapePlan& plan,
+bool BatchFigures::writeShapes(const Workspace& ws, const TreeShapePlan& plan,
                                const std::string& folder, const Note& wrote, const Note& report) {
-    if (plan.points.empty() && !plan.sequence) return;
+    bool ellipsesDrawn = false;
+    if (plan.points.empty() && !plan.sequence) return ellipsesDrawn;
     const TOptionsGrid& options = plan.additive ? *graphVisOptions_ : *treeVisOptions_;
     ShapeFigure figure(ws, plan, options);
-    figure.setLook(options_.magnify, options_.heatMap);
+    figure.setLook(options_.magnify, options_.heatMap, options_.ellipses);
     for (const std::string& path : figure.unreadPictures())
         report("Picture not read: " + path + " (the shape figures are drawn without it)");
     const int width = options_.width, height = options_.height;
     const char* title = plan.additive ? "Graph visualization" : "Tree visualization";
     for (const TreeShapePlan::Point& p : plan.points) {
-        const TPicture picture = ShapePicture(figure, width, height, p.W, title);
+        const TLandmarkCovariances covariances = options_.ellipses && ws.Statistics && p.htu > 0
+                                                     ? HtuLandmarkCovariances(*ws.Statistics, p.htu)
+                                                     : TLandmarkCovariances{};
+        if (!covariances.empty()) ellipsesDrawn = true;
+        const TPicture picture = ShapePicture(figure, width, height, p.W, title,
+                                              covariances.empty() ? nullptr : &covariances);
         for (const std::string& ext : options_.pictureFormats()) {
             const std::string path = PathIn(folder, "shape-" + p.fileName + "." + ext);
             WritePicture(path, picture);
             wrote(path);
         }
     }
-    if (!plan.sequence) return;
+    if (!plan.sequence) return ellipsesDrawn;
     // Every frame is drawn from the same base, so all use the area of the first.
     Txy current = (*plan.sequence)[0].Coeff;
     const TVisDrawn used = figure.usedArea(width, height, current);
@@ -121,4 +128,5 @@ void BatchFigures::writeShapes(const Workspace& ws, const TreeShapePlan& plan,
         [&](QPainter& canvas, int, int) { figure.draw(canvas, width, height, current); },
         used.UsedWidth, used.UsedHeight, options.SeqDelay);
     wrote(path);
+    return ellipsesDrawn;
 }

@@ -157,7 +157,8 @@ TreeShapePlan PlanTreeShapes(const Workspace& ws, const TreeShapeRequests& reque
     plan.additive = !ultrametric;
     for (const std::string& where : requests.shapeAt) {
         TTreePoint p = Point("--shape-at", where, where, t);
-        plan.points.push_back({where, FileNamePart(where), CoefficientsAt(ws, in, t, p)});
+        const int htu = plan.additive && p.vertical ? p.number : 0;
+        plan.points.push_back({where, FileNamePart(where), CoefficientsAt(ws, in, t, p), htu});
     }
     if (!requests.sequence.empty()) plan.sequence = SequencePath(ws, in, t, requests.sequence);
     if (!requests.start.empty()) {

@@ -23,6 +23,7 @@ struct TreeShapePlan {
         std::string where;    // as given
         std::string fileName; // where with ':' and path separators turned into '-'
         Txy W;                // the spline from the consensus onto the point's shape
+        int htu = 0;          // the node of an additive tree the point lies on (htu:K), else 0
     };
     bool additive = false;
     std::vector<Point> points;

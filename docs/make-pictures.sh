@@ -45,6 +45,12 @@ arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squ
     --figures png --figure-size 520x420 --shape-at otu:Marmota --start htu:4 \
     --settings "$SETTINGS" --quiet --out "$WORK/additive"
 
+# The shape at node 4 of the additive tree with the 95% confidence ellipse of each landmark, the
+# change and the ellipses drawn twice.
+arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
+    --figures png --figure-size 520x460 --shape-at htu:4 --magnify 2 --ellipses \
+    --settings "$SETTINGS" --quiet --out "$WORK/ellipses"
+
 # The animation of the path from Sciurus to Marmota: up to the node the two share and down again,
 # three frames along each step.
 arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
@@ -66,5 +72,6 @@ keep "$WORK/ultrametric/shape-htu-4.png" shape-htu-4.png
 keep "$WORK/heat-map/shape-htu-4.png" shape-heat-map.png
 keep "$WORK/additive/tree.png" additive-tree-plot.png
 keep "$WORK/additive/shape-otu-Marmota.png" shape-from-start.png
+keep "$WORK/ellipses/shape-htu-4.png" shape-ellipses.png
 keep "$WORK/sequence/sequence.gif" sequence.gif
 keep "$WORK/morphospace/morphospace.png" morphospace.png

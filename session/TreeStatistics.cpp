@@ -1,5 +1,6 @@
 #include "session/TreeStatistics.h"
 
+#include "comparative/ConfidenceEllipse.h"
 #include "core/ElmkException.h"
 
 #include <cmath>
@@ -52,6 +53,14 @@ std::unique_ptr<TreeStatistics> ComputeTreeStatistics(PhyloTree tree, TipData ti
     s->ancestors = EstimateAncestors(s->tree, s->plan, s->tips);
     s->branches = BranchChanges(s->tree, s->tips, s->ancestors);
     return s;
+}
+
+std::vector<std::vector<double>> HtuLandmarkCovariances(const TreeStatistics& s, int h) {
+    std::vector<std::vector<double>> blocks;
+    if (h < 1 || h > static_cast<int>(s.ancestors.variance.size())) return blocks;
+    for (int i = 1; i <= s.tips.nLandmarks; ++i)
+        blocks.push_back(LandmarkCovariance(s.gls, s.ancestors, h, i, s.tips.nDims));
+    return blocks;
 }
 
 std::vector<std::optional<double>> BranchColourValues(const TreeStatistics& s, BranchColouring by) {

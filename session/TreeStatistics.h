@@ -33,6 +33,10 @@ struct TreeStatistics {
     double upper(int h, int j) const;
 };
 
+// The k x k covariance of every landmark of HTU h's estimate (row by row, k the data's
+// dimension), which its 95% confidence ellipses are drawn from; empty for no such HTU.
+std::vector<std::vector<double>> HtuLandmarkCovariances(const TreeStatistics& s, int h);
+
 // What the tree plots can colour their branches by.
 enum class BranchColouring { None, Change, Rate };
 // The value of the branch above every node (PhyloTree numbering): its shape change or its rate;

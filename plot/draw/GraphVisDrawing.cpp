@@ -1,6 +1,7 @@
 #include "plot/draw/GraphVisDrawing.h"
 
 #include "core/ElmkException.h"
+#include "plot/layout/VisEllipses.h"
 #include "tree/HTUShapes.h"
 
 #include <QImage>
@@ -64,9 +65,11 @@ TVisShape BuildGraphVisShape(const TGraphVisInputs& in) {
         v.base->Copy(*in.StartImage);
         v.base->Centroids();
         WarpConsensus(*vis.RefSpecimen, *vis.Coeffs, v.base.get(), vis.RefRotation, *v.T);
+        v.frame = FrameLinearPart(v.base.get(), vis.RefRotation);
     } else {
         WarpConsensus(*vis.RefSpecimen, *in.StartCoeffs, vis.RefOriginal, vis.RefRotation, *v.base);
         WarpConsensus(*vis.RefSpecimen, *vis.Coeffs, vis.RefOriginal, vis.RefRotation, *v.T);
+        v.frame = FrameLinearPart(vis.RefOriginal, vis.RefRotation);
     }
     FinishVisShape(v, pw, ph);
     return v;
@@ -87,7 +90,11 @@ TGraphVisDrawn DrawGraphVisualization(QPainter& canvas, const TVisPlotStyle& sty
     TGraphVisDrawn drawn = GraphVisChoices(in);
     TVisShape v = BuildGraphVisShape(in);
     TVisLayers layers{drawn.BackgroundImageEnabled ? drawn.BackgroundImage : nullptr,
-                      in.vis.LinkMatrix, in.vis.nLinks, BaseCurves(in), style.PointWidth};
+                      in.vis.LinkMatrix,
+                      in.vis.nLinks,
+                      BaseCurves(in),
+                      style.PointWidth,
+                      in.vis.Ellipses};
     static_cast<TVisDrawn&>(drawn) =
         DrawVisShape(canvas, style, view, v, layers, printBackground, width, height);
     return drawn;

@@ -121,6 +121,25 @@ void drawCurves(QPainter& canvas, const TVisPlotStyle& style, const TxyList& cur
     }
 }
 
+// The 95% ellipse of every landmark of T that has a covariance, around its drawn place.
+void drawEllipses(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,
+                  const TVisScale& scale, const TVisShape& v, const TLandmarkCovariances& cov) {
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, true);
+    canvas.setPen(QPen(colorOf(style.PointColor), style.PointWidth));
+    canvas.setBrush(Qt::NoBrush);
+    const int n = std::min(v.T->nLM(), static_cast<int>(cov.size()));
+    for (int i = 1; i <= n; ++i) {
+        const auto outline = EllipseOutline(scale, v.T->GetXY(i), cov[std::size_t(i - 1)], v.frame,
+                                            view.Magnification);
+        QPolygonF polygon;
+        for (Tcoords p : outline)
+            polygon << QPointF(p.x, p.y);
+        if (!polygon.isEmpty()) canvas.drawPolygon(polygon);
+    }
+    canvas.restore();
+}
+
 // Fractions and sizes of the layout: the grid's reach beyond the landmarks as a share of the
 // box's longer side, the longest straight piece of a grid line in pixels, the smallest area
 // change the heat map's scale spans.
@@ -186,21 +205,22 @@ int legendHeight(QPainter& canvas) {
 }
 
 void legendMark(QPainter& canvas, const TVisPlotStyle& style, std::int32_t color, bool fill, int& x,
-                int middle, const QString& text) {
+                int middle, const QString& text, int stretch = 1) {
     QFontMetrics m(canvas.font(), canvas.device());
     canvas.setPen(QPen(colorOf(color), style.PointWidth));
     canvas.setBrush(fill ? QBrush(colorOf(color)) : QBrush(Qt::NoBrush));
-    circle(canvas, {x + style.radius, middle}, style.radius);
-    x += 2 * style.radius + 4;
+    const int rx = stretch * style.radius;
+    canvas.drawEllipse(QRect(x, middle - style.radius, 2 * rx, 2 * style.radius));
+    x += 2 * rx + 4;
     canvas.setPen(Qt::black);
     canvas.drawText(x, middle + (m.ascent() - m.descent()) / 2, text);
     x += m.horizontalAdvance(text) + 14;
 }
 
-// The strip below the drawing: the marks of the reference and of the picked shape, the
-// magnification and the heat map's colour scale.
+// The strip below the drawing: the marks of the reference and of the picked shape, the 95%
+// ellipses, the magnification and the heat map's colour scale.
 void drawLegend(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view, QRect strip,
-                double heatLimit) {
+                double heatLimit, bool ellipses) {
     canvas.save();
     canvas.setFont(legendFont());
     int x = strip.left() + std::max(style.xMargin, 5);
@@ -209,6 +229,7 @@ void drawLegend(QPainter& canvas, const TVisPlotStyle& style, const TVisView& vi
         legendMark(canvas, style, style.ReferenceColor, view.ReferenceFill, x, middle, "Reference");
     if (view.TransformedShow)
         legendMark(canvas, style, style.PointColor, style.PointFill, x, middle, "Target");
+    if (ellipses) legendMark(canvas, style, style.PointColor, false, x, middle, "95% ellipse", 2);
     const QString factor = MagnificationText(view.Magnification);
     if (!factor.isEmpty()) {
         QFontMetrics m(canvas.font(), canvas.device());
@@ -243,7 +264,10 @@ TVisDrawn DrawVisShape(QPainter& canvas, const TVisPlotStyle& style, const TVisV
         std::max({style.xMargin, style.yMargin, style.radius + style.PointWidth + 1});
     // the picture holds the grid as the spline bends it
     constexpr int kBoundSteps = 8;
-    const TVisBox fit = BentGridBox(box, *v.base, *v.spline, gridCounts(style, box), kBoundSteps);
+    const bool ellipses = view.Ellipses && layers.Ellipses;
+    TVisBox fit = BentGridBox(box, *v.base, *v.spline, gridCounts(style, box), kBoundSteps);
+    // and the ellipses
+    if (ellipses) fit = EllipsesBox(fit, *v.T, *layers.Ellipses, v.frame, view.Magnification);
     const TVisScale scale = CentredScale(fit, 0, 0, width, height - strip, margin);
     canvas.save();
     struct Restore {
@@ -272,10 +296,12 @@ TVisDrawn DrawVisShape(QPainter& canvas, const TVisPlotStyle& style, const TVisV
         canvas.setFont(font);
     }
     drawLandmarks(canvas, style, view, scale, *v.base, *v.T, width, layers.ArrowWidth);
+    if (ellipses) drawEllipses(canvas, style, view, scale, v, *layers.Ellipses);
     if (layers.Curves) drawCurves(canvas, style, *layers.Curves, scale, *v.base, *v.spline);
     if (strip > 0)
-        drawLegend(canvas, style, view, QRect(0, height - strip, width, strip), heatLimit);
-    return {width, height};
+        drawLegend(canvas, style, view, QRect(0, height - strip, width, strip), heatLimit,
+                   ellipses);
+    return {width, height, scale};
 }
 
 TVisDrawn DrawVisualization(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,
@@ -286,7 +312,8 @@ TVisDrawn DrawVisualization(QPainter& canvas, const TVisPlotStyle& style, const 
                                 picture ? picture->width() : 0, picture ? picture->height() : 0);
     // The curves are kept as the reference was read, so they are drawn only over a reference
     // read from a file, carried by the spline like the landmarks.
-    TVisLayers layers{picture, in.LinkMatrix, in.nLinks,
-                      in.RefOriginal ? in.RefSpecimen->Curves() : nullptr};
+    TVisLayers layers{picture,   in.LinkMatrix,
+                      in.nLinks, in.RefOriginal ? in.RefSpecimen->Curves() : nullptr,
+                      -1,        in.Ellipses};
     return DrawVisShape(canvas, style, view, v, layers, printBackground, width, height);
 }

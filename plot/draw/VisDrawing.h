@@ -2,6 +2,7 @@
 #include "core/PointArrays.h"
 #include "core/Specimen.h"
 #include "core/Tmatrix.h"
+#include "plot/layout/VisEllipses.h"
 #include "plot/layout/VisGeometry.h"
 
 #include <QColor>
@@ -54,6 +55,7 @@ struct TVisView {
     double Magnification = 1; // the change from the base drawn this many times (1 to 10)
     bool HeatMap = false;     // cells shaded by the spline's local change of area
     bool Legend = true;       // a strip below the drawing: the marks, the factor, the scale
+    bool Ellipses = false;    // the 95% confidence ellipses of the target's landmarks, if given
 };
 
 // The text of a magnification in captions and legends: "x3", "x2.5"; empty for 1.
@@ -69,12 +71,16 @@ struct TVisInputs {
     const Tmatrix* LinkMatrix = nullptr;
     int nLinks = 0;
     const QImage* Picture = nullptr; // the reference's picture, or null
+    // the covariance of each landmark of the picked shape (an HTU's estimate), or null
+    const TLandmarkCovariances* Ellipses = nullptr;
 };
 
-// The area a drawing used: the whole canvas, the drawing centred in it.
+// The area a drawing used: the whole canvas, the drawing centred in it; and the scale that put
+// the data's points on it.
 struct TVisDrawn {
     int UsedWidth = 0;
     int UsedHeight = 0;
+    TVisScale Scale;
 };
 
 // What is drawn over and under a visualization's shape besides its grid and landmarks.
@@ -84,6 +90,9 @@ struct TVisLayers {
     int nLinks = 0;
     const TxyList* Curves = nullptr; // in base's frame, carried by the spline from base onto T
     int ArrowWidth = -1;             // the arrows' pen width; -1: the width the pen has then
+    // the covariances of T's landmarks in the consensus frame, drawn as 95% ellipses when the
+    // view asks for them
+    const TLandmarkCovariances* Ellipses = nullptr;
 };
 
 // Draws a built shape (base, T, the spline between them and the box) on any device, as below,
@@ -96,9 +105,12 @@ TVisDrawn DrawVisShape(QPainter& canvas, const TVisPlotStyle& style, const TVisV
 // filled with BackgroundColor and the legend strip (when shown) with printBackground; centred
 // in the rest, the picture, the heat map, the deformed grid (a margin beyond every landmark,
 // each line drawn through the spline at several points per cell side), the links, the
-// reference and mapped landmarks with arrows and numbers, and the reference's curves carried
-// by the spline; nothing comes closer to the canvas's edge than a mark's radius and pen. A
-// coordinate that is not a finite number ends the drawing with ElmkException "Invalid floating
-// point operation", after what was drawn so far.
+// reference and mapped landmarks with arrows and numbers, the 95% confidence ellipses of the
+// mapped landmarks (when the view asks for them and the inputs hold them: outlines in the
+// target's colour, centred on the drawn landmarks, their axes carried into the drawing's frame
+// and magnified with the change), and the reference's curves carried by the spline; nothing comes
+// closer to the canvas's edge than a mark's radius and pen. A coordinate that is not a finite
+// number ends the drawing with ElmkException "Invalid floating point operation", after what was
+// drawn so far.
 TVisDrawn DrawVisualization(QPainter& canvas, const TVisPlotStyle& style, const TVisView& view,
                             const TVisInputs& in, QColor printBackground, int width, int height);

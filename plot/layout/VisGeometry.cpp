@@ -2,6 +2,7 @@
 
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
+#include "plot/layout/VisEllipses.h"
 #include "shape/ThinPlateSpline.h"
 #include "tree/HTUShapes.h"
 
@@ -236,6 +237,7 @@ TVisShape BuildVisShape(const TSpecimen& RefSpecimen, const TSpecimen* RefOrigin
     v.base->Copy(RefOriginal ? *RefOriginal : RefSpecimen);
     v.T = std::make_unique<TSpecimen>(n, 2);
     WarpConsensus(RefSpecimen, coeffs, RefOriginal, RefRotation, *v.T);
+    v.frame = FrameLinearPart(RefOriginal, RefRotation);
     FinishVisShape(v, pictureWidth, pictureHeight);
     return v;
 }

@@ -4,6 +4,7 @@
 #include "core/Specimen.h"
 #include "core/Tmatrix.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,8 @@ struct TVisShape {
     std::unique_ptr<Txy> spline;
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0; // the box: base's landmarks, or its picture
     bool onPicture = false;                        // the box is the picture's
+    // the linear part of the map from the consensus frame into base's frame, row by row
+    std::array<double, 4> frame{1, 0, 0, 1};
 };
 
 // The box of a drawing: the grid covers it, the scale fits it.

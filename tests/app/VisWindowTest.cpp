@@ -628,6 +628,61 @@ private slots:
         QCOMPARE(ids, expected);
     }
 
+    // "Confidence ellipses" draws the 95% ellipses of the shape at a node of the additive tree;
+    // elsewhere the item is disabled and its tip says why.
+    void confidenceEllipsesAtAnHTU() {
+        fit("apes-means.lmk", true, "apes-nj.nex");
+        QVERIFY(ws->Statistics);
+        const TGraphLayout g = LayoutGraph(
+            ws->AdditiveTree, GraphScale(ws->AdditiveTree.nTreeOTUs, 500, 16, 10, 10, false), {});
+        const auto pick = [&](const char* where) {
+            sel->PointMode = true;
+            sel->Selection = NamedGraphPoint(where, g.d, ws->AdditiveTree.nTreeOTUs, {});
+            sel->ShapePending = true;
+            ComputeShapes(*sel, g.d.HorizLines, WorkspaceShapeInputs(*ws), kGraphPlotHTUOffset);
+        };
+        pick("htu:2");
+        options.GraphVisOptions->PointColor = 0xFF00FF; // magenta
+        open(GraphVisFactory(context(), *ws, options));
+        item("GridMenu")->trigger();
+        QAction* ellipses = item("EllipsesMenu");
+        QVERIFY(ellipses && ellipses->isCheckable() && !ellipses->isChecked());
+        QCOMPARE(ellipses->text(), QString("Confidence ellipses"));
+        const QImage off = grab("ellipses-off");
+        QVERIFY(ellipses->isEnabled());
+        ellipses->trigger();
+        QVERIFY(ellipses->isChecked());
+        const QImage on = grab("ellipses-on");
+        const auto magenta = [](const QImage& im) {
+            int n = 0;
+            for (int y = 0; y < im.height(); ++y)
+                for (int x = 0; x < im.width(); ++x) {
+                    const QColor c = im.pixelColor(x, y);
+                    n += c.red() > 200 && c.blue() > 200 && c.green() < 120;
+                }
+            return n;
+        };
+        // eight small antialiased outlines and the legend's mark
+        QVERIFY2(magenta(on) > magenta(off) + 100,
+                 qPrintable(QString("%1 / %2").arg(magenta(on)).arg(magenta(off))));
+
+        // on a branch: no ellipses, the item disabled with its reason
+        pick("branch:otu:1:0.5");
+        window()->showPoint();
+        const QImage branch = grab("ellipses-on-a-branch");
+        QVERIFY(!ellipses->isEnabled());
+        QVERIFY(ellipses->toolTip().contains("not at an HTU"));
+        ellipses->setChecked(false);
+        QCOMPARE(grab("ellipses-unchecked-on-a-branch"), branch);
+    }
+
+    void noConfidenceEllipsesOnTheUltrametricTree() {
+        openTree(false);
+        grab("tree-no-ellipses");
+        QVERIFY(!item("EllipsesMenu")->isEnabled());
+        QVERIFY(item("EllipsesMenu")->toolTip().contains("additive tree"));
+    }
+
     void closingReleasesThePlot() {
         openTree(true);
         markPath();

@@ -542,7 +542,13 @@ TEST_F(BatchRunTest, OptionsWithoutEffectAreReported) {
     const std::string matrices =
         "--matrices has no effect: the n x n matrices come from an additive tree.\n";
     const std::string gif = "gif in --figures has no effect: the animation is of a --sequence.\n";
-    const std::vector<std::string> idle = {detailed, unweighted, matrices, gif};
+    const std::string ellipsesTree = "--ellipses has no effect: the confidence ellipses are of the "
+                                     "HTUs of an additive tree (--additive).\n";
+    const std::string ellipsesPoint =
+        "--ellipses has no effect: the ellipses are drawn on the "
+        "shape figures at an HTU (--shape-at htu:K with --figures).\n";
+    const std::vector<std::string> idle = {detailed, unweighted,   matrices,
+                                           gif,      ellipsesTree, ellipsesPoint};
     const std::vector<std::string> ultrametric = {"--ultrametric", kFixtures + "/three-tree.vnx"};
     const std::vector<std::string> additive = {"--additive", kFixtures + "/three-single.nex"};
     struct Case {
@@ -554,6 +560,9 @@ TEST_F(BatchRunTest, OptionsWithoutEffectAreReported) {
         {additive, {"--detailed", "--matrices", "--unweighted"}, {unweighted}},
         {{}, {"--figures", "gif", "--unweighted"}, {unweighted, gif}},
         {additive, {"--figures", "gif", "--sequence", "otu:1,otu:3"}, {}},
+        {ultrametric, {"--ellipses", "--figures", "png", "--shape-at", "htu:1"}, {ellipsesTree}},
+        {additive, {"--ellipses", "--shape-at", "htu:1"}, {ellipsesPoint}},
+        {additive, {"--ellipses", "--figures", "png", "--shape-at", "otu:1"}, {ellipsesPoint}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--data", kFixtures + "/three.lmk", "--quiet"};

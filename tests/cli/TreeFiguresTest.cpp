@@ -195,6 +195,30 @@ TEST_F(TreeFigures, MagnificationChangesTheFiguresNotTheShapes) {
     EXPECT_NE(Png(out_ / "shape-htu-1.png"), plainPicture);
 }
 
+// The ellipses change the figure at a node, not the one on a branch, and not the shapes written.
+TEST_F(TreeFigures, EllipsesOnTheFigureAtAnHTU) {
+    const std::vector<std::string> args = {"--data",     kApes + "apes-means.lmk",
+                                           "--additive", kApes + "apes-nj.nex",
+                                           "--figures",  "png",
+                                           "--shape-at", "htu:2",
+                                           "--shape-at", "otu:1",
+                                           "--magnify",  "2"};
+    ASSERT_EQ(run(args), 0) << err_.str();
+    const QImage node = Png(out_ / "shape-htu-2.png"), tip = Png(out_ / "shape-otu-1.png");
+    const std::string shape = FileText(out_ / "shape-htu-2.lmk");
+    std::vector<std::string> with = args;
+    with.push_back("--ellipses");
+    ASSERT_EQ(run(with), 0) << err_.str();
+    const QImage ellipses = Png(out_ / "shape-htu-2.png");
+    if (const char* dir = std::getenv("ARBOLIN_PLOT_PICTURES"))
+        ellipses.save(QString::fromStdString(std::string(dir) + "/batch-ellipses-htu-2.png"));
+    EXPECT_NE(ellipses, node);
+    EXPECT_EQ(ellipses.size(), node.size());
+    EXPECT_EQ(Png(out_ / "shape-otu-1.png"), tip);
+    EXPECT_EQ(FileText(out_ / "shape-htu-2.lmk"), shape);
+    EXPECT_EQ(FileText(out_ / "report.txt").find("--ellipses has no effect"), std::string::npos);
+}
+
 TEST_F(TreeFigures, AdditiveTreeFromAStartingForm) {
     if (!fs::exists(kBirds + "birds.nex")) GTEST_SKIP() << "shared birds data not found";
     ASSERT_EQ(

@@ -98,6 +98,21 @@ TEST(TreeStatisticsReport, RateVarianceFactorsAndBranches) {
                          "HTU 1      HTU 2                 0           0        none"}));
 }
 
+// Each HTU's landmark covariance is v_h = 0.4 times R = [9 12; 12 16]; no HTU 0 or 3.
+TEST(TreeStatistics, LandmarkCovariancesOfTheHtus) {
+    const auto s = HandWorked();
+    for (int h : {1, 2}) {
+        const auto blocks = HtuLandmarkCovariances(*s, h);
+        ASSERT_EQ(blocks.size(), 1u) << h;
+        const double expected[] = {3.6, 4.8, 4.8, 6.4};
+        ASSERT_EQ(blocks[0].size(), 4u);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(blocks[0][size_t(j)], expected[j], 1e-12) << h << " " << j;
+    }
+    EXPECT_TRUE(HtuLandmarkCovariances(*s, 0).empty());
+    EXPECT_TRUE(HtuLandmarkCovariances(*s, 3).empty());
+}
+
 TEST(TreeStatistics, BranchColourValuesByNode) {
     const auto s = HandWorked();
     using V = std::vector<std::optional<double>>;
