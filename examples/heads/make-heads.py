@@ -104,7 +104,7 @@ for name in sorted(species):
 
 with open("heads.tps", "w", newline="\r\n") as f:
     f.write("\n".join(lines) + "\n")
-with open("species.csv", "w") as f:
+with open("taxa.csv", "w") as f:
     f.write("\n".join(table) + "\n")
 with open("heads.nex", "w") as f:
     f.write("#NEXUS\nBEGIN TREES;\n  TREE heads = %s;\nEND;\n" % newick(TREE))

@@ -40,12 +40,12 @@ private slots:
         // and is not to be left out, change nothing and report nothing of the table as read.
         const int linesBefore = int(g.reportLines().size());
         g.dialogs->columnChoices << qMakePair(-1, -1);
-        g.press("OpenGroupsMenu", example("species.csv"));
+        g.press("OpenGroupsMenu", example("taxa.csv"));
         QVERIFY(g.dialogs->messages.isEmpty());
         QCOMPARE(int(g.reportLines().size()), linesBefore);
         g.dialogs->columnChoices << qMakePair(0, 2);
         g.dialogs->replies << false;
-        g.press("OpenGroupsMenu", example("species.csv"));
+        g.press("OpenGroupsMenu", example("taxa.csv"));
         QCOMPARE(g.dialogs->messages.size(), 1);
         QVERIFY2(g.dialogs->messages[0].startsWith("1 specimen without a group: leave it out, or "
                                                    "give it a group in the table\n"),
@@ -60,7 +60,7 @@ private slots:
         // The table has three columns: image, genus, species; the species are the third.
         g.dialogs->columnChoices << qMakePair(0, 2);
         g.dialogs->replies << true; // leave out the specimen without a group
-        g.press("OpenGroupsMenu", example("species.csv"));
+        g.press("OpenGroupsMenu", example("taxa.csv"));
         QVERIFY2(g.dialogs->messages.isEmpty(), qPrintable(g.dialogs->messages.join("\n")));
         QCOMPARE(g.dialogs->columnLists.value(0), QStringList({"image", "genus", "species"}));
         QCOMPARE(g.dialogs->questions.last(), QString("Leave out the 1 specimen without a group?"));

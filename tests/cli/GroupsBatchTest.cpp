@@ -111,7 +111,7 @@ TEST(GroupsBatch, TheHeadsExampleFromSpecimensToSpecies) {
                                               "--sliders",
                                               Example("sliders.csv"),
                                               "--groups",
-                                              Example("species.csv"),
+                                              Example("taxa.csv"),
                                               "--group-column",
                                               "species",
                                               "--drop-ungrouped",

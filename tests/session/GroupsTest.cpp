@@ -40,7 +40,7 @@ protected:
         ws.LmkErrorBox = [this](const std::string& m) { boxes.push_back(m); };
         data = dir.file("heads.lmk");
         WriteWholeFile(data, SevenSpecimens());
-        table = dir.file("species.csv");
+        table = dir.file("taxa.csv");
         WriteWholeFile(table, kTable);
         ws.openData(data);
         report.clear();
