@@ -67,9 +67,20 @@ std::string NodeDescription(const Tnode& node) {
     return "the root";
 }
 
-// A negative length is taken as its absolute value, with a warning naming the node.
+// The text without the blanks and control characters at its ends, as the length is converted.
+std::string TrimmedLength(const std::string& text) {
+    size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
+        --e;
+    return text.substr(b, e - b);
+}
+
+// A negative length is taken as its absolute value, with a warning naming the node. The sign is
+// looked for after trimming: a control character before "-1" must not hide it.
 void ReadBranchLength(NexusReader& r, Tnode& node) {
-    std::string text = ReadItem(r);
+    std::string text = TrimmedLength(ReadItem(r));
     double v = 0;
     if (!text.empty() && text[0] == '-' && TryParseRealDot(text, v)) {
         std::string positive = text.substr(1);

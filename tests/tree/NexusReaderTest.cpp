@@ -139,6 +139,19 @@ TEST(NexusReader, BranchLengthsAreRealNumbers) {
     EXPECT_EQ(warnings.messages[0], "Negative branch length -0.5 of OTU 3 read as 0.5");
 }
 
+// A control character before the sign hid it: the length was kept negative, written as "-1",
+// and read back as 1 with a warning, so a tree written twice differed.
+TEST(NexusReader, NegativeLengthAfterControlCharacters) {
+    WarningCatcher warnings;
+    TAdditiveTree tree = ReadNexusString(NexusWith("(1:1,2:\x13\x14-1,3:-0.5\x01);"));
+    Tnode* one = tree.Root()->descend.get();
+    EXPECT_DOUBLE_EQ(one->sib->BLength, 1);
+    EXPECT_DOUBLE_EQ(one->sib->sib->BLength, 0.5);
+    const std::vector<std::string> expected = {"Negative branch length -1 of OTU 2 read as 1",
+                                               "Negative branch length -0.5 of OTU 3 read as 0.5"};
+    EXPECT_EQ(warnings.messages, expected);
+}
+
 TEST(NexusReader, BranchLengthsUnderCommaDecimal) {
     SetDecimalChar(',');
     TAdditiveTree tree = ReadNexusString(NexusWith("(1:0.25,2:1.5);"));
