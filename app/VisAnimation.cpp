@@ -29,7 +29,8 @@ void TVisWindow::SaveAnimationMenuClick() {
         if (path.isEmpty()) return;
         const std::string file = path.toStdString();
         // the frames a run plays, in both kinds of file
-        const std::unique_ptr<TVisSeqList> frames = SmoothPlayList(*s->SeqList, options_->SeqDelay);
+        const std::unique_ptr<TVisSeqList> frames =
+            SmoothPlayList(*s->SeqList, options_->SeqDelay, options_->SeqFrames);
         if (IsLmkExt(UpperExt(file))) { // .lmk or .tps
             WriteSequenceShapes(file, *frames, WorkspaceShapeInputs(ws_));
             ws_.Report("Saving animation shapes to file: " + file);

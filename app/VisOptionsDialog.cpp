@@ -132,6 +132,13 @@ QGroupBox* TVisOptionsDialog::sequenceGroup() {
     seqDelay_->setToolTip("Delay (in milliseconds) between frames");
     seqDelay_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
     l->addRow("Delay", seqDelay_);
+    seqFrames_ = new QSpinBox;
+    seqFrames_->setObjectName("SeqFramesSpin");
+    seqFrames_->setRange(0, 100);
+    seqFrames_->setSpecialValueText("Automatic");
+    seqFrames_->setToolTip("Frames played on each step of a sequence (Automatic: about two "
+                           "seconds of frames for the whole sequence)");
+    l->addRow("Frames per step", seqFrames_);
     return box;
 }
 
@@ -162,6 +169,7 @@ void TVisOptionsDialog::VisOpSetup(const TOptionsGrid& o) {
     curveStyle_->setCurrentText(PenStyleName(o.CurveStyle));
     linksStyle_->setCurrentText(PenStyleName(o.LinksStyle));
     seqDelay_->setText(QString::number(o.SeqDelay));
+    seqFrames_->setValue(o.SeqFrames);
     pointColor_ = o.PointColor;
     backgroundColor_ = o.BackgroundColor;
     gridColor_ = o.GridColor;
@@ -181,6 +189,7 @@ TOptionsGrid TVisOptionsDialog::edited(const TOptionsGrid& current) const {
                             "from 0 to 65535");
     TOptionsGrid o = current;
     o.SeqDelay = static_cast<std::uint16_t>(delay);
+    o.SeqFrames = static_cast<std::uint16_t>(seqFrames_->value());
     o.xMargin = xMargin_->value();
     o.yMargin = yMargin_->value();
     o.radius = radius_->value();

@@ -46,6 +46,7 @@ private:
     QSpinBox* linksWidth_;
     QComboBox* linksStyle_;
     QLineEdit* seqDelay_;
+    QSpinBox* seqFrames_;
     TColor pointColor_ = 0, backgroundColor_ = 0, gridColor_ = 0, curveColor_ = 0, linksColor_ = 0,
            labelColor_ = 0;
     int labelSize_ = 10;

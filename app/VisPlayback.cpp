@@ -13,18 +13,23 @@
 // The playback of a sequence: Play runs the frames once, Loop over and over; the timer shows
 // one frame a tick (SeqDelay milliseconds apart), copying its spline into the plot's
 // CurrentCoeffs, so the last frame shown stays on screen when the run ends. The frames are the
-// marked ones with blended frames between them: about two seconds of frames for the whole path,
-// shared among its steps by their length, each step at least one (so few at the default
-// delay of half a second).
+// marked ones with blended frames between them: the options' frames per step, or by default about
+// two seconds of frames for the whole path, shared among its steps by their length, each step at
+// least one (so few at the default delay of half a second).
 
 namespace {
 constexpr int kRunMs = 2000;
 // An animated GIF holds delays in hundredths of a second and viewers slow down shorter ones, so
 // a shorter delay does not make more frames: at most kRunMs / kShortestFrameMs.
 constexpr int kShortestFrameMs = 20;
+constexpr int kMostFramesPerStep = 100;
 } // namespace
 
-std::unique_ptr<TVisSeqList> SmoothPlayList(const TVisSeqList& seq, int delayMs) {
+std::unique_ptr<TVisSeqList> SmoothPlayList(const TVisSeqList& seq, int delayMs,
+                                            int framesPerStep) {
+    // the dialog offers up to 100; a larger number from an edited settings file is cut there
+    if (framesPerStep > 0)
+        return SmoothSequence(seq, UniformSteps(seq, std::min(framesPerStep, kMostFramesPerStep)));
     const int frameMs = std::max(delayMs, kShortestFrameMs);
     const int total = (kRunMs + frameMs - 1) / frameMs;
     return SmoothSequence(seq, StepsByLength(seq, total));
@@ -49,7 +54,7 @@ void TVisWindow::startRun(bool down, bool blockMenus) {
         return;
     }
     player_.Start();
-    playList_ = SmoothPlayList(*s->SeqList, options_->SeqDelay);
+    playList_ = SmoothPlayList(*s->SeqList, options_->SeqDelay, options_->SeqFrames);
     seqTimer_.setInterval(options_->SeqDelay);
     seqTimer_.start();
     stop_->setEnabled(true);

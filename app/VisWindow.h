@@ -22,8 +22,9 @@ class TVisOptionsDialog;
 class Workspace;
 
 // The frames a run plays and an animation holds: the marked frames of `seq` (every shape
-// computed) with blended frames between them, about two seconds of frames at delayMs.
-std::unique_ptr<TVisSeqList> SmoothPlayList(const TVisSeqList& seq, int delayMs);
+// computed) with blended frames between them: framesPerStep on each step, or with 0 about two
+// seconds of frames at delayMs.
+std::unique_ptr<TVisSeqList> SmoothPlayList(const TVisSeqList& seq, int delayMs, int framesPerStep);
 
 // What differs between the two visualization windows besides their drawing.
 struct TVisWindowKind {

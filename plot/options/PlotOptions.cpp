@@ -164,6 +164,7 @@ TOptionsGrid::TOptionsGrid(const TIniFile& ini, QString section)
     read("Vectors", Vectors);
     read("MaxArrowProp", MaxArrowProp);
     read("SeqDelay", SeqDelay);
+    read("SeqFrames", SeqFrames);
     read("RefFill", ReferenceFill);
     read("RefShow", ReferenceShow);
     read("TransfPointsShow", TransformedPointsShow);
@@ -184,6 +185,7 @@ void TOptionsGrid::SaveOwn(TIniFile& ini) const {
     write("Vectors", Vectors);
     write("MaxArrowProp", MaxArrowProp);
     write("SeqDelay", SeqDelay);
+    write("SeqFrames", SeqFrames);
     write("RefFill", ReferenceFill);
     write("RefShow", ReferenceShow);
     write("TransfPointsShow", TransformedPointsShow);

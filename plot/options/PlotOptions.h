@@ -109,6 +109,8 @@ public:
     bool Vectors = false;
     double MaxArrowProp = 0.03;   // largest arrowhead as a share of the canvas width
     std::uint16_t SeqDelay = 500; // milliseconds between the frames of a sequence
+    // frames per step of a sequence played or saved; 0: about two seconds of frames at SeqDelay
+    std::uint16_t SeqFrames = 0;
     bool ReferenceFill = false;
     bool ReferenceShow = true;
     bool TransformedPointsShow = true;

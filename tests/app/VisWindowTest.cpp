@@ -462,6 +462,8 @@ private slots:
         control<QPushButton>("FontBtn")->click();
         QCOMPARE(options.TreeVisOptions->GridColor, 32768);
         QTest::keyClicks(delay, "40");
+        QCOMPARE(control<QSpinBox>("SeqFramesSpin")->text(), QString("Automatic"));
+        control<QSpinBox>("SeqFramesSpin")->setValue(6);
         control<QPushButton>("Apply")->click();
         const TOptionsGrid& o = *options.TreeVisOptions;
         QCOMPARE(o.xMargin, 30);
@@ -472,6 +474,8 @@ private slots:
         QCOMPARE(o.LabelSize, 14);
         QCOMPARE(o.LabelColor, 16711680);
         QCOMPARE(ini->ReadString("PlotTreeVisualizationOp", "SeqDelay", ""), QString("40"));
+        QCOMPARE(int(o.SeqFrames), 6);
+        QCOMPARE(ini->ReadString("PlotTreeVisualizationOp", "SeqFrames", ""), QString("6"));
         grab("options-applied");
         // Defaults restore every option and open the dialog afresh
         window()->DefaultsMenuClick();
@@ -626,6 +630,27 @@ private slots:
         for (size_t k = 1; k <= shown.size(); ++k)
             expected << QString("Seq. %1").arg(k);
         QCOMPARE(ids, expected);
+    }
+
+    // Frames per step: 1 saves the marked frames alone (a node and the start of the branch below
+    // it once); k puts k - 1 blended frames on each step that moves, so the count grows by the
+    // same number of frames for each frame added a step.
+    void framesPerStepSetsTheSavedFrames() {
+        openTree(true);
+        markPath();
+        const auto savedFrames = [this](int perStep) {
+            options.TreeVisOptions->SeqFrames = std::uint16_t(perStep);
+            const QString path = file(QString("seq-%1.lmk").arg(perStep));
+            dialogs.answers << path;
+            item("SaveAnimationMenu")->trigger();
+            QFile lmk(path);
+            if (!lmk.open(QIODevice::ReadOnly | QIODevice::Text)) return -1;
+            return int(QString(lmk.readAll()).count("ID="));
+        };
+        const int one = savedFrames(1), two = savedFrames(2), four = savedFrames(4);
+        QCOMPARE(one, int(PlayedFrames(*sel->SeqList).size()));
+        QVERIFY(two > one);
+        QCOMPARE(four, one + 3 * (two - one));
     }
 
     // "Confidence ellipses" draws the 95% ellipses of the shape at a node of the additive tree;

@@ -81,6 +81,7 @@ TEST_F(PlotOptionsTest, EmptySectionsGiveTheDefaultsOfEveryClass) {
     EXPECT_FALSE(g.Vectors);
     EXPECT_EQ(g.MaxArrowProp, 0.03);
     EXPECT_EQ(g.SeqDelay, 500);
+    EXPECT_EQ(g.SeqFrames, 0);
     EXPECT_FALSE(g.ReferenceFill);
     EXPECT_TRUE(g.ReferenceShow);
     EXPECT_TRUE(g.TransformedPointsShow);
@@ -116,6 +117,7 @@ TEST_F(PlotOptionsTest, SaveThenCreateReproducesEveryPersistedField) {
     g.Vectors = true;
     g.MaxArrowProp = 0.125;
     g.SeqDelay = 65535;
+    g.SeqFrames = 7;
     g.ReferenceFill = true;
     g.ReferenceShow = false;
     g.TransformedPointsShow = false;
@@ -149,6 +151,7 @@ TEST_F(PlotOptionsTest, SaveThenCreateReproducesEveryPersistedField) {
     EXPECT_TRUE(r.Vectors);
     EXPECT_EQ(r.MaxArrowProp, 0.125);
     EXPECT_EQ(r.SeqDelay, 65535);
+    EXPECT_EQ(r.SeqFrames, 7);
     EXPECT_TRUE(r.ReferenceFill);
     EXPECT_FALSE(r.ReferenceShow);
     EXPECT_FALSE(r.TransformedPointsShow);
