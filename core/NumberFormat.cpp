@@ -383,7 +383,8 @@ bool TryStrToFloat(std::string_view text, double& value) {
     }
     const char* first = t[0] == '+' ? s + 1 : s;
     const char* last = s + t.size();
-    if (first == last) return false;
+    // one sign at most: "+-1" is not -1
+    if (first == last || (first != s && (*first == '-' || *first == '+'))) return false;
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || ptr != last) return false;
     return std::isfinite(value);

@@ -5,6 +5,9 @@
 # found (inputs kept in build/fuzz/findings/<target>); exits non-zero when something was.
 #
 # Usage: fuzz/run.sh [SECONDS] [TARGET...]     (default: every target; 0: the seeds only)
+# FUZZ_TIMEOUT: the seconds one input may take (5 by default). Long runs on a busy machine may
+# need more: a tree file naming OTU 500,000 is read in a fraction of a second on its own, but
+# slower at the lowest priority beside builds.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,9 +18,13 @@ mapfile -t TARGETS_ALL < <(grep -o '^arbolin_fuzz_target(fuzz_[a-z_]*' "$ROOT/fu
     sed 's/^arbolin_fuzz_target(//')
 
 SECS="${1:-60}"
+TIMEOUT="${FUZZ_TIMEOUT:-5}"
 [ $# -gt 0 ] && shift
 case "$SECS" in
 '' | *[!0-9]*) echo "fuzz/run.sh: SECONDS must be a whole number, not '$SECS'" >&2; exit 2 ;;
+esac
+case "$TIMEOUT" in
+'' | *[!0-9]* | 0) echo "fuzz/run.sh: FUZZ_TIMEOUT must be a whole number of seconds, not '$TIMEOUT'" >&2; exit 2 ;;
 esac
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${TARGETS_ALL[@]}")
@@ -57,8 +64,8 @@ for t in "${TARGETS[@]}"; do
     dict=()
     [ -f "$ROOT/fuzz/dict/$t.dict" ] && dict=("-dict=$ROOT/fuzz/dict/$t.dict")
     rc=0
-    # -timeout: one input may take at most 5 s; -rss_limit_mb: 2 GB for the whole process.
-    nice -n 15 "$BUILD/fuzz/$t" "${length[@]}" -timeout=5 -rss_limit_mb=2048 \
+    # -rss_limit_mb: 2 GB for the whole process.
+    nice -n 15 "$BUILD/fuzz/$t" "${length[@]}" -timeout="$TIMEOUT" -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" "$work" >"$log" 2>&1 ||
         rc=$?
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)

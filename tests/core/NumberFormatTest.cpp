@@ -86,7 +86,7 @@ TEST(NumberText, Reading) {
     } catch (const ElmkException& e) {
         EXPECT_STREQ(e.what(), "'4x' is not a valid integer value");
     }
-    for (const char* bad : {"", "1,5", "nan", "inf", "1e999", "--1"}) {
+    for (const char* bad : {"", "1,5", "nan", "inf", "1e999", "--1", "+-.1", "+-1", "++1", "+"}) {
         double v;
         EXPECT_FALSE(TryStrToFloat(bad, v)) << bad;
     }

@@ -65,6 +65,8 @@ TEST(NexusReader, FileMessages) {
         {NexusWith("((1:1,:1):2,3:3);"), "Tree tip '' is not an OTU number"},
         {NexusWith("((1:1,0:1):2,3:3);"), "Tree tip '0' is not an OTU number"},
         {NexusWith("((1:1,2:1):2,3:abc);"), "'abc' is not a valid floating point value"},
+        // two signs were read as the second: a length of -0.1 kept negative
+        {NexusWith("((1:1,2:1):2,3:+-.1);"), "'+-.1' is not a valid floating point value"},
         {NexusWith("((1:1,2:1):2,1:3);"), "OTU 1 appears more than once in the tree"},
         {NexusWith("((1:1,2:1):2,4:3);"),
          "subscript out of bounds in\nTMatrix.Putij: 4 4. comment = Phylogenetic OTU cov. matrix"},
