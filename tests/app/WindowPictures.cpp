@@ -43,7 +43,7 @@ QImage SideBySide(const QImage& left, const QImage& right) {
 }
 
 // Consensus and an additive fit; Display > Morphospace with the labels; Point mode, the circle
-// dragged from the mean to three fifths of the way to Marmota.
+// dragged from the mean to seven tenths of the way to Spermophilus.
 QImage MorphospacePicture(const QString& examples) {
     GuiDriver g;
     g.press("DataBtn", examples + "/squirrels.lmk");
@@ -60,8 +60,8 @@ QImage MorphospacePicture(const QString& examples) {
     QTest::mouseClick(w->PointsSB(), Qt::LeftButton);
     w->paintBox()->pixels();
     const TTreePoint from = w->selection().Selection;
-    const Ticoords marmota = w->layout().otus[2];
-    const QPoint to(from.x + (marmota.x - from.x) * 3 / 5, from.y + (marmota.y - from.y) * 3 / 5);
+    const Ticoords otu = w->layout().otus[4];
+    const QPoint to(from.x + (otu.x - from.x) * 7 / 10, from.y + (otu.y - from.y) * 7 / 10);
     QTest::mousePress(w->paintBox(), Qt::LeftButton, {}, QPoint(from.x, from.y));
     QTest::mouseMove(w->paintBox(), to);
     QTest::mouseRelease(w->paintBox(), Qt::LeftButton, {}, to);
@@ -84,7 +84,7 @@ QImage TreeFindPicture(const QString& examples) {
     g.press("PlotTreeBtn");
     TPlotTreeF* w = g.window->TreePlotWindow();
     Require(w, "no tree plot");
-    w->resize(560, 360);
+    w->resize(640, 380);
     Require(QTest::qWaitForWindowExposed(w), "the tree plot is not shown");
     QCoreApplication::processEvents();
     w->PlotTree();
