@@ -42,12 +42,17 @@ Fitted& FittedWorkspace() {
     return *f;
 }
 
+// Paints a widget as the screen would, whether or not the platform shows it.
+void Paint(QWidget* w) {
+    benchmark::DoNotOptimize(w->grab().cacheKey());
+}
+
 std::unique_ptr<TMorphospaceF> OpenWindow(Fitted& f) {
     auto w = std::make_unique<TMorphospaceF>(f.context, f.ws,
                                              MorphospaceVisFactory(f.context, f.ws, f.options));
     w->resize(800, 640);
     w->show();
-    w->paintBox()->repaint();
+    Paint(w->paintBox());
     return w;
 }
 
@@ -61,8 +66,9 @@ void BM_OpenMorphospaceWindow(benchmark::State& state) {
     Fitted& f = FittedWorkspace();
     for (auto _ : state) {
         std::unique_ptr<TMorphospaceF> w = OpenWindow(f);
-        benchmark::DoNotOptimize(w->layout().otus.size());
         state.PauseTiming();
+        if (w->layout().otus.size() != kOtus || w->layout().htus.size() != kOtus - 1)
+            state.SkipWithError("not every OTU and HTU laid out");
         w.reset();
         state.ResumeTiming();
     }
@@ -78,7 +84,7 @@ void BM_ChoosePhylogeneticPca(benchmark::State& state) {
         state.ResumeTiming();
         w->PcaBox()->setCurrentIndex(1);
         w->pcaChanged();
-        w->paintBox()->repaint();
+        Paint(w->paintBox());
         state.PauseTiming();
         if (w->pcaMethod() != PcaMethod::Phylo) state.SkipWithError("no phylogenetic PCA");
         w.reset();
@@ -93,7 +99,7 @@ void BM_DragPointStep(benchmark::State& state) {
     Fitted& f = FittedWorkspace();
     std::unique_ptr<TMorphospaceF> w = OpenWindow(f);
     w->PointsSB()->click();
-    w->paintBox()->repaint();
+    Paint(w->paintBox());
     QWidget* box = w->paintBox();
     const TTreePoint at = w->selection().Selection;
     SendMouse(box, QEvent::MouseButtonPress, {at.x, at.y}, Qt::LeftButton);
@@ -103,9 +109,11 @@ void BM_DragPointStep(benchmark::State& state) {
         const QPoint to(at.x + (step % 40) - 20, at.y + (step % 30) - 15);
         ++step;
         SendMouse(box, QEvent::MouseMove, to, Qt::LeftButton);
-        box->repaint();
-        w->visWindow()->widget()->repaint();
+        Paint(box);
+        Paint(w->visWindow()->widget());
     }
+    if (w->selection().Selection.x == at.x && w->selection().Selection.y == at.y)
+        state.SkipWithError("the point did not move");
     SendMouse(box, QEvent::MouseButtonRelease, {at.x, at.y}, Qt::NoButton);
 }
 BENCHMARK(BM_DragPointStep)->Unit(benchmark::kMillisecond);
