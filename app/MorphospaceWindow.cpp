@@ -185,12 +185,13 @@ int TMorphospaceF::axisY() const {
 
 // The principal components of the workspace as it is now; the marks start afresh.
 void TMorphospaceF::recompute() {
-    ++plotGeneration_;
     const bool phylo = pcaChoice_ == PcaMethod::Phylo && PhylogeneticPcaAvailable(ws_);
-    space_ = ComputeMorphospace(ws_, phylo ? PcaMethod::Phylo : PcaMethod::Ols);
-    tree_ = TreeSegmentsOfFit(ws_);
-    if (space_.nComponents() == 0)
+    Morphospace space = ComputeMorphospace(ws_, phylo ? PcaMethod::Phylo : PcaMethod::Ols);
+    if (space.nComponents() == 0)
         throw ElmkException("The aligned specimens do not vary: no principal components");
+    ++plotGeneration_;
+    space_ = std::move(space);
+    tree_ = TreeSegmentsOfFit(ws_);
     vis_.close();
     releaseButtons();
     endModes();
@@ -220,7 +221,8 @@ void TMorphospaceF::axesChanged() {
     });
 }
 
-// Another PCA: the space is computed again, the marks start afresh, the choice is kept.
+// Another PCA: the space is computed again and the marks start afresh; the choice is kept once
+// the space is made (a failure leaves the window as it was and says why).
 void TMorphospaceF::pcaChanged() {
     guarded([this] {
         const PcaMethod chosen = pcaBox_->currentIndex() == 1 ? PcaMethod::Phylo : PcaMethod::Ols;
@@ -229,9 +231,16 @@ void TMorphospaceF::pcaChanged() {
             fillPcaList();
             return;
         }
+        const PcaMethod before = pcaChoice_;
         pcaChoice_ = chosen;
+        try {
+            recompute();
+        } catch (...) {
+            pcaChoice_ = before;
+            fillPcaList();
+            throw;
+        }
         if (context().ini) SaveMorphospacePca(*context().ini, pcaChoice_);
-        recompute();
     });
 }
 
