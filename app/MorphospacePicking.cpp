@@ -47,35 +47,14 @@ void TMorphospaceF::releaseButtons() {
 }
 
 TVisViewer* TMorphospaceF::visWindow() const {
-    return visWidget_ ? vis_ : nullptr;
+    return vis_.window();
 }
 
 TVisViewer* TMorphospaceF::ensureVisWindow() {
-    if (visWindow() || !visFactory_) return visWindow();
     TVisHost host;
     host.selection = &selection_;
     host.releaseButtons = [this] { releaseButtons(); };
-    vis_ = visFactory_(host, this);
-    visWidget_ = vis_ ? vis_->widget() : nullptr;
-    return visWindow();
-}
-
-void TMorphospaceF::closeVisWindow() {
-    QPointer<QWidget> w = visWidget_;
-    vis_ = nullptr;
-    visWidget_ = nullptr;
-    if (w) w->close();
-}
-
-// Closing the visualization window releases both speed buttons; the one just pressed stays down.
-void TMorphospaceF::closeVisKeepingButtons() {
-    const bool point = pointsSB_->isChecked(), sequence = sequenceSB_->isChecked();
-    closeVisWindow();
-    for (auto [b, down] : {std::pair{pointsSB_, point}, std::pair{sequenceSB_, sequence}}) {
-        const bool blocked = b->blockSignals(true);
-        b->setChecked(down);
-        b->blockSignals(blocked);
-    }
+    return vis_.ensure(host, this);
 }
 
 void TMorphospaceF::endModes() {
@@ -86,7 +65,7 @@ void TMorphospaceF::endModes() {
 // Point mode starts at the origin, the mean shape, unless an OTU or HTU is selected.
 void TMorphospaceF::PointsSBClick() {
     guarded([this] {
-        closeVisKeepingButtons();
+        vis_.closeKeepingButtons({pointsSB_, sequenceSB_});
         endModes();
         hideMessage();
         if (pointsSB_->isChecked()) {
@@ -101,7 +80,7 @@ void TMorphospaceF::PointsSBClick() {
 
 void TMorphospaceF::SequenceSBClick() {
     guarded([this] {
-        closeVisKeepingButtons();
+        vis_.closeKeepingButtons({pointsSB_, sequenceSB_});
         endModes();
         hideMessage();
         if (sequenceSB_->isChecked()) {
@@ -204,7 +183,7 @@ void TMorphospaceF::selectHit(const TSpaceHit& hit) {
     selectedOtu_ = hit.kind == TSpaceHit::Kind::Otu ? hit.otu : -1;
     selectedHtu_ = hit.kind == TSpaceHit::Kind::Htu ? hit.htuRow - 1 : -1;
     if (!selection_.PointMode) {
-        closeVisWindow();
+        vis_.close();
         endModes();
         hideMessage();
         releaseButtons();

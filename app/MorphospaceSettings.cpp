@@ -1,34 +1,28 @@
 #include "app/MorphospaceSettings.h"
 
 #include "plot/options/IniFile.h"
+#include "plot/options/IniSection.h"
 
 namespace {
 const QString Section = "Morphospace";
 
-// Every setting once: its key and its field, for reading and writing alike.
-template <class Style, class IntField, class BoolField>
-void EachSetting(Style& s, IntField onInt, BoolField onBool) {
-    onInt("BackgroundColor", s.BackgroundColor);
-    onInt("AxesColor", s.AxesColor);
-    onInt("OtuColor", s.OtuColor);
-    onInt("HtuColor", s.HtuColor);
-    onInt("TreeColor", s.TreeColor);
-    onInt("LabelColor", s.LabelColor);
-    onInt("OtuRadius", s.OtuRadius);
-    onInt("HtuRadius", s.HtuRadius);
-    onInt("TreeWidth", s.TreeWidth);
-    onInt("LabelHeight", s.LabelHeight);
-    onBool("ShowLabels", s.ShowLabels);
-    onBool("ShowTree", s.ShowTree);
+// Every setting of the look once: its key and its field, for reading and writing alike.
+template <class Style, class Visit> void EachSetting(Style& s, const Visit& visit) {
+    visit("BackgroundColor", s.BackgroundColor);
+    visit("AxesColor", s.AxesColor);
+    visit("OtuColor", s.OtuColor);
+    visit("HtuColor", s.HtuColor);
+    visit("TreeColor", s.TreeColor);
+    visit("LabelColor", s.LabelColor);
+    visit("OtuRadius", s.OtuRadius);
+    visit("HtuRadius", s.HtuRadius);
+    visit("TreeWidth", s.TreeWidth);
+    visit("LabelHeight", s.LabelHeight);
+    visit("ShowLabels", s.ShowLabels);
+    visit("ShowTree", s.ShowTree);
 }
 
-template <class T, class Read> T ReadKept(const TIniFile& ini, const char* key, T def, Read read) {
-    try {
-        return read(ini, Section, key, def);
-    } catch (const std::exception&) {
-        return def;
-    }
-}
+const char* const PcaKey = "PCA";
 } // namespace
 
 TMorphospaceStyle MorphospaceWindowDefaults() {
@@ -39,15 +33,21 @@ TMorphospaceStyle MorphospaceWindowDefaults() {
 
 TMorphospaceStyle LoadMorphospaceStyle(const TIniFile& ini) {
     TMorphospaceStyle s = MorphospaceWindowDefaults();
-    EachSetting(
-        s, [&ini](const char* key, auto& v) { v = ReadKept(ini, key, v, ReadIniInt); },
-        [&ini](const char* key, bool& v) { v = ReadKept(ini, key, v, ReadIniBool); });
+    EachSetting(s, TIniSectionReader(ini, Section, TIniSectionReader::BadValue::KeepDefault));
     return s;
 }
 
 void SaveMorphospaceStyle(TIniFile& ini, const TMorphospaceStyle& style) {
-    TMorphospaceStyle s = style;
-    EachSetting(
-        s, [&ini](const char* key, auto& v) { WriteIniInt(ini, Section, key, v); },
-        [&ini](const char* key, bool& v) { WriteIniBool(ini, Section, key, v); });
+    const TIniFile::Batch batch(ini);
+    EachSetting(style, TIniSectionWriter(ini, Section));
+}
+
+PcaMethod LoadMorphospacePca(const TIniFile& ini) {
+    int method = 0;
+    TIniSectionReader(ini, Section, TIniSectionReader::BadValue::KeepDefault)(PcaKey, method);
+    return method == 1 ? PcaMethod::Phylo : PcaMethod::Ols;
+}
+
+void SaveMorphospacePca(TIniFile& ini, PcaMethod method) {
+    TIniSectionWriter(ini, Section)(PcaKey, method == PcaMethod::Phylo ? 1 : 0);
 }

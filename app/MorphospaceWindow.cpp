@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,7 +39,7 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& text,
     return b;
 }
 
-QComboBox* AxisList(QWidget* parent, const char* name, const QString& hint) {
+QComboBox* ChoiceList(QWidget* parent, const char* name, const QString& hint) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->setToolTip(hint);
@@ -54,8 +55,9 @@ TMorphospaceF::TMorphospaceF(const TPlotContext& context, Workspace& ws, TVisFac
                              QWidget* parent)
     : TPlotWindow(context, "MorphospaceF", "Morphospace", "MorphospaceF", MorphospaceOutput(),
                   parent, QSize(640, 600)),
-      ws_(ws), visFactory_(std::move(vis)), printOptions_("Morphospace"), selection_(ws.nLM) {
+      ws_(ws), printOptions_("Morphospace"), selection_(ws.nLM), vis_(std::move(vis)) {
     style_ = context.ini ? LoadMorphospaceStyle(*context.ini) : MorphospaceWindowDefaults();
+    if (context.ini) pcaChoice_ = LoadMorphospacePca(*context.ini);
     buildToolPanel();
     buildMenus();
     applyStyle(style_);
@@ -66,8 +68,6 @@ TMorphospaceF::TMorphospaceF(const TPlotContext& context, Workspace& ws, TVisFac
 
 TMorphospaceF::~TMorphospaceF() {
     ws_.Observers.remove(observer_);
-    // The visualization window reads this window's selection: it goes first.
-    delete visWidget_.data();
 }
 
 void TMorphospaceF::buildToolPanel() {
@@ -77,8 +77,10 @@ void TMorphospaceF::buildToolPanel() {
     pointsSB_ = SpeedButton(panel, "PointsSB", "Point", "Visualize a point in shape space");
     sequenceSB_ = SpeedButton(panel, "SequenceSB", "Sequence",
                               "Visualize a sequence of points in shape space");
-    xAxis_ = AxisList(panel, "XAxisBox", "The component on the horizontal axis");
-    yAxis_ = AxisList(panel, "YAxisBox", "The component on the vertical axis");
+    xAxis_ = ChoiceList(panel, "XAxisBox", "The component on the horizontal axis");
+    yAxis_ = ChoiceList(panel, "YAxisBox", "The component on the vertical axis");
+    pcaBox_ = ChoiceList(panel, "PcaBox", "Ordinary principal components, or phylogenetic ones");
+    pcaBox_->addItems({"Ordinary", "Phylogenetic"});
     auto* closeSB = new QToolButton(panel);
     closeSB->setObjectName("CloseSB");
     closeSB->setText("Close");
@@ -99,6 +101,8 @@ void TMorphospaceF::buildToolPanel() {
     tools->addWidget(xAxis_);
     tools->addWidget(new QLabel("Y axis", panel));
     tools->addWidget(yAxis_);
+    tools->addWidget(new QLabel("PCA", panel));
+    tools->addWidget(pcaBox_);
     tools->addWidget(msgPanel_);
     tools->addStretch();
     tools->addWidget(closeSB);
@@ -112,6 +116,7 @@ void TMorphospaceF::buildToolPanel() {
     });
     for (QComboBox* c : {xAxis_, yAxis_})
         connect(c, &QComboBox::activated, this, [this] { axesChanged(); });
+    connect(pcaBox_, &QComboBox::activated, this, [this] { pcaChanged(); });
     connect(closeSB, &QToolButton::clicked, this, &QWidget::close);
 
     QWidget* box = takeCentralWidget();
@@ -159,6 +164,17 @@ void TMorphospaceF::fillAxisLists() {
     yAxis_->setCurrentIndex(y < n ? y : std::min(1, n - 1));
 }
 
+// "Phylogenetic" is enabled only after a fit to an additive tree; its tooltip says why when not.
+void TMorphospaceF::fillPcaList() {
+    auto* model = qobject_cast<QStandardItemModel*>(pcaBox_->model());
+    QStandardItem* phylo = model->item(1);
+    const bool available = PhylogeneticPcaAvailable(ws_);
+    phylo->setEnabled(available);
+    phylo->setToolTip(available ? "Principal components of the rates of evolution on the tree"
+                                : "Needs an additive tree fitted to the shapes");
+    pcaBox_->setCurrentIndex(space_.method == PcaMethod::Phylo ? 1 : 0);
+}
+
 int TMorphospaceF::axisX() const {
     return std::max(0, xAxis_->currentIndex());
 }
@@ -169,12 +185,14 @@ int TMorphospaceF::axisY() const {
 
 // The principal components of the workspace as it is now; the marks start afresh.
 void TMorphospaceF::recompute() {
-    ++plotGeneration_;
-    space_ = ComputeMorphospace(ws_, PcaMethod::Ols);
-    tree_ = TreeSegmentsOfFit(ws_);
-    if (space_.nComponents() == 0)
+    const bool phylo = pcaChoice_ == PcaMethod::Phylo && PhylogeneticPcaAvailable(ws_);
+    Morphospace space = ComputeMorphospace(ws_, phylo ? PcaMethod::Phylo : PcaMethod::Ols);
+    if (space.nComponents() == 0)
         throw ElmkException("The aligned specimens do not vary: no principal components");
-    closeVisWindow();
+    ++plotGeneration_;
+    space_ = std::move(space);
+    tree_ = TreeSegmentsOfFit(ws_);
+    vis_.close();
     releaseButtons();
     endModes();
     hideMessage();
@@ -182,6 +200,7 @@ void TMorphospaceF::recompute() {
     pointScores_.assign(std::size_t(space_.nComponents()), 0.0);
     selectedOtu_ = selectedHtu_ = -1;
     fillAxisLists();
+    fillPcaList();
     paintBox()->update();
 }
 
@@ -199,6 +218,29 @@ void TMorphospaceF::axesChanged() {
     guarded([this] {
         placeMarks();
         paintBox()->update();
+    });
+}
+
+// Another PCA: the space is computed again and the marks start afresh; the choice is kept once
+// the space is made (a failure leaves the window as it was and says why).
+void TMorphospaceF::pcaChanged() {
+    guarded([this] {
+        const PcaMethod chosen = pcaBox_->currentIndex() == 1 ? PcaMethod::Phylo : PcaMethod::Ols;
+        if (chosen == space_.method) return;
+        if (chosen == PcaMethod::Phylo && !PhylogeneticPcaAvailable(ws_)) {
+            fillPcaList();
+            return;
+        }
+        const PcaMethod before = pcaChoice_;
+        pcaChoice_ = chosen;
+        try {
+            recompute();
+        } catch (...) {
+            pcaChoice_ = before;
+            fillPcaList();
+            throw;
+        }
+        if (context().ini) SaveMorphospacePca(*context().ini, pcaChoice_);
     });
 }
 
@@ -254,14 +296,18 @@ TMorphospaceLayout TMorphospaceF::layoutFor(QPainter& canvas, int width, int hei
     return LayoutMorphospace(points, spaceTree, width, height, margins);
 }
 
-void TMorphospaceF::drawPlot(QPainter& canvas, int width, int height, int) {
-    const TMorphospaceLayout l = layoutFor(canvas, width, height);
+TMorphospaceTexts TMorphospaceF::plotTexts() const {
     const int i = axisX(), j = axisY();
     TMorphospaceTexts texts{ComponentTitle(i, space_.pca.percent(i)),
                             ComponentTitle(j, space_.pca.percent(j)), &space_.otuLabels};
     texts.selectedOtu = selectedOtu_;
     texts.selectedHtu = selectedHtu_;
-    DrawMorphospace(canvas, l, style_, texts, width, height);
+    return texts;
+}
+
+void TMorphospaceF::drawPlot(QPainter& canvas, int width, int height, int) {
+    const TMorphospaceLayout l = layoutFor(canvas, width, height);
+    DrawMorphospace(canvas, l, style_, plotTexts(), width, height);
 }
 
 // The point's circle, or the sequence's frames joined by arrows, as the tree plots mark them.
@@ -309,7 +355,7 @@ TDrawRoutine TMorphospaceF::outputRoutine() {
 
 void TMorphospaceF::closeEvent(QCloseEvent* e) {
     if (dialog_) dialog_->close();
-    closeVisWindow();
+    vis_.close();
     TPlotWindow::closeEvent(e);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/PlotWindow.h"
-#include "app/VisLink.h"
+#include "app/VisHolder.h"
 #include "cli/TreeShapes.h"
 #include "plot/draw/MorphospaceDrawing.h"
 #include "plot/layout/MorphospaceLayout.h"
@@ -25,8 +25,10 @@ class Workspace;
 // Sequence marks two points, joined along the tree's path when the tree has one between them,
 // else by a straight line. The visualization window of the tree plots shows the shape of the
 // point or plays the sequence. A click on an OTU or HTU selects it: the circle goes there, its
-// label appears and its own shape is shown. The window follows the workspace: new results
-// recompute it, results it cannot be made from close it.
+// label appears and its own shape is shown. The components are those of the ordinary PCA or,
+// after a fit to an additive tree, of the phylogenetic PCA, as chosen in PcaBox (kept in the
+// settings file); everything shown follows that choice. The window follows the workspace: new
+// results recompute it, results it cannot be made from close it.
 class TMorphospaceF : public TPlotWindow {
     Q_OBJECT
 public:
@@ -34,7 +36,7 @@ public:
                   QWidget* parent = nullptr);
     ~TMorphospaceF() override;
 
-    void setVisFactory(TVisFactory vis) { visFactory_ = std::move(vis); }
+    void setVisFactory(TVisFactory vis) { vis_.setFactory(std::move(vis)); }
 
     const Morphospace& space() const { return space_; }
     const TMorphospaceLayout& layout() const { return layout_; } // of the last screen paint
@@ -52,6 +54,11 @@ public:
     QToolButton* SequenceSB() const { return sequenceSB_; }
     QComboBox* XAxisBox() const { return xAxis_; }
     QComboBox* YAxisBox() const { return yAxis_; }
+    QComboBox* PcaBox() const { return pcaBox_; }
+    // The PCA shown: the one chosen when the workspace allows it, else the ordinary one.
+    PcaMethod pcaMethod() const { return space_.method; }
+    // What the drawing writes: the axis titles and the labels.
+    TMorphospaceTexts plotTexts() const;
     QLabel* MsgLab() const { return msgLab_; }
     TMorphospaceOpF* optionsDialog() const;
     TVisViewer* visWindow() const;
@@ -62,6 +69,7 @@ public:
     void OptionMenuClick();
     void DefaultsMenuClick();
     void axesChanged();
+    void pcaChanged();
 
 protected:
     void drawPlot(QPainter& canvas, int width, int height, int scroll) override;
@@ -79,6 +87,7 @@ private:
     void buildToolPanel();
     void buildMenus();
     void fillAxisLists();
+    void fillPcaList();
     void recompute();
     void workspaceChanged(unsigned changes);
     TMorphospaceLayout layoutFor(QPainter& canvas, int width, int height) const;
@@ -92,8 +101,6 @@ private:
     void hideMessage();
     void releaseButtons();
     TVisViewer* ensureVisWindow();
-    void closeVisWindow();
-    void closeVisKeepingButtons();
     void endModes();
     void placeMarks();
     Ticoords pixelOf(const std::vector<double>& scores) const;
@@ -110,7 +117,7 @@ private:
     void showSequence();
 
     Workspace& ws_;
-    TVisFactory visFactory_;
+    PcaMethod pcaChoice_ = PcaMethod::Ols; // the user's, shown whenever it can be
     int observer_ = 0;
     Morphospace space_;
     FittedTreeSegments tree_;
@@ -128,15 +135,15 @@ private:
     TSpaceHit sequenceStart_;
     int selectedOtu_ = -1;
     int selectedHtu_ = -1;
-    TVisViewer* vis_ = nullptr;
-    QPointer<QWidget> visWidget_;
     QPointer<TMorphospaceOpF> dialog_;
     QToolButton* pointsSB_ = nullptr;
     QToolButton* sequenceSB_ = nullptr;
     QComboBox* xAxis_ = nullptr;
     QComboBox* yAxis_ = nullptr;
+    QComboBox* pcaBox_ = nullptr;
     QFrame* msgPanel_ = nullptr;
     QLabel* msgLab_ = nullptr;
     QAction* showLabels_ = nullptr;
     QAction* showTree_ = nullptr;
+    TVisHolder vis_; // last: the visualization window reads the selection
 };

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Makes the pictures of the manual (docs/images/) with the program itself, from the bundled
 # example (examples/): the consensus plot, the tree plot, the additive-tree plot, two shape
-# visualizations and the animation of a sequence. Run from anywhere: docs/make-pictures.sh. ARBOLIN_PROGRAM may name a program already
-# built (for instance build/test/app/arbolin); otherwise ./arbolin builds the optimised one.
+# visualizations and the animation of a sequence; then two windows of the desktop program driven
+# offscreen (the Morphospace window with a point placed, the tree plot zoomed in with Find). Run
+# from anywhere: docs/make-pictures.sh. ARBOLIN_PROGRAM may name a program already built (for
+# instance build/test/app/arbolin); otherwise ./arbolin builds the optimised one.
+# ARBOLIN_WINDOW_PICTURES may name the window_pictures program already built; otherwise it is
+# built beside the tests in build/test.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -61,6 +65,22 @@ arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squ
 arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
     --pca ols --figures png --figure-size 640x480 --quiet --out "$WORK/morphospace"
 
+# The windows: built beside the tests (it drives the main window as the GUI tests do).
+window_pictures() {
+    if [ -n "${ARBOLIN_WINDOW_PICTURES:-}" ]; then
+        echo "$ARBOLIN_WINDOW_PICTURES"
+        return
+    fi
+    local dir="$ROOT/build/test"
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARBOLIN_SANITIZE=ON >&2
+    fi
+    cmake --build "$dir" --target window_pictures >&2
+    echo "$dir/tests/app/window_pictures"
+}
+mkdir -p "$WORK/windows"
+QT_QPA_PLATFORM=offscreen "$(window_pictures)" "$ROOT/examples" "$WORK/windows"
+
 mkdir -p "$IMAGES"
 keep() {
     cp "$1" "$IMAGES/$2"
@@ -75,3 +95,5 @@ keep "$WORK/additive/shape-otu-Marmota.png" shape-from-start.png
 keep "$WORK/ellipses/shape-htu-4.png" shape-ellipses.png
 keep "$WORK/sequence/sequence.gif" sequence.gif
 keep "$WORK/morphospace/morphospace.png" morphospace.png
+keep "$WORK/windows/morphospace-window.png" morphospace-window.png
+keep "$WORK/windows/tree-find.png" tree-find.png

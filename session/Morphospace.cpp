@@ -11,7 +11,7 @@ namespace {
 
 // The GLS mean and the evolutionary rate matrix of the tips on the fitted additive tree.
 ShapePca PhylogeneticShapePca(const Workspace& ws, const ShapeRows& rows) {
-    if (!ws.hasAdditiveTree() || !ws.HTUWeightMatrix)
+    if (!PhylogeneticPcaAvailable(ws))
         throw ElmkException("The phylogenetic PCA needs an additive tree fitted to the shapes");
     const TipData tips{rows.nRows, rows.nLM, rows.nDims, rows.values};
     return PhylogeneticPca(PhyloTreeOf(ws.AdditiveTree), tips);
@@ -37,6 +37,11 @@ void AppendCoordinates(const TSpecimen& s, int nDims, std::vector<double>& value
 
 std::string Morphospace::htuLabel(int htu) {
     return "HTU " + std::to_string(htu + 1);
+}
+
+bool PhylogeneticPcaAvailable(const Workspace& ws) {
+    const bool ultrametric = ws.TreeMx && ws.Clusters;
+    return ws.hasAdditiveTree() && ws.HTUWeightMatrix && !ultrametric;
 }
 
 ShapeRows AlignedRows(const Workspace& ws) {

@@ -40,6 +40,9 @@ ShapeRows AlignedRows(const Workspace& ws);
 // partial-warp and uniform scores of each HTU); no rows before a fit.
 ShapeRows HtuRows(const Workspace& ws);
 
+// True when the shapes were fitted to an additive tree: what the phylogenetic PCA needs.
+bool PhylogeneticPcaAvailable(const Workspace& ws);
+
 // The PCA of the aligned specimens by `method`, with the HTU scores after a fit. Raises
 // ElmkException when Consensus has not run, and for a phylogenetic PCA without a fitted
 // additive tree.

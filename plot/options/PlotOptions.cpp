@@ -1,53 +1,11 @@
 #include "plot/options/PlotOptions.h"
 
-#include "core/ElmkException.h"
 #include "plot/options/IniFile.h"
+#include "plot/options/IniSection.h"
 
-#include <limits>
 #include <utility>
 
 namespace {
-
-// Reads the keys of one section into fields that hold their defaults: a missing key leaves the
-// default in place.
-class SectionReader {
-public:
-    SectionReader(const TIniFile& ini, const QString& section) : ini_(ini), section_(section) {}
-
-    void operator()(const char* key, int& v) const { v = ReadIniInt(ini_, section_, key, v); }
-    void operator()(const char* key, bool& v) const { v = ReadIniBool(ini_, section_, key, v); }
-    void operator()(const char* key, double& v) const { v = ReadIniFloat(ini_, section_, key, v); }
-    void operator()(const char* key, TPenStyle& v) const {
-        v = PenStyleFromOrdinal(ReadIniInt(ini_, section_, key, PenStyleOrdinal(v)));
-    }
-    void operator()(const char* key, std::uint16_t& v) const {
-        const int i = ReadIniInt(ini_, section_, key, v);
-        if (i < 0 || i > std::numeric_limits<std::uint16_t>::max())
-            throw ElmkException("'" + std::to_string(i) + "' is not a valid integer value");
-        v = static_cast<std::uint16_t>(i);
-    }
-
-private:
-    const TIniFile& ini_;
-    const QString& section_;
-};
-
-class SectionWriter {
-public:
-    SectionWriter(TIniFile& ini, const QString& section) : ini_(ini), section_(section) {}
-
-    void operator()(const char* key, int v) const { WriteIniInt(ini_, section_, key, v); }
-    void operator()(const char* key, bool v) const { WriteIniBool(ini_, section_, key, v); }
-    void operator()(const char* key, double v) const { WriteIniFloat(ini_, section_, key, v); }
-    void operator()(const char* key, TPenStyle v) const {
-        WriteIniInt(ini_, section_, key, PenStyleOrdinal(v));
-    }
-    void operator()(const char* key, std::uint16_t v) const { WriteIniInt(ini_, section_, key, v); }
-
-private:
-    TIniFile& ini_;
-    const QString& section_;
-};
 
 // The keys of the curve and link pens, which the consensus and the visualization options share,
 // in the order they are written.
@@ -67,7 +25,7 @@ template <class Visit, class Options> void CurveAndLinkKeys(const Visit& visit, 
 TOptions::TOptions(QString section) : name(std::move(section)) {}
 
 TOptions::TOptions(const TIniFile& ini, QString section) : name(std::move(section)) {
-    const SectionReader read(ini, name);
+    const TIniSectionReader read(ini, name);
     read("PointColor", PointColor);
     read("Radius", radius);
     read("PointFill", PointFill);
@@ -83,7 +41,7 @@ TOptions::TOptions(const TIniFile& ini, QString section) : name(std::move(sectio
 
 void TOptions::Save(TIniFile& ini) const {
     const TIniFile::Batch batch(ini);
-    const SectionWriter write(ini, name);
+    const TIniSectionWriter write(ini, name);
     write("Radius", radius);
     write("PointFill", PointFill);
     write("PointWidth", PointWidth);
@@ -103,7 +61,7 @@ TOptionsConsen::TOptionsConsen(QString section) : TOptions(std::move(section)) {
 
 TOptionsConsen::TOptionsConsen(const TIniFile& ini, QString section)
     : TOptions(ini, std::move(section)) {
-    const SectionReader read(ini, name);
+    const TIniSectionReader read(ini, name);
     CurveAndLinkKeys(read, *this);
     read("ArrowWidth", ArrowWidth);
     read("ArrowColor", ArrowColor);
@@ -112,7 +70,7 @@ TOptionsConsen::TOptionsConsen(const TIniFile& ini, QString section)
 }
 
 void TOptionsConsen::SaveOwn(TIniFile& ini) const {
-    const SectionWriter write(ini, name);
+    const TIniSectionWriter write(ini, name);
     CurveAndLinkKeys(write, *this);
     write("ArrowColor", ArrowColor);
     write("ArrowWidth", ArrowWidth);
@@ -125,7 +83,7 @@ void TOptionsConsen::SaveOwn(TIniFile& ini) const {
 TOptionsOrd::TOptionsOrd(QString section) : TOptions(std::move(section)) {}
 
 TOptionsOrd::TOptionsOrd(const TIniFile& ini, QString section) : TOptions(ini, std::move(section)) {
-    const SectionReader read(ini, name);
+    const TIniSectionReader read(ini, name);
     read("VisPointColor", VisPointColor);
     read("AxesColor", AxesColor);
     read("AxesWidth", AxesWidth);
@@ -136,7 +94,7 @@ TOptionsOrd::TOptionsOrd(const TIniFile& ini, QString section) : TOptions(ini, s
 }
 
 void TOptionsOrd::SaveOwn(TIniFile& ini) const {
-    const SectionWriter write(ini, name);
+    const TIniSectionWriter write(ini, name);
     write("AxesColor", AxesColor);
     write("AxesWidth", AxesWidth);
     write("AxesStyle", AxesStyle);
@@ -152,7 +110,7 @@ TOptionsGrid::TOptionsGrid(QString section) : TOptions(std::move(section)) {}
 
 TOptionsGrid::TOptionsGrid(const TIniFile& ini, QString section)
     : TOptions(ini, std::move(section)) {
-    const SectionReader read(ini, name);
+    const TIniSectionReader read(ini, name);
     CurveAndLinkKeys(read, *this);
     read("ReferenceColor", ReferenceColor);
     read("GridWidth", GridWidth);
@@ -173,7 +131,7 @@ TOptionsGrid::TOptionsGrid(const TIniFile& ini, QString section)
 }
 
 void TOptionsGrid::SaveOwn(TIniFile& ini) const {
-    const SectionWriter write(ini, name);
+    const TIniSectionWriter write(ini, name);
     CurveAndLinkKeys(write, *this);
     write("ReferenceColor", ReferenceColor);
     write("GridColor", GridColor);

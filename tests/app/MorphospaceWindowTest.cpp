@@ -1,3 +1,4 @@
+#include "../comparative/DenseTree.h"
 #include "AppTestMain.h"
 #include "GuiDriver.h"
 
@@ -6,6 +7,7 @@
 #include "app/PaintBox.h"
 #include "app/VisWindow.h"
 #include "cli/WorkspaceShapes.h"
+#include "comparative/PhyloTree.h"
 #include "core/Specimen.h"
 #include "plot/layout/FrameWeights.h"
 #include "session/PcaFiles.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -127,6 +130,36 @@ private:
         }
         return m;
     }
+    // The phylogenetic PCA's mean and rate matrix computed densely: C from the path lengths of
+    // the additive tree hung from its root, the GLS mean and R = Xc' C^-1 Xc / (n - 1).
+    struct DenseRate {
+        std::vector<double> mean;
+        Dense R;
+    };
+    DenseRate denseRate() const {
+        const int n = ws().AlignedList->Count();
+        TipData X{n, ws().nLM, 2, {}};
+        for (int r = 0; r < n; ++r) {
+            const std::vector<double> a = aligned(r);
+            X.values.insert(X.values.end(), a.begin(), a.end());
+        }
+        const int root = PhyloTreeOf(ws().AdditiveTree).root;
+        const Dense W = Inverse(CovarianceFrom(AllDistances(ws().AdditiveTree), root), n);
+        DenseRate d{GlsMean(W, X), {}};
+        d.R = CrossProducts(W, X, d.mean);
+        for (double& x : d.R)
+            x /= n - 1;
+        return d;
+    }
+    QStandardItem* phyloItem() const {
+        return qobject_cast<QStandardItemModel*>(window()->PcaBox()->model())->item(1);
+    }
+    void choosePca(int index) {
+        window()->PcaBox()->setCurrentIndex(index);
+        window()->pcaChanged();
+        repaint();
+    }
+
     std::vector<std::vector<double>> loadings() {
         const std::string path = dir.filePath("pca-loadings.csv").toStdString();
         WritePcaLoadings(path, window()->space());
@@ -360,6 +393,108 @@ private slots:
         g->press("DataBtn", Example("squirrels.lmk"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window());
+    }
+
+    // "Phylogenetic" waits for a fit to the additive tree; chosen, the axes are the eigenvectors
+    // of the dense rate matrix, their titles its shares of the variance, the origin the GLS mean,
+    // and every OTU's shape is its aligned shape again (all components kept).
+    void phylogeneticPca() {
+        open(false);
+        QCOMPARE(window()->PcaBox()->count(), 2);
+        QCOMPARE(window()->PcaBox()->itemText(0), QString("Ordinary"));
+        QCOMPARE(window()->PcaBox()->itemText(1), QString("Phylogenetic"));
+        QVERIFY(!phyloItem()->isEnabled());
+        QCOMPARE(phyloItem()->toolTip(), QString("Needs an additive tree fitted to the shapes"));
+        choosePca(1); // refused while disabled
+        QCOMPARE(window()->pcaMethod(), PcaMethod::Ols);
+        QCOMPARE(window()->PcaBox()->currentIndex(), 0);
+
+        g->press("FitBtn");
+        repaint();
+        QVERIFY(phyloItem()->isEnabled());
+        choosePca(1);
+        QCOMPARE(window()->pcaMethod(), PcaMethod::Phylo);
+        const DenseRate d = denseRate();
+        const Morphospace& m = window()->space();
+        const int p = 2 * ws().nLM;
+        QCOMPARE(m.nComponents(), 7);
+        QVERIFY(Largest(m.pca.mean, d.mean) < 1e-12);
+        // the circle starts at the origin: the GLS mean
+        QTest::mouseClick(window()->PointsSB(), Qt::LeftButton);
+        repaint();
+        QVERIFY(vis() && vis()->isVisible());
+        QVERIFY(Largest(shownShape(), d.mean) < 1e-9);
+        double trace = 0;
+        for (int v = 0; v < p; ++v)
+            trace += d.R[std::size_t(v) * p + v];
+        const auto L = loadings();
+        std::vector<double> lambda;
+        for (std::size_t j = 0; j < L.size(); ++j) {
+            std::vector<double> Rv(std::size_t(p), 0.0);
+            double quotient = 0;
+            for (int a = 0; a < p; ++a) {
+                for (int b = 0; b < p; ++b)
+                    Rv[std::size_t(a)] += d.R[std::size_t(a) * p + b] * L[j][std::size_t(b)];
+                quotient += L[j][std::size_t(a)] * Rv[std::size_t(a)];
+            }
+            for (int a = 0; a < p; ++a)
+                QVERIFY(std::abs(Rv[std::size_t(a)] - quotient * L[j][std::size_t(a)]) <
+                        1e-9 * trace);
+            if (j > 0) QVERIFY(quotient <= lambda.back());
+            lambda.push_back(quotient);
+        }
+        double kept = 0;
+        for (double l : lambda)
+            kept += l;
+        QVERIFY(std::abs(kept - trace) < 1e-9 * trace); // every direction of variance is kept
+        window()->YAxisBox()->setCurrentIndex(2);
+        window()->axesChanged();
+        repaint();
+        QCOMPARE(window()->plotTexts().xTitle, ComponentTitle(0, 100 * lambda[0] / trace));
+        QCOMPARE(window()->plotTexts().yTitle, ComponentTitle(2, 100 * lambda[2] / trace));
+        const std::string phyloTitle = window()->plotTexts().xTitle;
+
+        for (int k = 0; k < 8; ++k) {
+            click(window()->layout().otus[std::size_t(k)]);
+            QCOMPARE(window()->selectedOtu(), k);
+            QVERIFY2(Largest(shownShape(), aligned(k)) < 1e-9, qPrintable(QString::number(k)));
+        }
+        // an HTU sits at its estimated shape's scores; its shape is the GLS mean plus those
+        // scores times the loadings
+        const ShapeRows htus = HtuRows(ws());
+        for (int h = 0; h < 7; ++h) {
+            click(window()->layout().htus[std::size_t(h)]);
+            QCOMPARE(window()->selectedHtu(), h);
+            std::vector<double> expected = d.mean;
+            for (std::size_t j = 0; j < L.size(); ++j) {
+                double score = 0;
+                for (int v = 0; v < p; ++v)
+                    score += (htus.values[std::size_t(h * p + v)] - d.mean[std::size_t(v)]) *
+                             L[j][std::size_t(v)];
+                QVERIFY(std::abs(m.htuScore(h, int(j)) - score) < 1e-9);
+                for (int v = 0; v < p; ++v)
+                    expected[std::size_t(v)] += score * L[j][std::size_t(v)];
+            }
+            QVERIFY(Largest(shownShape(), expected) < 1e-9);
+        }
+        Keep(window(), "morphospace-phylogenetic");
+
+        // Consensus again drops the fit: the ordinary PCA until the next fit brings the choice
+        // back; a new window reads it from the settings file
+        g->press("ConsensusBtn");
+        QCOMPARE(window()->pcaMethod(), PcaMethod::Ols);
+        QVERIFY(!phyloItem()->isEnabled());
+        g->press("FitBtn");
+        QCOMPARE(window()->pcaMethod(), PcaMethod::Phylo);
+        QCOMPARE(window()->PcaBox()->currentIndex(), 1);
+        window()->close();
+        g.reset();
+        g = std::make_unique<GuiDriver>();
+        open(true);
+        QCOMPARE(window()->pcaMethod(), PcaMethod::Phylo);
+        choosePca(0);
+        QCOMPARE(window()->pcaMethod(), PcaMethod::Ols);
+        QVERIFY(window()->plotTexts().xTitle != phyloTitle);
     }
 
     // The options dialog's sizes and switches reach the drawing and the settings file.

@@ -2,6 +2,7 @@
 #include "GuiDriver.h"
 
 #include "app/AppStyles.h"
+#include "app/MorphospaceSettings.h"
 #include "app/ShellHelpers.h"
 #include "app/WindowPlacement.h"
 #include "core/ElmkException.h"
@@ -66,6 +67,30 @@ private slots:
         GuiDriver g;
         QCOMPARE(g.window->workspace().Options.DecimalChar(), ',');
         SetDecimalChar('.');
+    }
+
+    // The Morphospace section: a value that is not a number keeps its default and the others
+    // are read; the PCA is phylogenetic only for 1.
+    void morphospaceSettingsKeepDefaultsForBadValues() {
+        writeIni("Morphospace", "OtuRadius", "x");
+        writeIni("Morphospace", "OtuColor", "255");
+        writeIni("Morphospace", "ShowLabels", "1");
+        TIniFile ini(IniFileNameIn(IniFolder(false)));
+        const TMorphospaceStyle s = LoadMorphospaceStyle(ini);
+        const TMorphospaceStyle d = MorphospaceWindowDefaults();
+        QCOMPARE(s.OtuRadius, d.OtuRadius);
+        QCOMPARE(s.OtuColor, 255);
+        QVERIFY(s.ShowLabels && !d.ShowLabels);
+        const std::pair<const char*, PcaMethod> cases[] = {{"1", PcaMethod::Phylo},
+                                                           {"0", PcaMethod::Ols},
+                                                           {"2", PcaMethod::Ols},
+                                                           {"phylo", PcaMethod::Ols}};
+        for (const auto& [text, method] : cases) {
+            ini.WriteString("Morphospace", "PCA", text);
+            QVERIFY2(LoadMorphospacePca(ini) == method, text);
+        }
+        SaveMorphospacePca(ini, PcaMethod::Phylo);
+        QCOMPARE(ini.ReadString("Morphospace", "PCA", ""), QString("1"));
     }
 
     void badPlacementIsReportedAndTheProgramStarts() {

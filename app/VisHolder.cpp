@@ -1,0 +1,41 @@
+#include "app/VisHolder.h"
+
+#include <QToolButton>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+TVisHolder::~TVisHolder() {
+    delete widget_.data();
+}
+
+TVisViewer* TVisHolder::window() const {
+    return widget_ ? vis_ : nullptr;
+}
+
+TVisViewer* TVisHolder::ensure(const TVisHost& host, QWidget* owner) {
+    if (window() || !factory_) return window();
+    vis_ = factory_(host, owner);
+    widget_ = vis_ ? vis_->widget() : nullptr;
+    return window();
+}
+
+void TVisHolder::close() {
+    QPointer<QWidget> w = widget_;
+    vis_ = nullptr;
+    widget_ = nullptr;
+    if (w) w->close();
+}
+
+void TVisHolder::closeKeepingButtons(std::initializer_list<QToolButton*> buttons) {
+    std::vector<std::pair<QToolButton*, bool>> down;
+    for (QToolButton* b : buttons)
+        down.emplace_back(b, b->isChecked());
+    close();
+    for (auto [b, checked] : down) {
+        const bool blocked = b->blockSignals(true);
+        b->setChecked(checked);
+        b->blockSignals(blocked);
+    }
+}

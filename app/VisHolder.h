@@ -1,0 +1,37 @@
+#pragma once
+#include "app/VisLink.h"
+
+#include <QPointer>
+
+#include <initializer_list>
+
+class QToolButton;
+class QWidget;
+
+// The visualization window of a plot window: made on demand by the plot's factory, forgotten
+// once closed (by the plot or by the user), and deleted with the holder. A plot declares its
+// holder after the selection the window reads, so that the window goes first.
+class TVisHolder {
+public:
+    explicit TVisHolder(TVisFactory factory) : factory_(std::move(factory)) {}
+    ~TVisHolder();
+    TVisHolder(const TVisHolder&) = delete;
+    TVisHolder& operator=(const TVisHolder&) = delete;
+
+    void setFactory(TVisFactory factory) { factory_ = std::move(factory); }
+
+    // The open window; null when there is none.
+    TVisViewer* window() const;
+    // The open window, else a new one for `host` owned by `owner`; null without a factory or
+    // when the factory makes none.
+    TVisViewer* ensure(const TVisHost& host, QWidget* owner);
+    // Closes the window, whose closing releases the plot's speed buttons and drops its sequence.
+    void close();
+    // Closes it and puts the buttons that were down down again, without running their handlers.
+    void closeKeepingButtons(std::initializer_list<QToolButton*> buttons);
+
+private:
+    TVisFactory factory_;
+    TVisViewer* vis_ = nullptr;
+    QPointer<QWidget> widget_;
+};
