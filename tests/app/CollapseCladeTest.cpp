@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/PlotGraphWindow.h"
 #include "app/PlotTreeWindow.h"
+#include "app/TreePlotOptionsDialog.h"
 #include "plot/draw/PlotStyles.h"
 #include "plot/draw/TreeDrawing.h"
 #include "plot/layout/TreeScale.h"
