@@ -111,25 +111,25 @@ void BM_RepaintKeptLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintKeptLayout)->Arg(1)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
 
-// A window's first paint: the layout, the index its picking goes through, and the paint.
+// A window's first paint: the layout and the paint (the index its picking goes through is built
+// at the first pick: BM_BuildSegmentIndex).
 void BM_FirstPaint(benchmark::State& state) {
     const int pitch = int(state.range(0));
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         TDendrogram d =
             LayoutTreePlot(BigTree(), ViewScale(pitch, kTips / 2 * pitch), TTreePlotStyle{});
-        const TSegmentIndex index =
-            IndexSegments(d.HorizLines, d.VertLines, d.hiddenHoriz, d.hiddenVert);
         QPainter canvas(&image);
         canvas.setClipRect(0, 0, kWidth, kHeight);
         PaintDendrogram(canvas, TTreePlotStyle{}, d, false, kWidth, kHeight);
-        benchmark::DoNotOptimize(index.size());
+        benchmark::DoNotOptimize(d.treeLines.size());
     }
 }
 BENCHMARK(BM_FirstPaint)->Arg(1)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // The first paint after a collapse: the clades, the rows with every 100th node collapsed, the
-// layout with its triangles, the index and the paint, at 20-pixel rows.
+// layout with its triangles and the paint, at 20-pixel rows; then the index of the segments
+// picked.
 void BM_FirstPaintCollapsed(benchmark::State& state) {
     constexpr int pitch = 20;
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
