@@ -156,7 +156,7 @@ bool TPlotGraphF::moveExtra(int x, int y) {
 
 bool TPlotGraphF::releaseExtra(int x, int y) {
     if (!start_.StartDragging) return false;
-    if (ReleaseStart(start_, x, y, VertLines())) QApplication::beep();
+    if (ReleaseStart(start_, x, y, VertLines(), &pickIndex())) QApplication::beep();
     paintBox()->update();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "plot/layout/CladeAt.h"
 #include "plot/layout/Dendrogram.h"
 #include "plot/layout/GraphLayout.h"
+#include "plot/layout/GraphStart.h"
 #include "plot/layout/LayoutShift.h"
 #include "plot/layout/SegmentIndex.h"
 
@@ -220,6 +221,18 @@ TEST(CollapsedGraph, NodesInsideATriangleAreNeitherDrawnNorPicked) {
     EXPECT_EQ(g.d.hiddenVert, Flags({0, 0, 1}));
     ASSERT_EQ(g.htuNumbers.size(), 1u); // node 2's; the root has none
     EXPECT_EQ(g.htuNumbers[0].text, "2");
+    // the starting form is not dropped on node 3 through the index of the drawn segments
+    const TVertLine& node3 = g.d.VertLines.Line(3);
+    const TSegmentIndex index =
+        IndexSegments(g.d.HorizLines, g.d.VertLines, g.d.hiddenHoriz, g.d.hiddenVert);
+    for (const TSegmentIndex* through : {static_cast<const TSegmentIndex*>(nullptr), &index}) {
+        TGraphStart start(3);
+        start.StartDragging = true;
+        const bool dropped =
+            ReleaseStart(start, node3.X, (node3.y1 + node3.y2) / 2, g.d.VertLines, through);
+        EXPECT_EQ(dropped, through == nullptr);
+        EXPECT_EQ(start.StartPoint.number, dropped ? 3 : 0);
+    }
 }
 
 TEST(ShiftedLayout, IsTheLayoutAtTheMovedMarginAndScroll) {
