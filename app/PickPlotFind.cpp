@@ -1,6 +1,7 @@
 // The find bar of the tree plots: Ctrl+F shows it; as the text changes the first tip whose name
 // starts with it (any case), else the first that holds it, is scrolled to the middle and
-// highlighted; Escape hides the bar and the highlight.
+// highlighted; Escape hides the bar and the highlight. A tip shown wins; else the clades that hold
+// the first tip inside a collapsed clade that matches are expanded.
 #include "app/PickPlotWindow.h"
 
 #include "app/PaintBox.h"
@@ -14,7 +15,7 @@
 
 namespace {
 // The index of the tip `text` finds, -1 for none.
-int MatchTip(const std::vector<TTreeLabel>& tips, const QString& text) {
+template <class Tip> int MatchTip(const std::vector<Tip>& tips, const QString& text) {
     int holding = -1;
     for (size_t k = 0; k < tips.size(); ++k) {
         const QString name = QString::fromStdString(tips[k].text);
@@ -58,24 +59,37 @@ void TPickPlotWindow::FindMenuClick() {
     findEdit_->selectAll();
 }
 
+// Each round expands the outermost collapsed clade that holds the tip, until it is shown.
+void TPickPlotWindow::revealTip(const QString& text) {
+    for (;;) {
+        const TGraphLayout& g = screenLayout();
+        if (MatchTip(tips(), text) >= 0) return;
+        const int k = MatchTip(g.d.hiddenTips, text);
+        if (k < 0 || !collapsedNodes().count(g.d.hiddenTips[size_t(k)].node)) return;
+        expandClade(g.d.hiddenTips[size_t(k)].node);
+    }
+}
+
 bool TPickPlotWindow::findTip(const QString& text) {
     found_ = -1;
     foundName_.clear();
-    if (text.isEmpty() || tips_.empty()) {
+    if (!text.isEmpty()) revealTip(text);
+    const std::vector<TTreeLabel>& shown = tips();
+    if (text.isEmpty() || shown.empty()) {
         paintBox()->update();
         return false;
     }
-    const int k = MatchTip(tips_, text);
+    const int k = MatchTip(shown, text);
     if (k < 0) {
         paintBox()->update();
         return false;
     }
     found_ = k;
-    foundName_ = tips_[size_t(k)].text;
+    foundName_ = shown[size_t(k)].text;
     // the tips were laid out at the view shown: their place on the whole drawing is theirs plus
     // the scroll and the pan
     TTreeView v = view();
-    const Ticoords at = tips_[size_t(k)].anchor;
+    const Ticoords at = shown[size_t(k)].anchor;
     v.scroll += at.y - paintBox()->height() / 2;
     // a tip far right leaves its label no room: it comes to the middle, as far as the pan goes
     if (at.x < 0 || at.x > paintBox()->width() * 3 / 4) v.panX += at.x - paintBox()->width() / 2;
@@ -86,9 +100,10 @@ bool TPickPlotWindow::findTip(const QString& text) {
 // The found tip over the drawing, while the layout still has it at its place.
 void TPickPlotWindow::paintFound(QPainter& canvas) {
     if (found_ < 0) return;
-    if (size_t(found_) >= tips_.size() || tips_[size_t(found_)].text != foundName_) {
-        found_ = MatchTip(tips_, QString::fromStdString(foundName_));
+    const std::vector<TTreeLabel>& shown = tips();
+    if (size_t(found_) >= shown.size() || shown[size_t(found_)].text != foundName_) {
+        found_ = MatchTip(shown, QString::fromStdString(foundName_));
         if (found_ < 0) return;
     }
-    PaintFoundTip(canvas, style(), tips_[size_t(found_)], flipped());
+    PaintFoundTip(canvas, style(), shown[size_t(found_)], flipped());
 }

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <utility>
+
 void TPickPlotWindow::showMessage(const QString& text) {
     msgLab_->setText(text);
     msgPanel_->show();
@@ -72,7 +74,7 @@ void TPickPlotWindow::PointsSBClick() {
     guarded([this] {
         closeVisKeepingButtons();
         if (pointsSB_->isChecked()) {
-            StartPointMode(selection_, vert_, pickRules().rootFirst);
+            StartPointMode(selection_, screenLayout().d.VertLines, pickRules().rootFirst);
             hideMessage();
         } else if (sequenceSB_->isChecked()) {
             selection_.PointMode = false;
@@ -101,6 +103,7 @@ void TPickPlotWindow::SequenceSBClick() {
 
 void TPickPlotWindow::plotMousePress(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
+    if (altClick(e)) return;
     if (pressExtra(p.x(), p.y())) return;
     if (PressOnTree(selection_, p.x(), p.y())) {
         showMessage("Mark starting point");
@@ -115,13 +118,16 @@ void TPickPlotWindow::plotMouseMove(QMouseEvent* e) {
     if (moveExtra(p.x(), p.y())) return;
     if (panMove(e)) return;
     if (!selection_.Dragging) return;
-    DragAlongTree(selection_, p.x(), p.y(), horiz_, vert_, pickRules().proportion);
+    const TSegmentIndex& index = pickIndex();
+    DragAlongTree(selection_, p.x(), p.y(), HorizLines(), VertLines(), pickRules().proportion,
+                  &index);
     paintBox()->update();
 }
 
 void TPickPlotWindow::plotMouseRelease(QMouseEvent* e) {
+    if (std::exchange(swallowRelease_, false)) return;
     if (e->button() == Qt::RightButton) {
-        OptionMenuClick();
+        if (!popupCladeMenu(e->position().toPoint())) OptionMenuClick();
         return;
     }
     if (panRelease()) return;
@@ -129,8 +135,9 @@ void TPickPlotWindow::plotMouseRelease(QMouseEvent* e) {
     guarded([this, p] {
         if (releaseExtra(p.x(), p.y())) return;
         if (selection_.PointMode && visWindow()) visWindow()->clearSeqLabel();
-        const TTreeRelease r =
-            ReleaseOnPlot(selection_, p.x(), p.y(), horiz_, vert_, pickRules(), scrollPosition());
+        const TSegmentIndex& index = pickIndex();
+        const TTreeRelease r = ReleaseOnPlot(selection_, p.x(), p.y(), HorizLines(), VertLines(),
+                                             pickRules(), scrollPosition(), &index);
         if (r == TTreeRelease::Nothing) return;
         QApplication::beep();
         if (r == TTreeRelease::StartMarked) msgLab_->setText("Mark ending point");
@@ -142,7 +149,7 @@ void TPickPlotWindow::plotMouseRelease(QMouseEvent* e) {
 void TPickPlotWindow::paintScreen(QPainter& canvas, int width, int height) {
     plotWidth_ = width;
     plotHeight_ = height;
-    drawScreen(canvas, width, height, scrollPosition(), horiz_, vert_, tips_);
+    paintLayout(canvas, screenLayout(), width, height);
     followLayout();
     paintFound(canvas);
     PaintTreeMarkers(canvas, style(), selection_, scrollPosition(), width, height);
@@ -156,7 +163,8 @@ void TPickPlotWindow::paintScreen(QPainter& canvas, int width, int height) {
 void TPickPlotWindow::computePending() {
     if (!shapesReady()) return;
     const bool shape = selection_.ShapePending;
-    if (shape) ComputeShapes(selection_, horiz_, WorkspaceShapeInputs(ws_), pickRules().htuOffset);
+    if (shape)
+        ComputeShapes(selection_, HorizLines(), WorkspaceShapeInputs(ws_), pickRules().htuOffset);
     const bool extra = computeExtra();
     if (!shape && !extra) return;
     if (!visNeedsButton_ || pointsSB_->isChecked() || sequenceSB_->isChecked()) ensureVisWindow();

@@ -3,21 +3,11 @@
 // the starting form's dot move with their segments.
 #include "app/PickPlotWindow.h"
 
-// The segments' pixels on the screen: any change, scrolling included, moves the marks.
-std::vector<int> TPickPlotWindow::layoutKey() const {
-    std::vector<int> key;
-    for (const auto& h : horiz_)
-        key.insert(key.end(), {h->x1, h->x2, h->Y});
-    for (const auto& v : vert_)
-        key.insert(key.end(), {v->X, v->y1, v->y2});
-    return key;
-}
-
-// Called after every screen drawing: the marks follow a layout that changed.
+// Called after every screen drawing: the marks follow a layout that was made or moved (a scroll
+// included) since they last did.
 void TPickPlotWindow::followLayout() {
-    std::vector<int> key = layoutKey();
-    if (key.empty() || key == layout_) return;
-    layout_ = std::move(key);
+    if (segmentsMoved_ == segmentsFollowed_ || VertLines().Count() == 0) return;
+    segmentsFollowed_ = segmentsMoved_;
     if (!selection_.Dragging) resnap(selection_.Selection);
     if (selection_.SeqList)
         for (auto& f : *selection_.SeqList) {
@@ -30,5 +20,5 @@ void TPickPlotWindow::followLayout() {
 }
 
 void TPickPlotWindow::resnap(TTreePoint& p) const {
-    ResnapPoint(p, horiz_, vert_, pickRules().proportion);
+    ResnapPoint(p, HorizLines(), VertLines(), pickRules().proportion);
 }

@@ -58,6 +58,7 @@ TPickPlotWindow::TPickPlotWindow(const TPlotContext& context, const TPickPlotKin
     addItem(m, kind.optionsName, kind.optionsText, [this] { OptionMenuClick(); });
     addItem(m, "DefaultsMenu", "Defaults", [this] { DefaultsMenuClick(); });
     buildViewMenu();
+    buildCladeMenu();
     addFileItem("ViewreportMenu", "View report", [this] {
         if (this->context().viewReport) this->context().viewReport();
     });
@@ -163,10 +164,7 @@ QSize TPickPlotWindow::printedSize() const {
 
 TDrawRoutine TPickPlotWindow::outputRoutine() {
     return [this](QPainter& canvas, int width, int height) {
-        THorizLines horiz;
-        TVertLines vert;
-        std::vector<TTreeLabel> tips;
-        drawScreen(canvas, width, height, 0, horiz, vert, tips);
+        drawPlot(canvas, width, height, 0);
         // the marks are placed on the scrolled screen: moved down by the scroll
         const int scroll = scrollPosition();
         canvas.save();
@@ -186,9 +184,7 @@ void TPickPlotWindow::replot() {
     for (QWidget* w : {static_cast<QWidget*>(this), centralWidget()})
         if (w->layout()) w->layout()->activate();
     rescale();
-    horiz_.Clear();
-    vert_.Clear();
-    paintBox()->update();
+    invalidateLayout();
 }
 
 // Shown when the rows do not fit the paint box; hidden it scrolls nothing.

@@ -1,19 +1,26 @@
 #pragma once
 #include "app/PlotWindow.h"
 #include "app/VisLink.h"
+#include "plot/layout/CollapsedClades.h"
 #include "plot/layout/Dendrogram.h"
+#include "plot/layout/GraphLayout.h"
+#include "plot/layout/SegmentIndex.h"
 #include "plot/layout/TreeSelection.h"
 #include "plot/layout/TreeView.h"
 
+#include <QMenu>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPaintDevice;
 class QScrollBar;
 class QToolButton;
 class TOptionsOrd;
@@ -46,7 +53,9 @@ struct TPickPlotKind {
 // scroll bar; the selection that mouse presses, moves and releases change; the markers and the
 // pending shape computation of each paint; the visualization window it creates and tells about
 // new shapes; "Flip", the options dialog and "Defaults"; the zoom and pan of the view (Ctrl+wheel,
-// dragging the background, + / - / 0, "Fit to window") and the find bar of the tips (Ctrl+F).
+// dragging the background, + / - / 0, "Fit to window") and the find bar of the tips (Ctrl+F);
+// collapsed clades (Alt+click on a node, or its context menu). The screen's layout is kept until
+// what it depends on changes: a repaint after a scroll or a pan moves it, and paints.
 class TPickPlotWindow : public TPlotWindow {
     Q_OBJECT
 public:
@@ -63,8 +72,14 @@ public:
     void setVisFactory(TVisFactory vis) { visFactory_ = std::move(vis); }
 
     TTreeSelection& selection() { return selection_; }
-    const THorizLines& HorizLines() const { return horiz_; }
-    const TVertLines& VertLines() const { return vert_; }
+    const THorizLines& HorizLines() const { return screen_.d.HorizLines; }
+    const TVertLines& VertLines() const { return screen_.d.VertLines; }
+    // The layout on the screen, laid out afresh only when it is stale (see invalidateLayout).
+    const TGraphLayout& screenLayout();
+    // The index of the segments of the screen's layout that are picked (none inside a triangle).
+    const TSegmentIndex& pickIndex();
+    // How many times the screen's tree was laid out from scratch.
+    int layoutCount() const { return layoutCount_; }
     QScrollBar* scrollBar() const { return scrollBar_; }
     QToolButton* PointsSB() const { return pointsSB_; }
     QToolButton* SequenceSB() const { return sequenceSB_; }
@@ -74,7 +89,7 @@ public:
     // The view as the screen shows it now, its scroll the scroll bar's.
     TTreeView view() const;
     // The tips of the last screen drawing (rows top to bottom) and the one found, -1 for none.
-    const std::vector<TTreeLabel>& tips() const { return tips_; }
+    const std::vector<TTreeLabel>& tips() const;
     int foundTip() const { return found_; }
     TPlotTreeOpF* optionsDialog() const;
     TVisViewer* visWindow() const;
@@ -99,14 +114,34 @@ public:
     void showView(TTreeView view);
     // The first tip whose name starts with `text` (any case), else the first that holds it:
     // scrolled to the middle of the paint box and highlighted. False when none matches.
+    // A tip inside a collapsed clade is shown first: its clades are expanded.
     bool findTip(const QString& text);
 
+    // The collapsed nodes (vertical segment numbers); a node inside a collapsed clade keeps its
+    // own state, shown again when the clade around it is expanded.
+    const std::set<int>& collapsedNodes() const { return collapsed_; }
+    void collapseClade(int node);
+    void expandClade(int node);
+    // The context menu of the node at (x, y) of the paint box, "Collapse clade" or "Expand
+    // clade"; false (no menu) when no node is there.
+    bool popupCladeMenu(QPoint at);
+    QMenu* cladeMenu() const { return cladeMenu_; }
+
 protected:
-    // The plot on the screen, its segment lists replaced by those of the drawing.
-    // `tips` receives the tips' labels, rows top to bottom.
-    virtual void drawScreen(QPainter& canvas, int width, int height, int scroll, THorizLines& horiz,
-                            TVertLines& vert, std::vector<TTreeLabel>& tips) = 0;
-    virtual int rowCount() const = 0;
+    // The tree laid out on `device`, `width` pixels wide, at `view` (its pan and scroll too),
+    // with the collapsed clades; the dendrogram's tips are the labels of its `d`.
+    virtual TGraphLayout layOut(QPaintDevice& device, int width, const TTreeView& view,
+                                const TCollapsedLayout* collapsed) = 0;
+    virtual void paintLayout(QPainter& canvas, const TGraphLayout& g, int width, int height) = 0;
+    // The tree's tips and the clades of its nodes.
+    virtual int tipCount() const = 0;
+    virtual std::vector<TClade> clades() const = 0;
+    // The rows the tree takes: its tips, fewer with collapsed clades.
+    int rowCount() const;
+    const TCollapsedLayout* collapsedLayout() const;
+    // The screen's layout is stale: laid out again at the next paint or pick.
+    void invalidateLayout();
+    void drawPlot(QPainter& canvas, int width, int height, int scroll) override;
     virtual TPickRules pickRules() const = 0;
     virtual TTreeOpKind optionsKind() const = 0;
     // The window's own scale, set by replot (the tree plot keeps one between replots).
@@ -161,9 +196,12 @@ private:
     void computePending();
     bool applyOptions();
     void updateScrollBar();
-    std::vector<int> layoutKey() const;
     void followLayout();
+    void shiftLayout(const TTreeView& v);
+    bool altClick(QMouseEvent* e);
+    void revealTip(const QString& text);
     void buildViewMenu();
+    void buildCladeMenu();
     void buildFindBar();
     TTreeViewBox viewBox() const;
     bool panPress(QMouseEvent* e);
@@ -178,9 +216,6 @@ private:
     bool sequenceClosesVisFirst_;
     bool visNeedsButton_;
     TTreeSelection selection_;
-    THorizLines horiz_;
-    TVertLines vert_;
-    std::vector<int> layout_; // the segments of the last screen drawing, see layoutKey
     int plotWidth_ = 0;
     int plotHeight_ = 0;
     bool Painted = false;
@@ -200,10 +235,25 @@ private:
     bool panning_ = false;
     QPoint panFrom_;
     TTreeView panView_;
-    std::vector<TTreeLabel> tips_; // of the last screen drawing
     int found_ = -1;
     std::string foundName_;
     QWidget* findBar_ = nullptr;
     QLineEdit* findEdit_ = nullptr;
     QLabel* findStatus_ = nullptr;
+
+    // the screen's layout, at the pan and scroll it was laid out or moved to; its index
+    TGraphLayout screen_;
+    bool screenValid_ = false;
+    int screenWidth_ = 0;
+    TTreeView screenView_;
+    int layoutCount_ = 0;
+    int segmentsMoved_ = 0; // each new layout or move; followLayout follows them
+    int segmentsFollowed_ = -1;
+    TSegmentIndex index_;
+    bool indexStale_ = true;
+    // the collapsed clades
+    std::set<int> collapsed_;
+    mutable std::optional<TCollapsedLayout> collapsedLayout_; // made when first asked for
+    bool swallowRelease_ = false; // the press collapsed or expanded a clade
+    QPointer<QMenu> cladeMenu_;
 };

@@ -48,8 +48,8 @@ void TPlotGraphF::buildMenus() {
     startingForm_ =
         addItem(m, "StartingformMenu", "Starting form", [this] { StartingformMenuClick(); });
     m->addSeparator();
-    showHTU_ = addItem(m, "ShowHTUMenu", "Show HTU num.", [this] { paintBox()->update(); });
-    showOTU_ = addItem(m, "ShowOTUMenu", "Show OTU num.", [this] { paintBox()->update(); });
+    showHTU_ = addItem(m, "ShowHTUMenu", "Show HTU num.", [this] { invalidateLayout(); });
+    showOTU_ = addItem(m, "ShowOTUMenu", "Show OTU num.", [this] { invalidateLayout(); });
     for (QAction* a : {startingForm_, showHTU_, showOTU_})
         a->setCheckable(true);
     m->addSeparator();
@@ -85,16 +85,20 @@ void TPlotGraphF::buildColourMenu(QMenu* options) {
     }
 }
 
-int TPlotGraphF::rowCount() const {
+int TPlotGraphF::tipCount() const {
     return workspace().AdditiveTree.nTreeOTUs;
+}
+
+std::vector<TClade> TPlotGraphF::clades() const {
+    return GraphClades(workspace().AdditiveTree);
 }
 
 TTreeOpKind TPlotGraphF::optionsKind() const {
     return GraphOpKind();
 }
 
-TGraphLayout TPlotGraphF::draw(QPainter& canvas, int width, int height, int scroll,
-                               const TTreeView* view) {
+TGraphLayout TPlotGraphF::layOut(QPaintDevice& device, int width, const TTreeView& view,
+                                 const TCollapsedLayout* collapsed) {
     const Workspace& ws = workspace();
     if (!ws.hasAdditiveTree()) return {};
     TGraphTexts texts;
@@ -102,22 +106,16 @@ TGraphLayout TPlotGraphF::draw(QPainter& canvas, int width, int height, int scro
     texts.ShowOTUNumbers = showOTU_->isChecked();
     texts.OTULabels = ws.OTULabels.get();
     texts.TranslateLabels = ws.TranslateLabels.get();
+    return LayoutGraphPlot(device, style(), ws.AdditiveTree, texts, width, view.scroll, flipped(),
+                           &view, collapsed);
+}
+
+// The branches' colours are the fit's as it is now.
+void TPlotGraphF::paintLayout(QPainter& canvas, const TGraphLayout& g, int width, int height) {
+    const Workspace& ws = workspace();
+    if (!ws.hasAdditiveTree()) return;
     const std::optional<TBranchColouring> colouring = FitBranchColouring(ws, colourBy_);
-    return DrawGraph(canvas, style(), ws.AdditiveTree, texts, width, height, scroll, flipped(),
-                     colouring ? &*colouring : nullptr, view);
-}
-
-void TPlotGraphF::drawPlot(QPainter& canvas, int width, int height, int scroll) {
-    draw(canvas, width, height, scroll);
-}
-
-void TPlotGraphF::drawScreen(QPainter& canvas, int width, int height, int scroll,
-                             THorizLines& horiz, TVertLines& vert, std::vector<TTreeLabel>& tips) {
-    const TTreeView shown = view();
-    TGraphLayout g = draw(canvas, width, height, scroll, &shown);
-    horiz = std::move(g.d.HorizLines);
-    vert = std::move(g.d.VertLines);
-    tips = std::move(g.tipLabels);
+    PaintGraph(canvas, style(), g, flipped(), width, height, colouring ? &*colouring : nullptr);
 }
 
 // The starting form's green dot, where it was placed or where the mouse drags it.
@@ -158,7 +156,7 @@ bool TPlotGraphF::moveExtra(int x, int y) {
 
 bool TPlotGraphF::releaseExtra(int x, int y) {
     if (!start_.StartDragging) return false;
-    if (ReleaseStart(start_, x, y, VertLines())) QApplication::beep();
+    if (ReleaseStart(start_, x, y, VertLines(), &pickIndex())) QApplication::beep();
     paintBox()->update();
     return true;
 }

@@ -21,10 +21,11 @@ public:
     void SaveClustersplinesMenuClick();
 
 protected:
-    void drawPlot(QPainter& canvas, int width, int height, int scroll) override;
-    void drawScreen(QPainter& canvas, int width, int height, int scroll, THorizLines& horiz,
-                    TVertLines& vert, std::vector<TTreeLabel>& tips) override;
-    int rowCount() const override;
+    TGraphLayout layOut(QPaintDevice& device, int width, const TTreeView& view,
+                        const TCollapsedLayout* collapsed) override;
+    void paintLayout(QPainter& canvas, const TGraphLayout& g, int width, int height) override;
+    int tipCount() const override;
+    std::vector<TClade> clades() const override;
     TPickRules pickRules() const override { return GraphPlotRules(); }
     TTreeOpKind optionsKind() const override;
     void paintExtraMarkers(QPainter& canvas, int width, int height) override;
@@ -39,8 +40,6 @@ protected:
 private:
     void buildMenus();
     void buildColourMenu(QMenu* options);
-    TGraphLayout draw(QPainter& canvas, int width, int height, int scroll,
-                      const TTreeView* view = nullptr);
     void saveMatrix(const QString& title, bool (Workspace::*save)(const std::string&));
 
     TGraphStart start_;

@@ -19,8 +19,12 @@ TPlotTreeF::TPlotTreeF(const TPlotContext& context, Workspace& ws,
                        std::unique_ptr<TOptionsOrd>& options, TVisFactory vis, QWidget* parent)
     : TPickPlotWindow(context, TreeKind(), ws, options, std::move(vis), parent) {}
 
-int TPlotTreeF::rowCount() const {
+int TPlotTreeF::tipCount() const {
     return workspace().TreeMx ? workspace().TreeMx->nOTUs() : 0;
+}
+
+std::vector<TClade> TPlotTreeF::clades() const {
+    return workspace().TreeMx ? DendrogramClades(*workspace().TreeMx) : std::vector<TClade>{};
 }
 
 TPickRules TPlotTreeF::pickRules() const {
@@ -44,21 +48,20 @@ void TPlotTreeF::rescale() {
                        TreeTopMargin(style(), pitch), flipped(), 0, labels);
 }
 
-void TPlotTreeF::drawPlot(QPainter& canvas, int width, int height, int scroll) {
-    if (!workspace().TreeMx) return;
-    DrawTree(canvas, style(), *workspace().TreeMx, width, height, scroll, flipped());
+// On the scale of the last replot, whatever the device and its width.
+TGraphLayout TPlotTreeF::layOut(QPaintDevice&, int, const TTreeView& view,
+                                const TCollapsedLayout* collapsed) {
+    TGraphLayout g;
+    if (!workspace().TreeMx) return g;
+    TTreeScale s = scale_;
+    ApplyTreeView(s, view);
+    s.scroll = view.scroll;
+    s.flipped = flipped();
+    g.d = LayoutTreePlot(*workspace().TreeMx, s, style(), collapsed);
+    return g;
 }
 
-void TPlotTreeF::drawScreen(QPainter& canvas, int width, int height, int scroll, THorizLines& horiz,
-                            TVertLines& vert, std::vector<TTreeLabel>& tips) {
+void TPlotTreeF::paintLayout(QPainter& canvas, const TGraphLayout& g, int width, int height) {
     if (!workspace().TreeMx) return;
-    TTreeScale s = scale_;
-    ApplyTreeView(s, view());
-    s.scroll = scroll;
-    s.flipped = flipped();
-    TDendrogram d = LayoutTreePlot(*workspace().TreeMx, s, style());
-    PaintDendrogram(canvas, style(), d, s.flipped, width, height);
-    horiz = std::move(d.HorizLines);
-    vert = std::move(d.VertLines);
-    tips = std::move(d.labels);
+    PaintDendrogram(canvas, style(), g.d, flipped(), width, height);
 }

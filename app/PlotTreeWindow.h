@@ -15,10 +15,11 @@ public:
     const TTreeScale& scale() const { return scale_; }
 
 protected:
-    void drawPlot(QPainter& canvas, int width, int height, int scroll) override;
-    void drawScreen(QPainter& canvas, int width, int height, int scroll, THorizLines& horiz,
-                    TVertLines& vert, std::vector<TTreeLabel>& tips) override;
-    int rowCount() const override;
+    TGraphLayout layOut(QPaintDevice& device, int width, const TTreeView& view,
+                        const TCollapsedLayout* collapsed) override;
+    void paintLayout(QPainter& canvas, const TGraphLayout& g, int width, int height) override;
+    int tipCount() const override;
+    std::vector<TClade> clades() const override;
     TPickRules pickRules() const override;
     TTreeOpKind optionsKind() const override;
     void rescale() override;

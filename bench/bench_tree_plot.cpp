@@ -1,10 +1,12 @@
 // The tree plots on a tree of 100,000 tips: laying out and repainting a window's view at three
-// row pitches (vertical zooms), the hit test (plain and through the spatial index), and the
-// tree's SVG and PDF figures.
+// row pitches (vertical zooms), a repaint on the kept layout and a first paint, the same after
+// collapsing clades, the hit test (plain and through the spatial index), and the tree's SVG and
+// PDF figures.
 #include "BenchData.h"
 #include "plot/devices/PictureFile.h"
 #include "plot/draw/TreeDrawing.h"
 #include "plot/layout/FindSegment.h"
+#include "plot/layout/LayoutShift.h"
 #include "plot/layout/SegmentIndex.h"
 
 #include <QGuiApplication>
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <set>
 
 namespace {
 constexpr int kTips = 100000;
@@ -89,6 +92,66 @@ void BM_PaintTreeView(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintTreeView)->Arg(1)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// A window's repaint on the layout it keeps: the layout moved by a row's scroll (up and down in
+// turn) and painted, as a scroll repaints.
+void BM_RepaintKeptLayout(benchmark::State& state) {
+    const int pitch = int(state.range(0));
+    TDendrogram d =
+        LayoutTreePlot(BigTree(), ViewScale(pitch, kTips / 2 * pitch), TTreePlotStyle{});
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    int step = pitch;
+    for (auto _ : state) {
+        ShiftDendrogram(d, 0, step);
+        step = -step;
+        QPainter canvas(&image);
+        canvas.setClipRect(0, 0, kWidth, kHeight);
+        PaintDendrogram(canvas, TTreePlotStyle{}, d, false, kWidth, kHeight);
+    }
+}
+BENCHMARK(BM_RepaintKeptLayout)->Arg(1)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// A window's first paint: the layout and the paint (the index its picking goes through is built
+// at the first pick: BM_BuildSegmentIndex).
+void BM_FirstPaint(benchmark::State& state) {
+    const int pitch = int(state.range(0));
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        TDendrogram d =
+            LayoutTreePlot(BigTree(), ViewScale(pitch, kTips / 2 * pitch), TTreePlotStyle{});
+        QPainter canvas(&image);
+        canvas.setClipRect(0, 0, kWidth, kHeight);
+        PaintDendrogram(canvas, TTreePlotStyle{}, d, false, kWidth, kHeight);
+        benchmark::DoNotOptimize(d.treeLines.size());
+    }
+}
+BENCHMARK(BM_FirstPaint)->Arg(1)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The first paint after a collapse: the clades, the rows with every 100th node collapsed, the
+// layout with its triangles and the paint, at 20-pixel rows; then the index of the segments
+// picked.
+void BM_FirstPaintCollapsed(benchmark::State& state) {
+    constexpr int pitch = 20;
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    std::set<int> collapsed;
+    for (int k = 100; k < kTips; k += 100)
+        collapsed.insert(k);
+    for (auto _ : state) {
+        const TCollapsedLayout c = CollapseClades(DendrogramClades(BigTree()), kTips, collapsed);
+        TTreeScale scale =
+            TreeScale(c.nRows, kWidth, pitch, 5, TreeTopMargin(TTreePlotStyle{}, pitch), false,
+                      c.nRows / 2 * pitch);
+        TDendrogram d = LayoutTreePlot(BigTree(), scale, TTreePlotStyle{}, &c);
+        const TSegmentIndex index =
+            IndexSegments(d.HorizLines, d.VertLines, d.hiddenHoriz, d.hiddenVert);
+        QPainter canvas(&image);
+        canvas.setClipRect(0, 0, kWidth, kHeight);
+        PaintDendrogram(canvas, TTreePlotStyle{}, d, false, kWidth, kHeight);
+        benchmark::DoNotOptimize(index.size());
+        state.counters["rows"] = c.nRows;
+    }
+}
+BENCHMARK(BM_FirstPaintCollapsed)->Unit(benchmark::kMillisecond);
 
 struct Picking {
     TDendrogram d = LayoutTreePlot(BigTree(), ViewScale(20, 0), TTreePlotStyle{});

@@ -109,6 +109,9 @@ Figures (drawn as the desktop program's plot windows draw them; no display neede
   --tree-axis numbers|bar|ticks
                         the tree figure's scale: an axis with round numbers and its title
                         (default), a scale bar, or plain ticks
+  --collapse htu:K      on the tree figure, draw the clade of node K collapsed: a triangle
+                        from the node to its furthest tip, labelled with its number of tips
+                        ("12 tips"), in two rows (repeatable; K numbered as in --shape-at)
   --magnify K           draw the change from the base K times in the shape figures and the
                         animation (1 to 10, default 1), as "xK" in their legend
   --heat-map            shade the cells of the shape figures by the spline's local change of
@@ -349,6 +352,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if ((!o.tree.empty() || o.pruneTree) && o.ultrametric.empty() && o.additive.empty())
         throw std::invalid_argument("--tree and --prune-tree need a tree (--ultrametric or "
                                     "--additive)");
+    if (!o.figures.collapse.empty() && o.ultrametric.empty() && o.additive.empty())
+        throw std::invalid_argument("--collapse needs a tree (--ultrametric or --additive)");
     if (o.figures.colorBranches != FigureOptions::BranchValues::None && o.additive.empty())
         throw std::invalid_argument("--color-branches needs an additive tree (--additive)");
     if ((o.signal > 0 || o.seed) && o.additive.empty())

@@ -215,6 +215,9 @@ private:
         if (std::find(formats.begin(), formats.end(), "gif") != formats.end() &&
             o_.sequence.empty())
             reportLine("gif in --figures has no effect: the animation is of a --sequence.");
+        if (!o_.figures.collapse.empty() && formats.empty())
+            reportLine("--collapse has no effect: it collapses clades in the tree figure "
+                       "(--figures).");
         if (o_.figures.ellipses && !additive)
             reportLine("--ellipses has no effect: the confidence ellipses are of the HTUs of an "
                        "additive tree (--additive).");

@@ -45,6 +45,18 @@ double Magnification(const std::string& value) {
     return v;
 }
 
+// "htu:K", K a whole number from 1; whether the tree has node K is known once it is read.
+int CollapsedNode(const std::string& value) {
+    const auto invalid = std::invalid_argument("invalid value '" + value +
+                                               "' for --collapse (htu:K, a node of the tree)");
+    if (value.rfind("htu:", 0) != 0) throw invalid;
+    int k = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, ec] = std::from_chars(value.data() + 4, end, k);
+    if (ec != std::errc() || stop != end || k < 1) throw invalid;
+    return k;
+}
+
 int Frames(const std::string& value) {
     int v = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
@@ -65,7 +77,7 @@ std::vector<std::string> FigureOptions::pictureFormats() const {
 bool IsFigureOption(const std::string& option) {
     return option == "--figures" || option == "--figure-size" || option == "--consensus-plot" ||
            option == "--settings" || option == "--color-branches" || option == "--magnify" ||
-           option == "--frames" || option == "--tree-axis";
+           option == "--frames" || option == "--tree-axis" || option == "--collapse";
 }
 
 void SetFigureOption(FigureOptions& f, const std::string& option, const std::string& value) {
@@ -100,6 +112,8 @@ void SetFigureOption(FigureOptions& f, const std::string& option, const std::str
                                      [&](const auto& p) { return value == p.first; });
         if (a == std::end(axes)) throw Invalid(option, value);
         f.treeAxis = a->second;
+    } else if (option == "--collapse") {
+        f.collapse.push_back(CollapsedNode(value));
     } else if (option == "--settings") {
         if (value.empty()) throw Invalid(option, value);
         f.settings = value;

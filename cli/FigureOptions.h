@@ -25,11 +25,13 @@ struct FigureOptions {
     int frames = 0;        // frames per branch of the sequence's animation; 0: one per shape
     enum class TreeAxis { Ticks, Numbers, ScaleBar };
     TreeAxis treeAxis = TreeAxis::Numbers; // the tree figure's scale
+    std::vector<int> collapse; // the nodes (htu:K) whose clades the tree figure draws collapsed
 };
 
 // True for the command-line options of the figures that take a value (--figures,
 // --figure-size, --consensus-plot, --settings, --color-branches, --magnify, --frames,
-// --tree-axis); --heat-map, --ellipses and --node-numbers are flags.
+// --tree-axis, --collapse); --heat-map, --ellipses and --node-numbers are flags. --collapse may be
+// given again for every node.
 bool IsFigureOption(const std::string& option);
 // Takes the value of one of them; a bad value raises std::invalid_argument with a message for
 // the user.

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 namespace {
 std::string PathIn(const std::string& folder, const std::string& name) {
@@ -46,6 +47,20 @@ BranchColouring ColouringOf(FigureOptions::BranchValues by) {
     return BranchColouring::None;
 }
 
+// The clades the tree figure draws collapsed; a node the tree does not have raises
+// ElmkException naming it.
+std::optional<TCollapsedLayout> Collapsed(const std::vector<int>& nodes,
+                                          const std::vector<TClade>& clades, int nTips) {
+    if (nodes.empty()) return std::nullopt;
+    const int count = int(clades.size());
+    for (int k : nodes)
+        if (k > count)
+            throw ElmkException(
+                "--collapse htu:" + std::to_string(k) +
+                " names no node of the tree (htu:1 .. htu:" + std::to_string(count) + ")");
+    return CollapseClades(clades, nTips, std::set<int>(nodes.begin(), nodes.end()));
+}
+
 std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
     return s;
@@ -61,20 +76,24 @@ void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, con
     // a cladogram has no lengths to number: no band for the axis's texts
     if (!ultrametric && !(ws.AdditiveTree.TreeMaxDepth > 0)) style.Axis = TTreeAxis::Ticks;
     const int nOTUs = ultrametric ? ws.TreeMx->nOTUs() : ws.AdditiveTree.nTreeOTUs;
+    const std::optional<TCollapsedLayout> collapsed =
+        Collapsed(options_.collapse,
+                  ultrametric ? DendrogramClades(*ws.TreeMx) : GraphClades(ws.AdditiveTree), nOTUs);
+    const TCollapsedLayout* c = collapsed ? &*collapsed : nullptr;
     const int width = options_.width;
-    const int height = TreeDrawingHeight(nOTUs, FigureRowPitch(style), style);
+    const int height = TreeDrawingHeight(c ? c->nRows : nOTUs, FigureRowPitch(style), style);
     const TGraphTexts texts{options_.nodeNumbers, false, ws.OTULabels.get(),
                             ws.TranslateLabels.get()};
     bool cladogram = false;
     const TDrawRoutine draw = [&](QPainter& canvas, int w, int h) {
         if (ultrametric) {
-            DrawTree(canvas, style, *ws.TreeMx, w, h, 0, false);
+            DrawTree(canvas, style, *ws.TreeMx, w, h, 0, false, nullptr, nullptr, c);
             return;
         }
         const std::optional<TBranchColouring> colouring =
             FitBranchColouring(ws, ColouringOf(options_.colorBranches));
         cladogram = DrawGraph(canvas, style, ws.AdditiveTree, texts, w, h, 0, false,
-                              colouring ? &*colouring : nullptr)
+                              colouring ? &*colouring : nullptr, nullptr, c)
                         .cladogram;
     };
     const TPicture picture{

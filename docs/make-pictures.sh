@@ -49,6 +49,11 @@ arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squ
     --figures png --figure-size 520x420 --shape-at otu:Marmota --start htu:4 \
     --settings "$SETTINGS" --quiet --out "$WORK/additive"
 
+# The additive tree with the clade of node 4 collapsed into a triangle.
+arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
+    --figures png --figure-size 520x420 --collapse htu:4 --settings "$SETTINGS" \
+    --quiet --out "$WORK/collapsed"
+
 # The shape at node 4 of the additive tree with the 95% confidence ellipse of each landmark, the
 # change and the ellipses drawn twice.
 arbolin_run --data "$ROOT/examples/squirrels.lmk" --additive "$ROOT/examples/squirrels.nex" \
@@ -91,6 +96,7 @@ keep "$WORK/ultrametric/tree.png" tree-plot.png
 keep "$WORK/ultrametric/shape-htu-4.png" shape-htu-4.png
 keep "$WORK/heat-map/shape-htu-4.png" shape-heat-map.png
 keep "$WORK/additive/tree.png" additive-tree-plot.png
+keep "$WORK/collapsed/tree.png" collapsed-clade.png
 keep "$WORK/additive/shape-otu-Marmota.png" shape-from-start.png
 keep "$WORK/ellipses/shape-htu-4.png" shape-ellipses.png
 keep "$WORK/sequence/sequence.gif" sequence.gif

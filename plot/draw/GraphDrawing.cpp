@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 
@@ -51,22 +52,37 @@ void PaintTexts(QPainter& canvas, const TTreePlotStyle& style, const TGraphLayou
 }
 } // namespace
 
-TGraphLayout DrawGraph(QPainter& canvas, const TTreePlotStyle& style, const TAdditiveTree& tree,
-                       const TGraphTexts& texts, int width, int height, int scroll, bool flipped,
-                       const TBranchColouring* colouring, const TTreeView* view) {
-    const int pitch = DeviceRowPitch(canvas, style);
+TGraphLayout LayoutGraphPlot(QPaintDevice& device, const TTreePlotStyle& style,
+                             const TAdditiveTree& tree, const TGraphTexts& texts, int width,
+                             int scroll, bool flipped, const TTreeView* view,
+                             const TCollapsedLayout* collapsed) {
+    const int pitch = RowPitch(style.LabelHeight, device.logicalDpiY());
     const int labels =
         texts.ShowOTUNumbers
             ? 0
-            : TreeLabelColumn(*canvas.device(), style, {texts.OTULabels, texts.TranslateLabels});
-    TTreeScale scale = GraphScale(tree.nTreeOTUs, width, pitch, style.xMargin,
-                                  TreeTopMargin(style, pitch), flipped, scroll, labels);
+            : TreeLabelColumn(device, style, {texts.OTULabels, texts.TranslateLabels});
+    const int rows = collapsed ? collapsed->nRows : tree.nTreeOTUs;
+    TTreeScale scale = GraphScale(rows, width, pitch, style.xMargin, TreeTopMargin(style, pitch),
+                                  flipped, scroll, labels);
     if (view) ApplyTreeView(scale, *view);
-    TGraphLayout g = LayoutGraph(tree, scale, texts);
+    TGraphLayout g = LayoutGraph(tree, scale, texts, collapsed);
     if (!g.cladogram)
-        NumberTreeAxis(g.d, scale, tree.nTreeOTUs, 0, tree.TreeMaxDepth, style.Axis,
-                       "Branch length");
+        NumberTreeAxis(g.d, scale, rows, 0, tree.TreeMaxDepth, style.Axis, "Branch length");
+    return g;
+}
+
+void PaintGraph(QPainter& canvas, const TTreePlotStyle& style, const TGraphLayout& g, bool flipped,
+                int width, int height, const TBranchColouring* colouring) {
     PaintDendrogram(canvas, style, g.d, flipped, width, height, colouring);
     PaintTexts(canvas, style, g, flipped);
+}
+
+TGraphLayout DrawGraph(QPainter& canvas, const TTreePlotStyle& style, const TAdditiveTree& tree,
+                       const TGraphTexts& texts, int width, int height, int scroll, bool flipped,
+                       const TBranchColouring* colouring, const TTreeView* view,
+                       const TCollapsedLayout* collapsed) {
+    TGraphLayout g = LayoutGraphPlot(*canvas.device(), style, tree, texts, width, scroll, flipped,
+                                     view, collapsed);
+    PaintGraph(canvas, style, g, flipped, width, height, colouring);
     return g;
 }

@@ -2,6 +2,7 @@
 #include "plot/draw/TreeDrawing.h"
 #include "plot/layout/GraphLayout.h"
 
+class QPaintDevice;
 class QPainter;
 
 // Draws the additive tree on any device with a scale of its own: rows one and a half label
@@ -10,7 +11,17 @@ class QPainter;
 // The axis is numbered by distance from the root ("Branch length", in the file's units) as the
 // style asks, but on a cladogram. A window's `view` zooms and pans that drawing (its scroll is
 // `scroll`). Returns the layout drawn, whose segments serve the picking on the screen.
+// `collapsed` clades are triangles.
 TGraphLayout DrawGraph(QPainter& canvas, const TTreePlotStyle& style, const TAdditiveTree& tree,
                        const TGraphTexts& texts, int width, int height, int scroll, bool flipped,
-                       const TBranchColouring* colouring = nullptr,
-                       const TTreeView* view = nullptr);
+                       const TBranchColouring* colouring = nullptr, const TTreeView* view = nullptr,
+                       const TCollapsedLayout* collapsed = nullptr);
+
+// The two halves of DrawGraph: the layout on `device` (whose resolution sets the rows' pitch
+// and the labels' room), and its painting.
+TGraphLayout LayoutGraphPlot(QPaintDevice& device, const TTreePlotStyle& style,
+                             const TAdditiveTree& tree, const TGraphTexts& texts, int width,
+                             int scroll, bool flipped, const TTreeView* view,
+                             const TCollapsedLayout* collapsed);
+void PaintGraph(QPainter& canvas, const TTreePlotStyle& style, const TGraphLayout& g, bool flipped,
+                int width, int height, const TBranchColouring* colouring);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 QColor colorOf(std::int32_t c) {
@@ -70,6 +71,28 @@ size_t firstLabelFrom(const std::vector<TTreeLabel>& labels, int y, int reach) {
                   labels.begin());
 }
 
+// The triangles' labels, every stride-th of those that reach the area.
+void paintTriangleLabels(QPainter& canvas, const TTreePlotStyle& style, const TDendrogram& d,
+                         bool flipped, const QRect& area, size_t stride) {
+    const QFontMetrics metrics(canvas.font(), canvas.device());
+    const int reach = 2 * metrics.height();
+    for (size_t k = 0; k < d.triangles.size(); k += stride) {
+        const TTreeLabel& label = d.triangles[k].label;
+        if (label.anchor.y + reach < area.top() || label.anchor.y - reach > area.bottom()) continue;
+        const QString text = QString::fromStdString(label.text);
+        const int x = flipped ? label.anchor.x - metrics.horizontalAdvance(text) - style.radius
+                              : label.anchor.x + style.radius;
+        canvas.drawText(x, label.anchor.y - metrics.height() / 2 + metrics.ascent(), text);
+    }
+}
+
+// The colouring of the branches that are drawn: none inside a collapsed clade.
+TBranchColouring shownColouring(const TBranchColouring& colouring, const TDendrogram& d) {
+    TBranchColouring shown = colouring;
+    for (size_t k = 0; k < shown.values.size() && k < d.hiddenHoriz.size(); ++k)
+        if (d.hiddenHoriz[k]) shown.values[k] = std::numeric_limits<double>::quiet_NaN();
+    return shown;
+}
 } // namespace
 
 int TreeTopMargin(const TTreePlotStyle& style, int rowPitch) {
@@ -117,13 +140,15 @@ void PaintDendrogram(QPainter& canvas, const TTreePlotStyle& style, const TDendr
             LabelTopLeft(label.anchor, metrics.horizontalAdvance(text), style.radius, flipped);
         canvas.drawText(corner.x, corner.y + metrics.ascent(), text);
     }
+    paintTriangleLabels(canvas, style, d, flipped, area, stride);
 
     canvas.setPen(QPen(colorOf(style.TreeColor), style.TreeWidth, Qt::SolidLine));
     for (const TPixelLine& l : d.treeLines)
         if (meets(l, area)) line(canvas, l);
     if (colouring) {
-        PaintBranchColours(canvas, d.HorizLines, *colouring, style.TreeWidth);
-        PaintBranchLegend(canvas, *colouring, width, style.yMargin);
+        const TBranchColouring shown = shownColouring(*colouring, d);
+        PaintBranchColours(canvas, d.HorizLines, shown, style.TreeWidth);
+        PaintBranchLegend(canvas, shown, width, style.yMargin);
     }
     canvas.restore();
 }
@@ -179,23 +204,22 @@ int DeviceRowPitch(QPainter& canvas, const TTreePlotStyle& style) {
 }
 
 TDendrogram LayoutTreePlot(const TTree_mx& tree, const TTreeScale& scale,
-                           const TTreePlotStyle& style) {
-    TDendrogram d = LayoutDendrogram(tree, scale);
+                           const TTreePlotStyle& style, const TCollapsedLayout* collapsed) {
+    TDendrogram d = LayoutDendrogram(tree, scale, collapsed);
     const TLevelRange range = TreeLevelRange(tree);
-    NumberTreeAxis(d, scale, tree.nOTUs(), range.MinLevel, range.MaxLevel, style.Axis,
-                   "Junction level");
+    NumberTreeAxis(d, scale, d.nRows, range.MinLevel, range.MaxLevel, style.Axis, "Junction level");
     return d;
 }
 
 TDendrogram DrawTree(QPainter& canvas, const TTreePlotStyle& style, const TTree_mx& tree, int width,
                      int height, int scroll, bool flipped, const TBranchColouring* colouring,
-                     const TTreeView* view) {
+                     const TTreeView* view, const TCollapsedLayout* collapsed) {
     const int pitch = DeviceRowPitch(canvas, style);
-    TTreeScale scale =
-        TreeScale(tree.nOTUs(), width, pitch, style.xMargin, TreeTopMargin(style, pitch), flipped,
-                  scroll, TreeLabelColumn(*canvas.device(), style, {tree.RowLabel()}));
+    TTreeScale scale = TreeScale(collapsed ? collapsed->nRows : tree.nOTUs(), width, pitch,
+                                 style.xMargin, TreeTopMargin(style, pitch), flipped, scroll,
+                                 TreeLabelColumn(*canvas.device(), style, {tree.RowLabel()}));
     if (view) ApplyTreeView(scale, *view);
-    TDendrogram d = LayoutTreePlot(tree, scale, style);
+    TDendrogram d = LayoutTreePlot(tree, scale, style, collapsed);
     PaintDendrogram(canvas, style, d, flipped, width, height, colouring);
     return d;
 }

@@ -65,14 +65,17 @@ int DeviceRowPitch(QPainter& canvas, const TTreePlotStyle& style);
 // Draws the whole tree on any device with a scale of its own: rows one and a half label
 // heights apart on that device, the levels across `width`, scrolled up by `scroll` pixels.
 // The axis is numbered by junction level ("Junction level") as the style asks. A window's `view`
-// zooms and pans that drawing (its scroll is `scroll`). Returns the layout drawn.
+// zooms and pans that drawing (its scroll is `scroll`); `collapsed` clades are triangles.
+// Returns the layout drawn.
 TDendrogram DrawTree(QPainter& canvas, const TTreePlotStyle& style, const TTree_mx& tree, int width,
                      int height, int scroll, bool flipped,
-                     const TBranchColouring* colouring = nullptr, const TTreeView* view = nullptr);
+                     const TBranchColouring* colouring = nullptr, const TTreeView* view = nullptr,
+                     const TCollapsedLayout* collapsed = nullptr);
 
 // The dendrogram of `tree` on `scale` with its axis as the style asks.
 TDendrogram LayoutTreePlot(const TTree_mx& tree, const TTreeScale& scale,
-                           const TTreePlotStyle& style);
+                           const TTreePlotStyle& style,
+                           const TCollapsedLayout* collapsed = nullptr);
 
 // The height that shows every row of the tree unscrolled: the axis's band and row, the OTU rows
 // and both margins.

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Coords.h"
+#include "plot/layout/CollapsedClades.h"
 #include "plot/layout/TreeScale.h"
 #include "plot/layout/TreeSegments.h"
 #include "tree/TreeMatrix.h"
@@ -18,6 +19,25 @@ struct TTreeLabel {
     std::string text;
 };
 
+// A collapsed clade as drawn: the lines from the apex (the node) to both ends of the base, at
+// the x of the clade's furthest tip from `top` to `bottom`, are among the tree's lines; its label
+// ("12 tips") is anchored at the middle of the base.
+struct TTriangle {
+    int node = 0;
+    int tips = 0;
+    Ticoords apex;
+    int baseX = 0;
+    int top = 0;
+    int bottom = 0;
+    TTreeLabel label;
+};
+
+// A tip inside a collapsed clade: its name and the node of the triangle that holds it.
+struct THiddenTip {
+    std::string text;
+    int node = 0;
+};
+
 // Everything a dendrogram draws, in pixels, and the segments it records. The tree's lines are in
 // drawing order: each node's branches top to bottom, then the node itself, then the next node;
 // the root stem, when there is one, last.
@@ -32,6 +52,13 @@ struct TDendrogram {
     std::vector<TPixelLine> treeLines;
     THorizLines HorizLines;
     TVertLines VertLines;
+    int nRows = 0; // the rows the tree takes: its OTUs, fewer with collapsed clades
+    // With collapsed clades: the triangles (top to bottom), the tips they hold, and the segments
+    // inside them (segment k at k - 1), which are neither drawn nor picked; empty without.
+    std::vector<TTriangle> triangles;
+    std::vector<THiddenTip> hiddenTips;
+    std::vector<bool> hiddenHoriz;
+    std::vector<bool> hiddenVert;
 };
 
 // The level axis below the n rows, from x = 0 to 1, with its six ticks.
@@ -39,7 +66,16 @@ void AddLevelAxis(TDendrogram& d, const TTreeScale& s, int n);
 
 // Lays out the dendrogram of `tree`: rows of equal junction levels that form a local maximum
 // join at one node, leftmost first, so vertical segment k is cluster k of the ultrametric fit.
-TDendrogram LayoutDendrogram(const TTree_mx& tree, const TTreeScale& scale);
+// With `collapsed` (made from DendrogramClades of the tree) the tips take its rows, and its
+// triangles replace their clades; the segments keep their numbers.
+TDendrogram LayoutDendrogram(const TTree_mx& tree, const TTreeScale& scale,
+                             const TCollapsedLayout* collapsed = nullptr);
+
+// The clade of every node of the dendrogram (node k: vertical segment k), tips in its rows.
+std::vector<TClade> DendrogramClades(const TTree_mx& tree);
+
+// Adds the triangle of the collapsed `node` to the layout: its three lines and its label.
+void AddTriangle(TDendrogram& d, int node, int tips, Ticoords apex, int baseX, int top, int bottom);
 
 // The top-left corner of a label of `textWidth` pixels: right of its anchor, or ending left of
 // it when flipped, `radius` pixels away and 2 x radius above.

@@ -37,5 +37,12 @@ TTreeScale GraphScale(int nOTUs, int width, int rowPitch, int xMargin, int yMarg
 // child is a node of its own (a one-point bar at its child's row), so that vertical segment m
 // stays HTU m. A tree whose depth is 0 is drawn as a cladogram: a node at 1 - (its edges down to
 // the farthest tip) / (the root's), so every tip lies at x = 1.
+// With `collapsed` (made from GraphClades of the tree) the tips take its rows, and its triangles
+// replace their clades, their bases at the x of the clade's furthest tip; the segments keep
+// their numbers.
 TGraphLayout LayoutGraph(const TAdditiveTree& tree, const TTreeScale& scale,
-                         const TGraphTexts& texts);
+                         const TGraphTexts& texts, const TCollapsedLayout* collapsed = nullptr);
+
+// The clade of every node of the additive tree (node m: vertical segment m, HTU m), tips in
+// preorder, top to bottom.
+std::vector<TClade> GraphClades(const TAdditiveTree& tree);

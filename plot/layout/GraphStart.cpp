@@ -36,11 +36,16 @@ void DragStartTo(TGraphStart& start, int x, int y) {
     start.StartPoint.y = y;
 }
 
-bool ReleaseStart(TGraphStart& start, int x, int y, const TVertLines& vert) {
+bool ReleaseStart(TGraphStart& start, int x, int y, const TVertLines& vert,
+                  const TSegmentIndex* index) {
     if (!start.StartDragging) return false;
     // Only nodes are tried: where a branch meets the middle of a bar, the dot is on the node.
     TTreePoint hit;
-    if (!FindSegment(THorizLines(), vert, x, y, hit)) return false;
+    if (index)
+        hit.number = FindNodeIndexed(*index, vert, x, y);
+    else if (!FindSegment(THorizLines(), vert, x, y, hit))
+        return false;
+    if (hit.number == 0) return false;
     start.StartPoint = NodePoint(vert, hit.number);
     start.StartPending = true;
     start.StartDragging = false;

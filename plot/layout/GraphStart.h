@@ -2,6 +2,7 @@
 #include "core/PointArrays.h"
 #include "plot/layout/FindSegment.h"
 #include "plot/layout/FrameWeights.h"
+#include "plot/layout/SegmentIndex.h"
 #include "plot/layout/TreeSegments.h"
 
 // The starting form of the additive-tree plot: a node whose shape the visualization deforms
@@ -29,8 +30,10 @@ void DragStartTo(TGraphStart& start, int x, int y);
 
 // A release while dragging: over a node's bar the form moves onto that node (the middle of its
 // bar) and its shape is pending (returns true); over a branch or nothing the dot goes on
-// following the mouse.
-bool ReleaseStart(TGraphStart& start, int x, int y, const TVertLines& vert);
+// following the mouse. With an `index` of the segments only the nodes it holds are tried (none
+// inside a collapsed clade).
+bool ReleaseStart(TGraphStart& start, int x, int y, const TVertLines& vert,
+                  const TSegmentIndex* index = nullptr);
 
 // The pending computation of a paint: StartCoeffs from the node's row of HTUWeightMatrix.
 // Returns the node's HTU number (the picture to show behind it), 0 when nothing was pending.

@@ -57,18 +57,37 @@ TSegmentIndex IndexLines(const std::vector<TPixelLine>& lines) {
     return TSegmentIndex(std::move(boxes));
 }
 
-TSegmentIndex IndexSegments(const THorizLines& horiz, const TVertLines& vert) {
+namespace {
+bool hidden(const std::vector<bool>& flags, int k) {
+    return size_t(k) <= flags.size() && flags[size_t(k) - 1];
+}
+
+bool nearNode(const TVertLine& v, int x, int y) {
+    return std::abs(v.X - x) <= kReach && v.y1 <= y && y <= v.y2;
+}
+} // namespace
+
+TSegmentIndex IndexSegments(const THorizLines& horiz, const TVertLines& vert,
+                            const std::vector<bool>& hiddenHoriz,
+                            const std::vector<bool>& hiddenVert) {
     std::vector<TSegmentBox> boxes;
     boxes.reserve(size_t(horiz.Count() + vert.Count()));
     for (int k = 1; k <= horiz.Count(); ++k) {
         const THorizLine& h = horiz.Line(k);
-        boxes.push_back(BoxOf(h.x1, h.Y, h.x2, h.Y, k));
+        if (!hidden(hiddenHoriz, k)) boxes.push_back(BoxOf(h.x1, h.Y, h.x2, h.Y, k));
     }
     for (int k = 1; k <= vert.Count(); ++k) {
         const TVertLine& v = vert.Line(k);
-        boxes.push_back(BoxOf(v.X, v.y1, v.X, v.y2, -k));
+        if (!hidden(hiddenVert, k)) boxes.push_back(BoxOf(v.X, v.y1, v.X, v.y2, -k));
     }
     return TSegmentIndex(std::move(boxes));
+}
+
+int FindNodeIndexed(const TSegmentIndex& index, const TVertLines& vert, int x, int y) {
+    int node = INT_MAX;
+    for (int id : index.Query(x - kReach, y - kReach, x + kReach, y + kReach))
+        if (id < 0 && nearNode(vert.Line(-id), x, y)) node = std::min(node, -id);
+    return node == INT_MAX ? 0 : node;
 }
 
 bool FindSegmentIndexed(const TSegmentIndex& index, const THorizLines& horiz,
@@ -84,8 +103,7 @@ bool FindSegmentIndexed(const TSegmentIndex& index, const THorizLines& horiz,
                 x <= std::max(h.x1, h.x2))
                 branch = std::min(branch, id);
         } else {
-            const TVertLine& v = vert.Line(-id);
-            if (std::abs(v.X - x) <= kReach && v.y1 <= y && y <= v.y2) node = std::min(node, -id);
+            if (nearNode(vert.Line(-id), x, y)) node = std::min(node, -id);
         }
     }
     if (branch != INT_MAX) {

@@ -38,10 +38,18 @@ private:
 TSegmentIndex IndexLines(const std::vector<TPixelLine>& lines);
 
 // The index of the picking segments: horizontal segment k has id k, vertical segment k id -k.
-TSegmentIndex IndexSegments(const THorizLines& horiz, const TVertLines& vert);
+// The segments marked in `hiddenHoriz` and `hiddenVert` (segment k at k - 1; empty: none), those
+// inside a collapsed clade, are left out, so that nothing finds them.
+TSegmentIndex IndexSegments(const THorizLines& horiz, const TVertLines& vert,
+                            const std::vector<bool>& hiddenHoriz = {},
+                            const std::vector<bool>& hiddenVert = {});
 
 // FindSegment through the index of the same segments: the same hit, looking only at the
 // segments near (x, y).
 bool FindSegmentIndexed(const TSegmentIndex& index, const THorizLines& horiz,
                         const TVertLines& vert, int x, int y, TTreePoint& hit,
                         TBranchProportion proportion = LinearProportion);
+
+// The node (vertical segment) within FindSegment's reach of (x, y) in the index, the first in
+// segment order; 0 when none.
+int FindNodeIndexed(const TSegmentIndex& index, const TVertLines& vert, int x, int y);

@@ -77,11 +77,25 @@ void DragTo(TTreeSelection& sel, int x, int y) {
     sel.Selection.y = y;
 }
 
+namespace {
+struct Segments {
+    const THorizLines& horiz;
+    const TVertLines& vert;
+    const TSegmentIndex* index;
+
+    bool find(int x, int y, TTreePoint& hit, TBranchProportion proportion) const {
+        return index ? FindSegmentIndexed(*index, horiz, vert, x, y, hit, proportion)
+                     : FindSegment(horiz, vert, x, y, hit, proportion);
+    }
+};
+} // namespace
+
 void DragAlongTree(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
-                   const TVertLines& vert, TBranchProportion proportion) {
+                   const TVertLines& vert, TBranchProportion proportion,
+                   const TSegmentIndex* index) {
     if (!sel.Dragging) return;
     TTreePoint hit;
-    if (!FindSegment(horiz, vert, x, y, hit, proportion)) {
+    if (!Segments{horiz, vert, index}.find(x, y, hit, proportion)) {
         DragTo(sel, x, y);
         return;
     }
@@ -90,10 +104,10 @@ void DragAlongTree(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
 }
 
 namespace {
-TTreeRelease dropPoint(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
-                       const TVertLines& vert, const TPickRules& rules) {
+TTreeRelease dropPoint(TTreeSelection& sel, int x, int y, const Segments& segments,
+                       const TPickRules& rules) {
     TTreePoint hit;
-    if (!FindSegment(horiz, vert, x, y, hit, rules.proportion)) {
+    if (!segments.find(x, y, hit, rules.proportion)) {
         sel.ShapePending = false; // the circle goes on following the mouse
         return TTreeRelease::Nothing;
     }
@@ -103,10 +117,10 @@ TTreeRelease dropPoint(TTreeSelection& sel, int x, int y, const THorizLines& hor
     return TTreeRelease::PointDropped;
 }
 
-TTreeRelease markPoint(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
-                       const TVertLines& vert, const TPickRules& rules, int scroll) {
+TTreeRelease markPoint(TTreeSelection& sel, int x, int y, const Segments& segments,
+                       const TPickRules& rules, int scroll) {
     TTreePoint hit;
-    if (!FindSegment(horiz, vert, x, y, hit, rules.proportion)) return TTreeRelease::Nothing;
+    if (!segments.find(x, y, hit, rules.proportion)) return TTreeRelease::Nothing;
     auto f = std::make_unique<TVisFrame>(sel.CurrentCoeffs.n() - 3);
     f->Vert = hit.vertical;
     f->Num = hit.number;
@@ -117,7 +131,7 @@ TTreeRelease markPoint(TTreeSelection& sel, int x, int y, const THorizLines& hor
     sel.SeqList->Add(std::move(f));
     sel.ShapePending = true;
     if (sel.SeqList->Count() < 2) return TTreeRelease::StartMarked;
-    rules.buildPath(*sel.SeqList, horiz, vert, scroll);
+    rules.buildPath(*sel.SeqList, segments.horiz, segments.vert, scroll);
     sel.Marking = false;
     return TTreeRelease::PathBuilt;
 }
@@ -129,13 +143,15 @@ TTreeRelease ReleaseOnTree(TTreeSelection& sel, int x, int y, const THorizLines&
 }
 
 TTreeRelease ReleaseOnPlot(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
-                           const TVertLines& vert, const TPickRules& rules, int scroll) {
+                           const TVertLines& vert, const TPickRules& rules, int scroll,
+                           const TSegmentIndex* index) {
+    const Segments segments{horiz, vert, index};
     if (sel.PointMode) {
         if (!sel.Dragging) return TTreeRelease::Nothing;
-        return dropPoint(sel, x, y, horiz, vert, rules);
+        return dropPoint(sel, x, y, segments, rules);
     }
     if (sel.SequenceMode && sel.Marking && sel.SeqList)
-        return markPoint(sel, x, y, horiz, vert, rules, scroll);
+        return markPoint(sel, x, y, segments, rules, scroll);
     return TTreeRelease::Nothing;
 }
 

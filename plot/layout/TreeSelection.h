@@ -2,6 +2,7 @@
 #include "core/PointArrays.h"
 #include "plot/layout/FindSegment.h"
 #include "plot/layout/FrameWeights.h"
+#include "plot/layout/SegmentIndex.h"
 #include "plot/layout/TreeSegments.h"
 #include "plot/layout/VisFrames.h"
 #include "tree/ClusterSets.h"
@@ -59,9 +60,11 @@ void DragTo(TTreeSelection& sel, int x, int y);
 
 // The drag followed live: over a segment (as FindSegment finds it) the point takes its place on
 // the tree and its shape is pending, so that the visualization follows the pointer; elsewhere
-// the circle follows the pointer and the shape stays the last one on the tree.
+// the circle follows the pointer and the shape stays the last one on the tree. With an `index`
+// of the segments, the segments are found through it (FindSegmentIndexed): only those it holds.
 void DragAlongTree(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
-                   const TVertLines& vert, TBranchProportion proportion);
+                   const TVertLines& vert, TBranchProportion proportion,
+                   const TSegmentIndex* index = nullptr);
 
 enum class TTreeRelease {
     Nothing,      // no mode, or the release hit no segment
@@ -73,9 +76,10 @@ enum class TTreeRelease {
 // A left or middle button released at (x, y) (the right button opens the options instead).
 TTreeRelease ReleaseOnTree(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
                            const TVertLines& vert, const TSet_matrix& Clusters, int scroll);
-// The same with the rules of any plot.
+// The same with the rules of any plot, the segments found through `index` when given.
 TTreeRelease ReleaseOnPlot(TTreeSelection& sel, int x, int y, const THorizLines& horiz,
-                           const TVertLines& vert, const TPickRules& rules, int scroll);
+                           const TVertLines& vert, const TPickRules& rules, int scroll,
+                           const TSegmentIndex* index = nullptr);
 
 // The pending shape computation of a paint: the point's spline (point mode) or every frame not
 // yet computed (sequence mode) and CurrentCoeffs := the last frame's, or the identity while the

@@ -94,6 +94,12 @@ TEST(FigureOptions, ParsesTheFigureOptions) {
     EXPECT_EQ(
         ParseBatchOptions({"--data", "d", "--out", "o", "--tree-axis", "ticks"}).figures.treeAxis,
         FigureOptions::TreeAxis::Ticks);
+    EXPECT_EQ(ParseBatchOptions({"--data", "d", "--out", "o", "--ultrametric", "t.vnx",
+                                 "--collapse", "htu:2", "--collapse=htu:15"})
+                  .figures.collapse,
+              std::vector<int>({2, 15}));
+    EXPECT_THROW(ParseBatchOptions({"--data", "d", "--out", "o", "--collapse", "htu:2"}),
+                 std::invalid_argument); // no tree
 }
 
 TEST(FigureOptions, RefusesBadValues) {
@@ -104,7 +110,8 @@ TEST(FigureOptions, RefusesBadValues) {
         {"--consensus-plot", "all"}, {"--settings", ""},           {"--magnify", "0.5"},
         {"--magnify", "11"},         {"--magnify", "3x"},          {"--magnify", ""},
         {"--frames", "0"},           {"--frames", "1001"},         {"--frames", "2.5"},
-        {"--tree-axis", "none"}};
+        {"--tree-axis", "none"},     {"--collapse", "12"},         {"--collapse", "htu:0"},
+        {"--collapse", "htu:"},      {"--collapse", "htu:2x"},     {"--collapse", "otu:2"}};
     for (const auto& [option, value] : bad)
         EXPECT_THROW(ParseBatchOptions({"--data", "d.lmk", "--out", "o", option, value}),
                      std::invalid_argument)

@@ -128,6 +128,42 @@ TEST_F(TreeFigures, NodeNumbersOnRequest) {
     EXPECT_EQ(added, QStringList({"h2", "h3", "h4", "h5"})) << added.join(' ').toStdString();
 }
 
+// --collapse draws a node's clade as a triangle labelled with its tips, in two rows: the figure
+// loses the names of the tips inside and the rows they took; an unknown node ends the run.
+TEST_F(TreeFigures, CollapsedCladeAndAnUnknownNode) {
+    if (!fs::exists(kBirds + "birds.nex")) GTEST_SKIP() << "shared birds data not found";
+    const std::vector<std::string> tree = {"--data",     kBirds + "birds-sim.lmk",
+                                           "--additive", kBirds + "birds.nex",
+                                           "--figures",  "png,svg"};
+    QStringList texts[2];
+    int heights[2] = {};
+    for (bool collapsed : {false, true}) {
+        std::vector<std::string> args = tree;
+        if (collapsed) args.insert(args.end(), {"--collapse", "htu:2"});
+        ASSERT_EQ(run(args), 0) << err_.str();
+        for (const SvgShape& s : SvgShapes(QByteArray::fromStdString(FileText(out_ / "tree.svg"))))
+            if (s.element == "text") texts[collapsed] << s.text.trimmed();
+        heights[collapsed] = Png(out_ / "tree.png").height();
+    }
+    QStringList hidden = texts[0];
+    for (const QString& t : texts[1])
+        hidden.removeOne(t);
+    const int inside = int(hidden.size());
+    ASSERT_GE(inside, 3); // node 2 holds several tips
+    EXPECT_TRUE(texts[1].contains(QString("%1 tips").arg(inside)))
+        << texts[1].join('|').toStdString();
+    EXPECT_EQ(texts[1].size(), texts[0].size() - inside + 1);
+    EXPECT_EQ(heights[1], heights[0] - (inside - 2) * kPitch);
+
+    std::vector<std::string> unknown = tree;
+    unknown.insert(unknown.end(), {"--collapse", "htu:2", "--collapse", "htu:99"});
+    EXPECT_EQ(run(unknown), 1);
+    EXPECT_NE(err_.str().find("arbolin: --collapse htu:99 names no node of the tree (htu:1 .. "
+                              "htu:"),
+              std::string::npos)
+        << err_.str();
+}
+
 TEST_F(TreeFigures, UltrametricTreeShapesAndTheAnimation) {
     ASSERT_EQ(run({"--data", kApes + "apes-means.lmk", "--ultrametric", kApes + "apes-upgma.vnx",
                    "--figures", "png,svg,gif", "--shape-at", "htu:1", "--shape-at",
