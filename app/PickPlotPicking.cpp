@@ -41,33 +41,21 @@ TVisHost TPickPlotWindow::visHost() {
 }
 
 TVisViewer* TPickPlotWindow::visWindow() const {
-    return visWidget_ ? vis_ : nullptr;
+    return vis_.window();
 }
 
 TVisViewer* TPickPlotWindow::ensureVisWindow() {
-    if (visWindow() || !visFactory_) return visWindow();
-    vis_ = visFactory_(visHost(), this);
-    visWidget_ = vis_ ? vis_->widget() : nullptr;
-    return visWindow();
+    return vis_.ensure(visHost(), this);
 }
 
 // The visualization window's closing releases the speed buttons and drops the sequence.
 void TPickPlotWindow::closeVisWindow() {
-    QPointer<QWidget> w = visWidget_;
-    vis_ = nullptr;
-    visWidget_ = nullptr;
-    if (w) w->close();
+    vis_.close();
 }
 
 // Closing the visualization window releases both speed buttons; the one just pressed stays down.
 void TPickPlotWindow::closeVisKeepingButtons() {
-    const bool point = pointsSB_->isChecked(), sequence = sequenceSB_->isChecked();
-    closeVisWindow();
-    for (auto [b, down] : {std::pair{pointsSB_, point}, std::pair{sequenceSB_, sequence}}) {
-        const bool blocked = b->blockSignals(true);
-        b->setChecked(down);
-        b->blockSignals(blocked);
-    }
+    vis_.closeKeepingButtons({pointsSB_, sequenceSB_});
 }
 
 void TPickPlotWindow::PointsSBClick() {

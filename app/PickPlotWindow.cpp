@@ -48,9 +48,8 @@ TPickPlotWindow::TPickPlotWindow(const TPlotContext& context, const TPickPlotKin
                                  TVisFactory vis, QWidget* parent)
     : TPlotWindow(context, kind.objectName, kind.caption, kind.objectName, kind.output, parent,
                   kTreePlotDefaultSize),
-      ws_(ws), options_(options), visFactory_(std::move(vis)),
-      sequenceClosesVisFirst_(kind.sequenceClosesVisFirst), visNeedsButton_(kind.visNeedsButton),
-      selection_(ws.nLM) {
+      ws_(ws), options_(options), sequenceClosesVisFirst_(kind.sequenceClosesVisFirst),
+      visNeedsButton_(kind.visNeedsButton), selection_(ws.nLM), vis_(std::move(vis)) {
     buildToolPanel();
     QMenu* m = optionsMenu();
     flip_ = addItem(m, kind.flipName, kind.flipText, [this] { FlipMenuClick(); });
@@ -69,7 +68,7 @@ TPickPlotWindow::TPickPlotWindow(const TPlotContext& context, const TPickPlotKin
 
 TPickPlotWindow::~TPickPlotWindow() {
     // The visualization window reads this window's selection: it goes first.
-    delete visWidget_.data();
+    vis_.destroy();
 }
 
 // The tool panel on top; below it the paint box and, at its right, the scroll bar.

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/PlotWindow.h"
+#include "app/VisHolder.h"
 #include "app/VisLink.h"
 #include "plot/layout/CollapsedClades.h"
 #include "plot/layout/Dendrogram.h"
@@ -69,7 +70,7 @@ public:
     // The scale and the scroll bar from the current options and paint box; then a repaint.
     void replot();
 
-    void setVisFactory(TVisFactory vis) { visFactory_ = std::move(vis); }
+    void setVisFactory(TVisFactory vis) { vis_.setFactory(std::move(vis)); }
 
     TTreeSelection& selection() { return selection_; }
     const THorizLines& HorizLines() const { return screen_.d.HorizLines; }
@@ -212,15 +213,13 @@ private:
 
     Workspace& ws_;
     std::unique_ptr<TOptionsOrd>& options_;
-    TVisFactory visFactory_;
     bool sequenceClosesVisFirst_;
     bool visNeedsButton_;
     TTreeSelection selection_;
+    TVisHolder vis_; // after the selection, which the visualization window reads
     int plotWidth_ = 0;
     int plotHeight_ = 0;
     bool Painted = false;
-    TVisViewer* vis_ = nullptr;
-    QPointer<QWidget> visWidget_;
     QPointer<TPlotTreeOpF> dialog_;
     QToolButton* pointsSB_ = nullptr;
     QToolButton* sequenceSB_ = nullptr;

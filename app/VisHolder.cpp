@@ -7,6 +7,11 @@
 #include <vector>
 
 TVisHolder::~TVisHolder() {
+    destroy();
+}
+
+void TVisHolder::destroy() {
+    vis_ = nullptr;
     delete widget_.data();
 }
 

@@ -27,6 +27,9 @@ public:
     TVisViewer* ensure(const TVisHost& host, QWidget* owner);
     // Closes the window, whose closing releases the plot's speed buttons and drops its sequence.
     void close();
+    // Deletes the window at once, without closing it (no closing handlers run): for a plot that is
+    // being destroyed.
+    void destroy();
     // Closes it and puts the buttons that were down down again, without running their handlers.
     void closeKeepingButtons(std::initializer_list<QToolButton*> buttons);
 
