@@ -77,12 +77,17 @@ std::string TrimmedLength(const std::string& text) {
     return text.substr(b, e - b);
 }
 
-// A negative length is taken as its absolute value, with a warning naming the node. The sign is
-// looked for after trimming: a control character before "-1" must not hide it.
+// A number as the length is converted: with the decimal character in use, or with a point.
+bool LengthNumber(const std::string& text) {
+    double v = 0;
+    return TryStrToFloat(text, v) || TryParseRealDot(text, v);
+}
+
+// A negative length (-0 too) is taken as its absolute value, with a warning naming the node. The
+// sign is looked for after trimming, so that a control character before "-1" cannot hide it.
 void ReadBranchLength(NexusReader& r, Tnode& node) {
     std::string text = TrimmedLength(ReadItem(r));
-    double v = 0;
-    if (!text.empty() && text[0] == '-' && TryParseRealDot(text, v)) {
+    if (!text.empty() && text[0] == '-' && LengthNumber(text)) {
         std::string positive = text.substr(1);
         ErrorBox(Format("Negative branch length %s of %s read as %s", text, NodeDescription(node),
                         positive));

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 std::unique_ptr<TStringList> Translate(const std::string& body) {
     TAdditiveTree tree;
@@ -152,6 +156,32 @@ TEST(NexusReader, NegativeLengthAfterControlCharacters) {
     const std::vector<std::string> expected = {"Negative branch length -1 of OTU 2 read as 1",
                                                "Negative branch length -0.5 of OTU 3 read as 0.5"};
     EXPECT_EQ(warnings.messages, expected);
+}
+
+// Every form the lengths are converted from has its sign found: a negative zero and a comma
+// decimal length (quoted, as a comma ends an item) were kept negative.
+TEST(NexusReader, NegativeLengthsInEveryForm) {
+    const struct {
+        char decimal;
+        const char* length;
+        double expected;
+        const char* warning;
+    } cases[] = {
+        {'.', "-0", 0, "Negative branch length -0 of OTU 3 read as 0"},
+        {',', "'-0,5'", 0.5, "Negative branch length -0,5 of OTU 3 read as 0,5"},
+        {',', "-0.25", 0.25, "Negative branch length -0.25 of OTU 3 read as 0.25"},
+    };
+    for (const auto& c : cases) {
+        WarningCatcher warnings;
+        SetDecimalChar(c.decimal);
+        TAdditiveTree tree =
+            ReadNexusString(NexusWith(std::string("(1:1,2:1,3:") + c.length + ");"));
+        SetDecimalChar('.');
+        const Tnode* three = tree.Root()->descend->sib->sib.get();
+        EXPECT_EQ(three->BLength, c.expected) << c.length;
+        EXPECT_FALSE(std::signbit(three->BLength)) << c.length;
+        EXPECT_EQ(warnings.messages, std::vector<std::string>{c.warning});
+    }
 }
 
 TEST(NexusReader, BranchLengthsUnderCommaDecimal) {
