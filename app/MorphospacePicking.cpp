@@ -29,21 +29,15 @@ bool OnTree(const TSpaceHit& hit) {
 } // namespace
 
 void TMorphospaceF::showMessage(const QString& text) {
-    msgLab_->setText(text);
-    msgPanel_->show();
+    tools_->showMessage(text);
 }
 
 void TMorphospaceF::hideMessage() {
-    msgLab_->setText(" ");
-    msgPanel_->hide();
+    tools_->hideMessage();
 }
 
 void TMorphospaceF::releaseButtons() {
-    for (QToolButton* b : {pointsSB_, sequenceSB_}) {
-        const bool blocked = b->blockSignals(true);
-        b->setChecked(false);
-        b->blockSignals(blocked);
-    }
+    tools_->releaseButtons();
 }
 
 TVisViewer* TMorphospaceF::visWindow() const {

@@ -22,25 +22,13 @@
 #include <cmath>
 
 namespace {
-constexpr int kToolPanelHeight = 40;
 
 TPlotOutputRules MorphospaceOutput() {
     return {{"Morphospace", 14, false}, {"Arbolin", "Morphospace"}};
 }
 
-QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& text,
-                         const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setCheckable(true);
-    b->setAutoRaise(true);
-    return b;
-}
-
-QComboBox* ChoiceList(QWidget* parent, const char* name, const QString& hint) {
-    auto* c = new QComboBox(parent);
+QComboBox* ChoiceList(const char* name, const QString& hint) {
+    auto* c = new QComboBox;
     c->setObjectName(name);
     c->setToolTip(hint);
     return c;
@@ -71,60 +59,30 @@ TMorphospaceF::~TMorphospaceF() {
 }
 
 void TMorphospaceF::buildToolPanel() {
-    auto* panel = new QWidget;
-    panel->setObjectName("ToolPanel");
-    panel->setFixedHeight(kToolPanelHeight);
-    pointsSB_ = SpeedButton(panel, "PointsSB", "Point", "Visualize a point in shape space");
-    sequenceSB_ = SpeedButton(panel, "SequenceSB", "Sequence",
-                              "Visualize a sequence of points in shape space");
-    xAxis_ = ChoiceList(panel, "XAxisBox", "The component on the horizontal axis");
-    yAxis_ = ChoiceList(panel, "YAxisBox", "The component on the vertical axis");
-    pcaBox_ = ChoiceList(panel, "PcaBox", "Ordinary principal components, or phylogenetic ones");
+    tools_ = std::make_unique<TPickTools>(
+        this, [this] { PointsSBClick(); }, [this] { SequenceSBClick(); });
+    pointsSB_ = tools_->points();
+    sequenceSB_ = tools_->sequence();
+    msgPanel_ = tools_->messagePanel();
+    msgLab_ = tools_->messageLabel();
+    xAxis_ = ChoiceList("XAxisBox", "The component on the horizontal axis");
+    yAxis_ = ChoiceList("YAxisBox", "The component on the vertical axis");
+    pcaBox_ = ChoiceList("PcaBox", "Ordinary principal components, or phylogenetic ones");
     pcaBox_->addItems({"Ordinary", "Phylogenetic"});
-    auto* closeSB = new QToolButton(panel);
-    closeSB->setObjectName("CloseSB");
-    closeSB->setText("Close");
-    closeSB->setToolTip("Close this window");
-    closeSB->setAutoRaise(true);
-    msgPanel_ = new QFrame(panel);
-    msgPanel_->setObjectName("MsgPanel");
-    msgPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    msgLab_ = new QLabel(msgPanel_);
-    msgLab_->setObjectName("MsgLab");
-    (new QHBoxLayout(msgPanel_))->addWidget(msgLab_);
-    msgPanel_->hide();
-    auto* tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(4, 2, 10, 2);
-    tools->addWidget(pointsSB_);
-    tools->addWidget(sequenceSB_);
-    tools->addWidget(new QLabel("X axis", panel));
-    tools->addWidget(xAxis_);
-    tools->addWidget(new QLabel("Y axis", panel));
-    tools->addWidget(yAxis_);
-    tools->addWidget(new QLabel("PCA", panel));
-    tools->addWidget(pcaBox_);
-    tools->addWidget(msgPanel_);
-    tools->addStretch();
-    tools->addWidget(closeSB);
-    connect(pointsSB_, &QToolButton::clicked, this, [this] {
-        if (pointsSB_->isChecked()) sequenceSB_->setChecked(false);
-        PointsSBClick();
-    });
-    connect(sequenceSB_, &QToolButton::clicked, this, [this] {
-        if (sequenceSB_->isChecked()) pointsSB_->setChecked(false);
-        SequenceSBClick();
-    });
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{new QLabel("X axis"), xAxis_, new QLabel("Y axis"), yAxis_,
+                                         new QLabel("PCA"), pcaBox_})
+        tools_->add(w);
     for (QComboBox* c : {xAxis_, yAxis_})
         connect(c, &QComboBox::activated, this, [this] { axesChanged(); });
     connect(pcaBox_, &QComboBox::activated, this, [this] { pcaChanged(); });
-    connect(closeSB, &QToolButton::clicked, this, &QWidget::close);
 
     QWidget* box = takeCentralWidget();
     auto* client = new QWidget;
     auto* column = new QVBoxLayout(client);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(panel);
+    column->addWidget(tools_->panel());
     column->addWidget(box, 1);
     setCentralWidget(client);
 }

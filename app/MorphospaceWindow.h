@@ -1,4 +1,5 @@
 #pragma once
+#include "app/PickTools.h"
 #include "app/PlotWindow.h"
 #include "app/VisHolder.h"
 #include "cli/TreeShapes.h"
@@ -136,6 +137,7 @@ private:
     int selectedOtu_ = -1;
     int selectedHtu_ = -1;
     QPointer<TMorphospaceOpF> dialog_;
+    std::unique_ptr<TPickTools> tools_;
     QToolButton* pointsSB_ = nullptr;
     QToolButton* sequenceSB_ = nullptr;
     QComboBox* xAxis_ = nullptr;

@@ -16,21 +16,15 @@
 #include <utility>
 
 void TPickPlotWindow::showMessage(const QString& text) {
-    msgLab_->setText(text);
-    msgPanel_->show();
+    tools_->showMessage(text);
 }
 
 void TPickPlotWindow::hideMessage() {
-    msgLab_->setText(" ");
-    msgPanel_->hide();
+    tools_->hideMessage();
 }
 
 void TPickPlotWindow::releaseButtons() {
-    for (QToolButton* b : {pointsSB_, sequenceSB_}) {
-        const bool blocked = b->blockSignals(true);
-        b->setChecked(false);
-        b->blockSignals(blocked);
-    }
+    tools_->releaseButtons();
 }
 
 TVisHost TPickPlotWindow::visHost() {

@@ -25,19 +25,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kToolPanelHeight = 40;
-
-QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& text,
-                         const QString& hint, bool toggle) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setCheckable(toggle);
-    b->setAutoRaise(true);
-    return b;
-}
-
 // Wide enough at first for the label column to hold long taxon names (about 16 characters at
 // the default label size): the label column is a fixed share of the width.
 const QSize kTreePlotDefaultSize(800, 560);
@@ -73,36 +60,12 @@ TPickPlotWindow::~TPickPlotWindow() {
 
 // The tool panel on top; below it the paint box and, at its right, the scroll bar.
 void TPickPlotWindow::buildToolPanel() {
-    auto* panel = new QWidget;
-    panel->setObjectName("ToolPanel");
-    panel->setFixedHeight(kToolPanelHeight);
-    pointsSB_ = SpeedButton(panel, "PointsSB", "Point", "Visualize a point in shape space", true);
-    sequenceSB_ = SpeedButton(panel, "SequenceSB", "Sequence",
-                              "Visualize a sequence of points in shape space", true);
-    closeSB_ = SpeedButton(panel, "CloseSB", "Close", "Close this window", false);
-    msgPanel_ = new QFrame(panel);
-    msgPanel_->setObjectName("MsgPanel");
-    msgPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    msgLab_ = new QLabel(msgPanel_);
-    msgLab_->setObjectName("MsgLab");
-    (new QHBoxLayout(msgPanel_))->addWidget(msgLab_);
-    msgPanel_->hide();
-    auto* tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(4, 2, 10, 2);
-    tools->addWidget(pointsSB_);
-    tools->addWidget(sequenceSB_);
-    tools->addWidget(msgPanel_);
-    tools->addStretch();
-    tools->addWidget(closeSB_);
-    connect(pointsSB_, &QToolButton::clicked, this, [this] {
-        if (pointsSB_->isChecked()) sequenceSB_->setChecked(false);
-        PointsSBClick();
-    });
-    connect(sequenceSB_, &QToolButton::clicked, this, [this] {
-        if (sequenceSB_->isChecked()) pointsSB_->setChecked(false);
-        SequenceSBClick();
-    });
-    connect(closeSB_, &QToolButton::clicked, this, &QWidget::close);
+    tools_ = std::make_unique<TPickTools>(
+        this, [this] { PointsSBClick(); }, [this] { SequenceSBClick(); });
+    pointsSB_ = tools_->points();
+    sequenceSB_ = tools_->sequence();
+    msgPanel_ = tools_->messagePanel();
+    msgLab_ = tools_->messageLabel();
 
     scrollBar_ = new QScrollBar(Qt::Vertical);
     scrollBar_->setObjectName("ScrollBar");
@@ -116,7 +79,7 @@ void TPickPlotWindow::buildToolPanel() {
     auto* column = new QVBoxLayout(client);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(panel);
+    column->addWidget(tools_->panel());
     buildFindBar();
     column->addWidget(findBar_);
     auto* row = new QHBoxLayout;

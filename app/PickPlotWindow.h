@@ -1,4 +1,5 @@
 #pragma once
+#include "app/PickTools.h"
 #include "app/PlotWindow.h"
 #include "app/VisHolder.h"
 #include "app/VisLink.h"
@@ -221,9 +222,9 @@ private:
     int plotHeight_ = 0;
     bool Painted = false;
     QPointer<TPlotTreeOpF> dialog_;
+    std::unique_ptr<TPickTools> tools_;
     QToolButton* pointsSB_ = nullptr;
     QToolButton* sequenceSB_ = nullptr;
-    QToolButton* closeSB_ = nullptr;
     QFrame* msgPanel_ = nullptr;
     QLabel* msgLab_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;
