@@ -1,10 +1,11 @@
-// The statistics of shape on a tree: Kmult with its permutations, and the fit with the
-// variances of the ancestral shapes and the branch table, on trees up to a million tips; and,
-// for comparison, K from the dense n x n covariance matrix inverted.
+// The statistics of shape on a tree: Kmult with its permutations, the fit with the variances of
+// the ancestral shapes and the branch table, and the phylogenetic PCA, on trees up to a million
+// tips; and, for comparison, K from the dense n x n covariance matrix inverted.
 #include "comparative/AncestralVariance.h"
 #include "comparative/BranchChanges.h"
 #include "comparative/Kmult.h"
 #include "comparative/PhyloTree.h"
+#include "comparative/PhylogeneticPca.h"
 #include "comparative/TreeGls.h"
 
 #include <benchmark/benchmark.h>
@@ -166,6 +167,18 @@ BENCHMARK(BM_FitVariancesBranches)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// state.range(0) tips x 20 landmarks: the GLS fit, the rate matrix, its eigenvectors, the scores.
+void BM_PhylogeneticPca(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const PhyloTree tree = RandomTree(n, 5);
+    const TipData tips = RandomShapes(n, 20, 6);
+    for (auto _ : state) {
+        const ShapePca pca = PhylogeneticPca(tree, tips);
+        benchmark::DoNotOptimize(pca.scores.data());
+    }
+}
+BENCHMARK(BM_PhylogeneticPca)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_DenseKmult)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
