@@ -59,10 +59,10 @@ void TMorphospaceF::endModes() {
 // Point mode starts at the origin, the mean shape, unless an OTU or HTU is selected.
 void TMorphospaceF::PointsSBClick() {
     guarded([this] {
-        vis_.closeKeepingButtons({pointsSB_, sequenceSB_});
+        vis_.closeKeepingButtons({tools_->points(), tools_->sequence()});
         endModes();
         hideMessage();
-        if (pointsSB_->isChecked()) {
+        if (tools_->points()->isChecked()) {
             selection_.PointMode = true;
             if (selectedOtu_ < 0 && selectedHtu_ < 0)
                 pointScores_.assign(std::size_t(space_.nComponents()), 0.0);
@@ -74,10 +74,10 @@ void TMorphospaceF::PointsSBClick() {
 
 void TMorphospaceF::SequenceSBClick() {
     guarded([this] {
-        vis_.closeKeepingButtons({pointsSB_, sequenceSB_});
+        vis_.closeKeepingButtons({tools_->points(), tools_->sequence()});
         endModes();
         hideMessage();
-        if (sequenceSB_->isChecked()) {
+        if (tools_->sequence()->isChecked()) {
             StartSequenceMode(selection_);
             selection_.ShapePending = false;
             showMessage("Mark starting point");
@@ -181,7 +181,7 @@ void TMorphospaceF::selectHit(const TSpaceHit& hit) {
         endModes();
         hideMessage();
         releaseButtons();
-        pointsSB_->setChecked(true);
+        tools_->points()->setChecked(true);
         selection_.PointMode = true;
     }
     pointScores_ = scoresOfHit(hit);
@@ -250,7 +250,7 @@ void TMorphospaceF::markSequencePoint(const TSpaceHit& hit) {
         frameScores_.clear();
         addFrame(scoresOfHit(hit), hit.tree);
         placeMarks();
-        msgLab_->setText("Mark ending point");
+        tools_->messageLabel()->setText("Mark ending point");
         selection_.CurrentCoeffs = selection_.SeqList->Items(0)->Coeff;
         showSequence();
         return;

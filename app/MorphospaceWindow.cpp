@@ -61,10 +61,6 @@ TMorphospaceF::~TMorphospaceF() {
 void TMorphospaceF::buildToolPanel() {
     tools_ = std::make_unique<TPickTools>(
         this, [this] { PointsSBClick(); }, [this] { SequenceSBClick(); });
-    pointsSB_ = tools_->points();
-    sequenceSB_ = tools_->sequence();
-    msgPanel_ = tools_->messagePanel();
-    msgLab_ = tools_->messageLabel();
     xAxis_ = ChoiceList("XAxisBox", "The component on the horizontal axis");
     yAxis_ = ChoiceList("YAxisBox", "The component on the vertical axis");
     pcaBox_ = ChoiceList("PcaBox", "Ordinary principal components, or phylogenetic ones");

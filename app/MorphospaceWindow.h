@@ -51,8 +51,8 @@ public:
     int selectedOtu() const { return selectedOtu_; } // 0-based, -1: none
     int selectedHtu() const { return selectedHtu_; }
 
-    QToolButton* PointsSB() const { return pointsSB_; }
-    QToolButton* SequenceSB() const { return sequenceSB_; }
+    QToolButton* PointsSB() const { return tools_->points(); }
+    QToolButton* SequenceSB() const { return tools_->sequence(); }
     QComboBox* XAxisBox() const { return xAxis_; }
     QComboBox* YAxisBox() const { return yAxis_; }
     QComboBox* PcaBox() const { return pcaBox_; }
@@ -60,7 +60,7 @@ public:
     PcaMethod pcaMethod() const { return space_.method; }
     // What the drawing writes: the axis titles and the labels.
     TMorphospaceTexts plotTexts() const;
-    QLabel* MsgLab() const { return msgLab_; }
+    QLabel* MsgLab() const { return tools_->messageLabel(); }
     TMorphospaceOpF* optionsDialog() const;
     TVisViewer* visWindow() const;
 
@@ -138,13 +138,9 @@ private:
     int selectedHtu_ = -1;
     QPointer<TMorphospaceOpF> dialog_;
     std::unique_ptr<TPickTools> tools_;
-    QToolButton* pointsSB_ = nullptr;
-    QToolButton* sequenceSB_ = nullptr;
     QComboBox* xAxis_ = nullptr;
     QComboBox* yAxis_ = nullptr;
     QComboBox* pcaBox_ = nullptr;
-    QFrame* msgPanel_ = nullptr;
-    QLabel* msgLab_ = nullptr;
     QAction* showLabels_ = nullptr;
     QAction* showTree_ = nullptr;
     TVisHolder vis_; // last: the visualization window reads the selection

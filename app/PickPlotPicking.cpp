@@ -49,16 +49,16 @@ void TPickPlotWindow::closeVisWindow() {
 
 // Closing the visualization window releases both speed buttons; the one just pressed stays down.
 void TPickPlotWindow::closeVisKeepingButtons() {
-    vis_.closeKeepingButtons({pointsSB_, sequenceSB_});
+    vis_.closeKeepingButtons({tools_->points(), tools_->sequence()});
 }
 
 void TPickPlotWindow::PointsSBClick() {
     guarded([this] {
         closeVisKeepingButtons();
-        if (pointsSB_->isChecked()) {
+        if (tools_->points()->isChecked()) {
             StartPointMode(selection_, screenLayout().d.VertLines, pickRules().rootFirst);
             hideMessage();
-        } else if (sequenceSB_->isChecked()) {
+        } else if (tools_->sequence()->isChecked()) {
             selection_.PointMode = false;
             selection_.SequenceMode = true;
         } else {
@@ -71,10 +71,10 @@ void TPickPlotWindow::PointsSBClick() {
 void TPickPlotWindow::SequenceSBClick() {
     guarded([this] {
         if (sequenceClosesVisFirst_) closeVisKeepingButtons();
-        if (sequenceSB_->isChecked()) {
+        if (tools_->sequence()->isChecked()) {
             StartSequenceMode(selection_);
             showMessage("Mark starting point");
-        } else if (!pointsSB_->isChecked()) {
+        } else if (!tools_->points()->isChecked()) {
             EndModes(selection_);
             hideMessage();
             closeVisWindow();
@@ -122,7 +122,7 @@ void TPickPlotWindow::plotMouseRelease(QMouseEvent* e) {
                                              pickRules(), scrollPosition(), &index);
         if (r == TTreeRelease::Nothing) return;
         QApplication::beep();
-        if (r == TTreeRelease::StartMarked) msgLab_->setText("Mark ending point");
+        if (r == TTreeRelease::StartMarked) tools_->messageLabel()->setText("Mark ending point");
         if (r == TTreeRelease::PathBuilt) hideMessage();
         paintBox()->update();
     });
@@ -149,7 +149,8 @@ void TPickPlotWindow::computePending() {
         ComputeShapes(selection_, HorizLines(), WorkspaceShapeInputs(ws_), pickRules().htuOffset);
     const bool extra = computeExtra();
     if (!shape && !extra) return;
-    if (!visNeedsButton_ || pointsSB_->isChecked() || sequenceSB_->isChecked()) ensureVisWindow();
+    if (!visNeedsButton_ || tools_->points()->isChecked() || tools_->sequence()->isChecked())
+        ensureVisWindow();
     TVisViewer* vis = visWindow();
     if (extra) extraComputed(vis);
     if (!vis) {

@@ -62,10 +62,6 @@ TPickPlotWindow::~TPickPlotWindow() {
 void TPickPlotWindow::buildToolPanel() {
     tools_ = std::make_unique<TPickTools>(
         this, [this] { PointsSBClick(); }, [this] { SequenceSBClick(); });
-    pointsSB_ = tools_->points();
-    sequenceSB_ = tools_->sequence();
-    msgPanel_ = tools_->messagePanel();
-    msgLab_ = tools_->messageLabel();
 
     scrollBar_ = new QScrollBar(Qt::Vertical);
     scrollBar_->setObjectName("ScrollBar");
@@ -165,7 +161,7 @@ void TPickPlotWindow::updateScrollBar() {
 // drawing it was marked on: the visualization window stays open, stops playing and says so.
 void TPickPlotWindow::FlipMenuClick() {
     guarded([this] {
-        if (sequenceSB_->isChecked() && selection_.SeqList) {
+        if (tools_->sequence()->isChecked() && selection_.SeqList) {
             StartSequenceMode(selection_);
             showMessage("Mark starting point");
             if (TVisViewer* vis = visWindow()) vis->sequenceRestarted();
@@ -224,8 +220,8 @@ bool TPickPlotWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void TPickPlotWindow::FormActivate() {
     const bool ready = shapesReady();
-    pointsSB_->setEnabled(ready);
-    sequenceSB_->setEnabled(ready);
+    tools_->points()->setEnabled(ready);
+    tools_->sequence()->setEnabled(ready);
 }
 
 void TPickPlotWindow::changeEvent(QEvent* e) {

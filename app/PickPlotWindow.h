@@ -83,10 +83,10 @@ public:
     // How many times the screen's tree was laid out from scratch.
     int layoutCount() const { return layoutCount_; }
     QScrollBar* scrollBar() const { return scrollBar_; }
-    QToolButton* PointsSB() const { return pointsSB_; }
-    QToolButton* SequenceSB() const { return sequenceSB_; }
-    QLabel* MsgLab() const { return msgLab_; }
-    QFrame* MsgPanel() const { return msgPanel_; }
+    QToolButton* PointsSB() const { return tools_->points(); }
+    QToolButton* SequenceSB() const { return tools_->sequence(); }
+    QLabel* MsgLab() const { return tools_->messageLabel(); }
+    QFrame* MsgPanel() const { return tools_->messagePanel(); }
     QLineEdit* findEdit() const { return findEdit_; }
     // The view as the screen shows it now, its scroll the scroll bar's.
     TTreeView view() const;
@@ -223,10 +223,6 @@ private:
     bool Painted = false;
     QPointer<TPlotTreeOpF> dialog_;
     std::unique_ptr<TPickTools> tools_;
-    QToolButton* pointsSB_ = nullptr;
-    QToolButton* sequenceSB_ = nullptr;
-    QFrame* msgPanel_ = nullptr;
-    QLabel* msgLab_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;
     QAction* flip_ = nullptr;
     TTreeView view_; // zoom and pan; the scroll is the scroll bar's
