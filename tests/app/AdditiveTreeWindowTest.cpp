@@ -71,16 +71,10 @@ private:
     QAction* item(const char* name) const { return window()->findChild<QAction*>(name); }
 
     void openPlot(const DataSet& set) {
-        g->press("DataBtn", Shared(set.data));
-        g->press("AdditiveBtn", Shared(set.tree));
-        g->press("ConsensusBtn");
-        g->press("FitBtn");
-        g->press("PlotTreeBtn");
+        OpenFittedTreePlot(*g, Shared(set.data), "AdditiveBtn", Shared(set.tree));
         QVERIFY(window());
         QVERIFY(!g->window->TreePlotWindow());
-        window()->setVisFactory([this](const TVisHost& host, QWidget* owner) -> TVisViewer* {
-            return new FakeVis(host, owner, calls);
-        });
+        UseFakeVis(window(), calls);
         window()->resize(600, 420);
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         window()->PlotGraph();

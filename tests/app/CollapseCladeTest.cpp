@@ -118,19 +118,10 @@ private:
     TPlotTreeF* tree() const { return g->window->TreePlotWindow(); }
     TPlotGraphF* graph() const { return g->window->GraphPlotWindow(); }
 
-    template <class W> void useFakeVis(W* w) {
-        w->setVisFactory([this](const TVisHost& host, QWidget* owner) -> TVisViewer* {
-            return new FakeVis(host, owner, calls);
-        });
-    }
     void openTree(int width, int height) {
-        g->press("DataBtn", Apes("apes-means.lmk"));
-        g->press("UltrametricBtn", Apes("apes-upgma.vnx"));
-        g->press("ConsensusBtn");
-        g->press("FitBtn");
-        g->press("PlotTreeBtn");
+        OpenFittedTreePlot(*g, Apes("apes-means.lmk"), "UltrametricBtn", Apes("apes-upgma.vnx"));
         QVERIFY(tree());
-        useFakeVis(tree());
+        UseFakeVis(tree(), calls);
         QVERIFY(QTest::qWaitForWindowExposed(tree()));
         tree()->resize(width, height);
         QCoreApplication::processEvents();
@@ -138,13 +129,10 @@ private:
         Repaint(tree());
     }
     void openGraph(int width, int height) {
-        g->press("DataBtn", SharedDir() + "/data/birds/birds-sim.lmk");
-        g->press("AdditiveBtn", SharedDir() + "/data/birds/birds.nex");
-        g->press("ConsensusBtn");
-        g->press("FitBtn");
-        g->press("PlotTreeBtn");
+        OpenFittedTreePlot(*g, SharedDir() + "/data/birds/birds-sim.lmk", "AdditiveBtn",
+                           SharedDir() + "/data/birds/birds.nex");
         QVERIFY(graph());
-        useFakeVis(graph());
+        UseFakeVis(graph(), calls);
         graph()->resize(width, height);
         QVERIFY(QTest::qWaitForWindowExposed(graph()));
         graph()->PlotGraph();

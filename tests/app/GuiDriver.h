@@ -33,6 +33,13 @@ struct GuiDriver {
             QFAIL(qPrintable(QString("no control named ") + name));
         }
     }
+    // Data, a tree opened by `treeButton`, Consensus and Fit, as a user presses them.
+    void fit(const QString& data, const char* treeButton, const QString& tree) {
+        press("DataBtn", data);
+        press(treeButton, tree);
+        press("ConsensusBtn");
+        press("FitBtn");
+    }
     QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
 

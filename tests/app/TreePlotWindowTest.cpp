@@ -59,15 +59,9 @@ private:
     // apes-means on the UPGMA tree, fitted, its tree plot open with a recording
     // visualization window.
     void openPlot() {
-        g->press("DataBtn", Apes("apes-means.lmk"));
-        g->press("UltrametricBtn", Apes("apes-upgma.vnx"));
-        g->press("ConsensusBtn");
-        g->press("FitBtn");
-        g->press("PlotTreeBtn");
+        OpenFittedTreePlot(*g, Apes("apes-means.lmk"), "UltrametricBtn", Apes("apes-upgma.vnx"));
         QVERIFY(window());
-        window()->setVisFactory([this](const TVisHost& host, QWidget* owner) -> TVisViewer* {
-            return new FakeVis(host, owner, calls);
-        });
+        UseFakeVis(window(), calls);
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         // "Tree" scales to the paint box as it is shown; a resize keeps that scale
         const double factX = (window()->paintBox()->width() - 10) / 1.2;

@@ -54,6 +54,20 @@ private:
     QStringList& calls;
 };
 
+// Data, a tree opened by `treeButton`, Consensus, Fit and the tree plot.
+inline void OpenFittedTreePlot(GuiDriver& g, const QString& data, const char* treeButton,
+                               const QString& tree) {
+    g.fit(data, treeButton, tree);
+    g.press("PlotTreeBtn");
+}
+
+// The plot's visualization windows made as FakeVis windows recording into `calls`.
+inline void UseFakeVis(TPickPlotWindow* w, QStringList& calls) {
+    w->setVisFactory([&calls](const TVisHost& host, QWidget* owner) -> TVisViewer* {
+        return new FakeVis(host, owner, calls);
+    });
+}
+
 // Paints the plot now, so that its segment lists and pending shapes are current; keeps the
 // window as a PNG (ARBOLIN_GRAB_DIR, when set) for a look at it.
 inline void Repaint(TPickPlotWindow* w, const QString& keepAs = {}) {

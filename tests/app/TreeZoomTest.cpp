@@ -61,15 +61,9 @@ private:
         Repaint(window());
     }
     void openPlot(int width, int height) {
-        g->press("DataBtn", Apes("apes-means.lmk"));
-        g->press("UltrametricBtn", Apes("apes-upgma.vnx"));
-        g->press("ConsensusBtn");
-        g->press("FitBtn");
-        g->press("PlotTreeBtn");
+        OpenFittedTreePlot(*g, Apes("apes-means.lmk"), "UltrametricBtn", Apes("apes-upgma.vnx"));
         QVERIFY(window());
-        window()->setVisFactory([this](const TVisHost& host, QWidget* owner) -> TVisViewer* {
-            return new FakeVis(host, owner, calls);
-        });
+        UseFakeVis(window(), calls);
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         window()->resize(width, height);
         QCoreApplication::processEvents();
@@ -269,16 +263,11 @@ private slots:
     // The additive-tree plot of the birds (23 tips) zooms around the pointer, picks the same
     // branch zoomed and finds a tip.
     void additivePlotZoomsPicksAndFinds() {
-        g->press("DataBtn", SharedDir() + "/data/birds/birds-sim.lmk");
-        g->press("AdditiveBtn", SharedDir() + "/data/birds/birds.nex");
-        g->press("ConsensusBtn");
-        g->press("FitBtn");
-        g->press("PlotTreeBtn");
+        OpenFittedTreePlot(*g, SharedDir() + "/data/birds/birds-sim.lmk", "AdditiveBtn",
+                           SharedDir() + "/data/birds/birds.nex");
         TPlotGraphF* w = g->window->GraphPlotWindow();
         QVERIFY(w);
-        w->setVisFactory([this](const TVisHost& host, QWidget* owner) -> TVisViewer* {
-            return new FakeVis(host, owner, calls);
-        });
+        UseFakeVis(w, calls);
         w->resize(600, 300);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->PlotGraph();

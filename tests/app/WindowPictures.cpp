@@ -46,10 +46,7 @@ QImage SideBySide(const QImage& left, const QImage& right) {
 // dragged from the mean to seven tenths of the way to Spermophilus.
 QImage MorphospacePicture(const QString& examples) {
     GuiDriver g;
-    g.press("DataBtn", examples + "/squirrels.lmk");
-    g.press("AdditiveBtn", examples + "/squirrels.nex");
-    g.press("ConsensusBtn");
-    g.press("FitBtn");
+    g.fit(examples + "/squirrels.lmk", "AdditiveBtn", examples + "/squirrels.nex");
     g.press("PlotMorphospaceMenu");
     TMorphospaceF* w = g.window->MorphospaceWindow();
     Require(w, "no Morphospace window");
@@ -77,10 +74,7 @@ QImage MorphospacePicture(const QString& examples) {
 // times and Ctrl+F "marm" typed: the plot scrolls to Marmota and highlights it.
 QImage TreeFindPicture(const QString& examples) {
     GuiDriver g;
-    g.press("DataBtn", examples + "/squirrels.lmk");
-    g.press("UltrametricBtn", examples + "/squirrels.nex");
-    g.press("ConsensusBtn");
-    g.press("FitBtn");
+    g.fit(examples + "/squirrels.lmk", "UltrametricBtn", examples + "/squirrels.nex");
     g.press("PlotTreeBtn");
     TPlotTreeF* w = g.window->TreePlotWindow();
     Require(w, "no tree plot");
