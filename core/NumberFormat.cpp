@@ -1,4 +1,5 @@
 #include "core/NumberFormat.h"
+#include "core/TrimControls.h"
 
 #include "core/ElmkException.h"
 
@@ -358,18 +359,16 @@ std::string FloatToStr(double x) {
     return General(x, 15);
 }
 
-namespace {
-std::string_view Trim(std::string_view t) {
+std::string_view TrimControls(std::string_view t) {
     while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ')
         t.remove_prefix(1);
     while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ')
         t.remove_suffix(1);
     return t;
 }
-} // namespace
 
 bool TryStrToFloat(std::string_view text, double& value) {
-    std::string_view t = Trim(text);
+    std::string_view t = TrimControls(text);
     if (t.empty() || t.size() > 400) return false;
     char s[400]; // the text with a point for its decimal character
     for (size_t k = 0; k < t.size(); ++k) {

@@ -3,11 +3,13 @@
 #include "core/ElmkException.h"
 #include "core/Hooks.h"
 #include "core/NumberFormat.h"
+#include "core/TrimControls.h"
 #include "tree/NexusReader.h"
 #include "tree/TreeNumbers.h"
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace {
 bool EndsItem(char c) {
@@ -67,27 +69,13 @@ std::string NodeDescription(const Tnode& node) {
     return "the root";
 }
 
-// The text without the blanks and control characters at its ends, as the length is converted.
-std::string TrimmedLength(const std::string& text) {
-    size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
-        --e;
-    return text.substr(b, e - b);
-}
-
-// A number as the length is converted: with the decimal character in use, or with a point.
-bool LengthNumber(const std::string& text) {
-    double v = 0;
-    return TryStrToFloat(text, v) || TryParseRealDot(text, v);
-}
-
 // A negative length (-0 too) is taken as its absolute value, with a warning naming the node. The
-// sign is looked for after trimming, so that a control character before "-1" cannot hide it.
+// sign is that of the value as the length is converted, so that neither a control character
+// before "-1" nor the decimal character in use can hide it.
 void ReadBranchLength(NexusReader& r, Tnode& node) {
-    std::string text = TrimmedLength(ReadItem(r));
-    if (!text.empty() && text[0] == '-' && LengthNumber(text)) {
+    std::string text(TrimControls(ReadItem(r)));
+    double v = 0;
+    if (!text.empty() && text[0] == '-' && TryTreeStrToFloat(text, v) && std::signbit(v)) {
         std::string positive = text.substr(1);
         ErrorBox(Format("Negative branch length %s of %s read as %s", text, NodeDescription(node),
                         positive));

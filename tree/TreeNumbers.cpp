@@ -45,11 +45,15 @@ bool TryParseRealDot(std::string_view text, double& value) {
     return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(value);
 }
 
-double TreeStrToFloat(std::string_view text) {
-    double v = 0;
-    if (TryStrToFloat(text, v)) return v;
+bool TryTreeStrToFloat(std::string_view text, double& value) {
+    if (TryStrToFloat(text, value)) return true;
     size_t b = text.find_first_not_of(' ');
     size_t e = text.find_last_not_of(' ');
-    if (b != std::string_view::npos && TryParseRealDot(text.substr(b, e - b + 1), v)) return v;
+    return b != std::string_view::npos && TryParseRealDot(text.substr(b, e - b + 1), value);
+}
+
+double TreeStrToFloat(std::string_view text) {
+    double v = 0;
+    if (TryTreeStrToFloat(text, v)) return v;
     throw ElmkException("'" + std::string(text) + "' is not a valid floating point value");
 }

@@ -6,6 +6,9 @@
 
 // A real in plain or scientific notation with a point: [+|-]digits[.digits][(e|E)[+|-]digits].
 bool TryParseRealDot(std::string_view text, double& value);
-// The decimal character's notation or the point notation; otherwise raises ElmkException
+// The decimal character's notation or the point notation, blanks and control characters at the
+// ends left out; false for anything else.
+bool TryTreeStrToFloat(std::string_view text, double& value);
+// The same; otherwise raises ElmkException
 // "'<text>' is not a valid floating point value".
 double TreeStrToFloat(std::string_view text);
