@@ -65,8 +65,23 @@ Options:
   --signal N            after an additive fit, test the phylogenetic signal of shape (Kmult)
                         with N permutations of the shapes among the tips; writes
                         signal.csv and the report lines
-  --seed S              start the permutations from seed S (a whole number), so that the
-                        test can be repeated; without it a seed is drawn and reported
+  --seed S              start the permutations (of --signal and --model) from seed S (a
+                        whole number), so that the test can be repeated; without it a seed
+                        is drawn and reported
+
+Shape models (Procrustes regression and ANOVA, tested by randomized residual permutations):
+  --model "TERMS"       fit shape ~ TERMS to the OTUs' aligned shapes: the right-hand side of
+                        an R formula (a + b, a:b, a*b, log(x)); numeric columns are
+                        covariates, text columns factors; `size` is the OTUs' centroid size.
+                        With --additive: phylogenetic (GLS under Brownian motion on the
+                        tree); otherwise ordinary least squares
+  --covariates FILE     table of variables (CSV or tab-separated, with a header row), a row
+                        per OTU; the columns of the --groups table can be used as well (a
+                        group's number the mean of its specimens', a text the same for all)
+  --covariate-key NAME  its column matched to the OTUs (specimen IDs, or group names with
+                        --groups) as tree tips are (default the first column)
+  --ss I|II|III         type of the sums of squares (default I: sequential)
+  --permutations N      permutations of the test (default 999)
   --decimal .|,         decimal character of every file read and written (default .);
                         with ',' CSV values are separated by ';'
   --shape-at WHERE      after a fit, write the shape at a point of the tree (repeatable):
@@ -147,7 +162,13 @@ Files written into DIR:
                         with --matrices also coeffs.vnx, cov-otu.vnx, cov-htu-otu.vnx,
                         cov-htu-htu.vnx, contrasts.vnx and rate-matrix.csv (without it the
                         report names the files it left out)
+  sizes.csv             the centroid size of each OTU (a group's the mean of its specimens')
+                        in the data's units (SCALE= applied), and its number of specimens
   signal.csv            with --signal: K, P, Z, permutations and seed
+  with --model:         model.csv (a row per term, Residuals and Total: Df, SS, MS, Rsq, F,
+                        Z, P), model-coefficients.csv (a row per coefficient, a column per
+                        coordinate) and model-residuals.lmk (each OTU's shape without the
+                        model's effects: its residual plus the mean shape)
   shape-NAME.lmk        the shape at each --shape-at point in the reference's frame, NAME
                         being the point with every ':' turned into '-' (shape-htu-1.lmk)
   shape-pc-X-Y.lmk      the shape at each --shape-at pc:X,Y point, in the reference's frame
@@ -217,7 +238,7 @@ void Components(const std::string& value, BatchOptions& o) {
 }
 
 // A whole number within [1, 10^7] of permutations.
-int Permutations(const std::string& value) {
+int Permutations(const std::string& option, const std::string& value) {
     std::size_t used = 0;
     long long n = -1;
     try {
@@ -225,9 +246,16 @@ int Permutations(const std::string& value) {
     } catch (const std::exception&) {
     }
     if (used != value.size() || n < 1 || n > 10000000)
-        throw std::invalid_argument("invalid value '" + value +
-                                    "' for --signal (permutations: 1 to 10000000)");
+        throw std::invalid_argument("invalid value '" + value + "' for " + option +
+                                    " (permutations: 1 to 10000000)");
     return int(n);
+}
+
+// Whether the option was given, alone or as --option=value.
+bool Given(const std::vector<std::string>& args, const std::string& option) {
+    return std::any_of(args.begin(), args.end(), [&](const std::string& a) {
+        return a == option || a.rfind(option + "=", 0) == 0;
+    });
 }
 
 std::uint64_t Seed(const std::string& value) {
@@ -260,7 +288,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                                                  {"--key-column", &o.keyColumn},
                                                  {"--missing", &o.missing},
                                                  {"--keep-landmarks", &o.keepLandmarks},
-                                                 {"--sliders", &o.sliders}};
+                                                 {"--sliders", &o.sliders},
+                                                 {"--model", &o.model},
+                                                 {"--covariates", &o.covariates},
+                                                 {"--covariate-key", &o.covariateKey}};
     std::map<std::string, bool*> flags = {{"--pca-align", &o.pcaAlign},
                                           {"--flip180", &o.flip180},
                                           {"--unweighted", &o.unweighted},
@@ -291,7 +322,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
                      a == "--decimal" || a == "--shape-at" || a == "--sequence" || a == "--start" ||
                      a == "--format" || a == "--pca" || a == "--pcs" || a == "--signal" ||
-                     a == "--seed" || a == "--curves" || a == "--slide" || IsFigureOption(a);
+                     a == "--seed" || a == "--curves" || a == "--slide" || a == "--ss" ||
+                     a == "--permutations" || IsFigureOption(a);
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
@@ -323,7 +355,11 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         else if (a == "--format")
             o.formats = Formats(value);
         else if (a == "--signal")
-            o.signal = Permutations(value);
+            o.signal = Permutations(a, value);
+        else if (a == "--permutations")
+            o.permutations = Permutations(a, value);
+        else if (a == "--ss")
+            o.ss = Choice(a, value, {{"I", 1}, {"II", 2}, {"III", 3}});
         else if (a == "--seed")
             o.seed = Seed(value);
         else if (a == "--curves")
@@ -356,9 +392,16 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         throw std::invalid_argument("--collapse needs a tree (--ultrametric or --additive)");
     if (o.figures.colorBranches != FigureOptions::BranchValues::None && o.additive.empty())
         throw std::invalid_argument("--color-branches needs an additive tree (--additive)");
-    if ((o.signal > 0 || o.seed) && o.additive.empty())
-        throw std::invalid_argument("--signal and --seed need an additive tree (--additive)");
-    if (o.seed && o.signal == 0) throw std::invalid_argument("--seed needs --signal N");
+    if (o.signal > 0 && o.additive.empty())
+        throw std::invalid_argument("--signal needs an additive tree (--additive)");
+    if (o.seed && o.signal == 0 && o.model.empty())
+        throw std::invalid_argument("--seed needs a test (--signal N or --model)");
+    if (o.model.empty() && (!o.covariates.empty() || !o.covariateKey.empty() ||
+                            Given(args, "--ss") || Given(args, "--permutations")))
+        throw std::invalid_argument("--covariates, --covariate-key, --ss and --permutations need "
+                                    "a shape model (--model)");
+    if (!o.covariateKey.empty() && o.covariates.empty())
+        throw std::invalid_argument("--covariate-key needs a table of covariates (--covariates)");
     if (o.pruneData && o.ultrametric.empty() && o.additive.empty())
         throw std::invalid_argument("--prune-data needs a tree (--ultrametric or --additive)");
     if ((!o.groupColumn.empty() || !o.keyColumn.empty() || o.dropUngrouped) && o.groups.empty())

@@ -41,7 +41,11 @@ struct BatchOptions {
     bool detailed = false;
     bool matrices = false; // also the files that grow with the square of the tree
     int signal = 0;        // permutations of the test of phylogenetic signal; 0: no test
-    std::optional<std::uint64_t> seed; // of the permutations; drawn at random when not given
+    std::optional<std::uint64_t> seed;    // of the permutations; drawn at random when not given
+    std::string model;                    // right-hand side of the shape model's formula
+    std::string covariates, covariateKey; // table of variables of the OTUs, its key column
+    int ss = 1;                           // type of the sums of squares: 1, 2 or 3
+    int permutations = 999;               // of the shape model's test
     char decimal = '.';
     FigureOptions figures;
     bool quiet = false;

@@ -5,6 +5,7 @@
 #include "cli/BatchFigures.h"
 #include "cli/PcaOutputs.h"
 #include "cli/ReportText.h"
+#include "cli/ShapeModelPlan.h"
 #include "cli/TerminalProgress.h"
 #include "cli/TreeShapes.h"
 #include "core/ElmkException.h"
@@ -118,6 +119,7 @@ private:
             ApplyDataOptions(o_, ws_.DataOpts);
             openInputs();
             reportIdleOptions();
+            planShapeModel();
             analyse();
             if (refused_) status = 1;
         } catch (const DecimalCharQuestion& e) {
@@ -270,8 +272,12 @@ private:
         saveMatrix("uniform", &Workspace::saveUniformMatrix); // only with uniform scores
         save("groups.csv", &Workspace::saveGroups);           // only with groups
         save("group-means.lmk", &Workspace::saveGroupMeans);
+        save("sizes.csv", &Workspace::saveSizes);
         if (figures_->wanted()) figures_->writeConsensus(ws_, o_.outDir, wroteFigure());
-        if (o_.ultrametric.empty() && o_.additive.empty()) return principalComponents();
+        if (o_.ultrametric.empty() && o_.additive.empty()) {
+            principalComponents();
+            return shapeModel();
+        }
         fit();
         // Every point, path and starting form is checked before any file of the fit is written.
         TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
@@ -292,6 +298,28 @@ private:
         if (figures_->wanted()) writeTreeFigure();
         writeShapes(plan);
         principalComponents();
+        shapeModel();
+    }
+
+    // The model's formula, variables and design are checked before the first file is written.
+    void planShapeModel() {
+        if (o_.model.empty()) return;
+        model_ = PlanShapeModel(ws_, o_, seed());
+    }
+
+    void shapeModel() {
+        if (!model_) return;
+        note(Format("Shape model (%d permutations)", model_->options.permutations));
+        ws_.analyzeShapeModel(*model_);
+        save("model.csv", &Workspace::saveModelTable);
+        save("model-coefficients.csv", &Workspace::saveModelCoefficients);
+        save("model-residuals.lmk", &Workspace::saveModelResiduals);
+    }
+
+    // The seed of the run's permutations: given, or drawn once.
+    std::uint64_t seed() {
+        if (!seed_) seed_ = o_.seed ? *o_.seed : std::random_device{}();
+        return *seed_;
     }
 
     // The PCA of the shapes, after the fit when there is a tree so that the HTUs are scored.
@@ -315,7 +343,7 @@ private:
         if (!ws_.Statistics)
             throw ElmkException("The phylogenetic signal cannot be tested on this tree");
         note(Format("Phylogenetic signal (%d permutations)", o_.signal));
-        ws_.testSignal(o_.signal, o_.seed ? *o_.seed : std::random_device{}());
+        ws_.testSignal(o_.signal, seed());
         save("signal.csv", &Workspace::saveSignal);
     }
 
@@ -396,6 +424,8 @@ private:
     std::unique_ptr<BatchFigures> figures_;
     std::string precondition_;
     bool refused_ = false; // a figure was not written
+    std::optional<ShapeModelRequest> model_;
+    std::optional<std::uint64_t> seed_;
 };
 
 } // namespace

@@ -60,6 +60,9 @@ VariableCoding Covariate(const ModelVariable& v, const VariableColumn& c) {
 
 VariableCoding Factor(const VariableColumn& c, bool contrasts) {
     const std::vector<std::string> levels = FactorLevels(c);
+    if (levels.size() == 1)
+        throw ElmkException("The factor " + c.name + " has the one level \"" + levels.front() +
+                            "\": a factor of the model needs two levels or more");
     VariableCoding coding;
     for (std::size_t l = contrasts ? 1 : 0; l < levels.size(); ++l) {
         coding.names.push_back(c.name + levels[l]);

@@ -44,6 +44,7 @@ TGroupTable SelectGroupColumns(const TDelimitedTable& t, const std::string& keyC
     TGroupTable g;
     g.keyColumn = t.header[size_t(key)];
     g.groupColumn = t.header[size_t(group)];
+    g.cells = std::make_shared<const TDelimitedTable>(t);
     std::unordered_map<std::string, size_t> seen;
     for (size_t r = 0; r < t.rows.size(); ++r) {
         const std::string& k = t.rows[r][size_t(key)];
@@ -61,6 +62,7 @@ TGroupTable SelectGroupColumns(const TDelimitedTable& t, const std::string& keyC
         g.keys.push_back(k);
         g.groups.push_back(name);
         g.lines.push_back(t.rowLines[r]);
+        g.cellRows.push_back(r);
     }
     return g;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "io/DelimitedTable.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ struct TGroupTable {
     std::string keyColumn, groupColumn;
     std::vector<std::string> keys, groups; // one per row, in file order
     std::vector<int> lines;                // the file line of each row
+    // The whole table, and the row of it that each row above comes from: its other columns
+    // are variables of the groups.
+    std::shared_ptr<const TDelimitedTable> cells;
+    std::vector<size_t> cellRows;
 };
 
 // Picks the columns from the table. An empty key column is the first column; an empty group

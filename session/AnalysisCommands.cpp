@@ -74,6 +74,7 @@ void Workspace::freeFitResults() {
     AdditiveFit.reset();
     Statistics.reset();
     Signal.reset();
+    Model.reset();
 }
 
 void Workspace::consensus() {

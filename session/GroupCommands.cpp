@@ -49,6 +49,7 @@ std::unique_ptr<TSpecimenGroups> KeepGroups(const TSpecimenGroups& from,
                                             const std::vector<size_t>& keep) {
     auto g = std::make_unique<TSpecimenGroups>();
     g->column = from.column;
+    g->table = from.table;
     std::vector<int> renumbered(from.names.size(), -1);
     for (size_t k : keep) {
         int& n = renumbered[size_t(from.groupOf[k])];
@@ -58,6 +59,7 @@ std::unique_ptr<TSpecimenGroups> KeepGroups(const TSpecimenGroups& from,
         }
         g->groupOf.push_back(n);
         g->labels.push_back(from.labels[k]);
+        if (k < from.rows.size()) g->rows.push_back(from.rows[k]);
     }
     return g;
 }
@@ -288,11 +290,12 @@ bool Workspace::saveGroups(const std::string& path) {
     if (UpperExt(path) != ".CSV") throw ElmkException("File extension must be CSV.");
     SafeFile file(path);
     const char sep = CsvSeparator();
-    file.out() << "specimen" << sep << "group" << sep << "distance\n";
+    const std::vector<double> sizes = centroidSizes().specimens;
+    file.out() << "specimen" << sep << "group" << sep << "distance" << sep << "size\n";
     for (size_t k = 0; k < Groups->groupOf.size(); ++k)
         file.out() << CsvCell(Trimmed((*DataList)[int(k)].ID())) << sep
                    << CsvCell(Groups->names[size_t(Groups->groupOf[k])]) << sep
-                   << FloatToStr(GroupDistances[k]) << '\n';
+                   << FloatToStr(GroupDistances[k]) << sep << FloatToStr(sizes[k]) << '\n';
     file.commit();
     Report("Saving groups and distances to the group means to file: " + path);
     return true;

@@ -12,7 +12,10 @@ std::string Trimmed(const std::string& s) {
 } // namespace
 
 std::vector<std::string> Workspace::otuRowNames() const {
-    const int n = WeightMatrix ? WeightMatrix->nRows() : (DataList ? DataList->Count() : 0);
+    const int n = WeightMatrix ? WeightMatrix->nRows()
+                  : Groups     ? Groups->nGroups()
+                  : DataList   ? DataList->Count()
+                               : 0;
     std::vector<std::string> names;
     names.reserve(size_t(n));
     for (int i = 1; i <= n; ++i) {

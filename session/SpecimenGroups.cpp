@@ -145,9 +145,11 @@ TSpecimenGroups GroupSpecimens(const TGroupKeyMatch& m, const TGroupTable& table
     TSpecimenGroups g;
     g.column = table.groupColumn;
     g.labels = m.specimenNames;
+    g.table = table.cells;
     std::unordered_map<std::string, int> index;
     for (int row : m.rowOf) {
         const std::string& name = row < 0 ? std::string() : table.groups[size_t(row)];
+        g.rows.push_back(row < 0 || !table.cells ? -1 : int(table.cellRows[size_t(row)]));
         if (name.empty()) {
             g.groupOf.push_back(-1);
             continue;

@@ -2,6 +2,7 @@
 #include "core/Specimen.h"
 #include "io/GroupTable.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct TSpecimenGroups {
     std::vector<std::string> names;  // the groups, in the order they first appear in the data
     std::vector<int> groupOf;        // per specimen of the data: its group (0-based), -1 none
     std::vector<std::string> labels; // per specimen: the name it was matched by
+    // The group table as read and, per specimen, its row there (-1 none): the table's other
+    // columns are variables of the specimens.
+    std::shared_ptr<const TDelimitedTable> table;
+    std::vector<int> rows;
 
     int nGroups() const { return int(names.size()); }
     int nGrouped() const;

@@ -1,3 +1,4 @@
+#include "core/CsvLine.h"
 #include "core/LabelledRows.h"
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
@@ -6,28 +7,6 @@
 #include "session/TreeStatistics.h"
 
 #include <ostream>
-
-namespace {
-
-// One CSV line from its fields.
-class CsvLine {
-public:
-    explicit CsvLine(std::ostream& out) : out_(out) {}
-    ~CsvLine() { out_ << '\n'; }
-    CsvLine& operator<<(const std::string& field) {
-        if (!first_) out_ << CsvSeparator();
-        out_ << field;
-        first_ = false;
-        return *this;
-    }
-    CsvLine& operator<<(double x) { return *this << FloatToStr(x); }
-
-private:
-    std::ostream& out_;
-    bool first_ = true;
-};
-
-} // namespace
 
 void WriteHtuVariance(const std::string& path, const TreeStatistics& s) {
     SafeFile file(path);

@@ -4,8 +4,10 @@
 #include "core/TableNames.h"
 #include "core/Tmatrix.h"
 #include "session/AnalysisOptions.h"
+#include "session/CentroidSizes.h"
 #include "session/CommandEnabling.h"
 #include "session/DataOptions.h"
+#include "session/ShapeModelResult.h"
 #include "session/SpecimenGroups.h"
 #include "session/TreeFiles.h"
 #include "session/TreeStatistics.h"
@@ -152,6 +154,19 @@ public:
     bool saveGroups(const std::string& path);     // specimen, group, distance to the group mean
     bool saveGroupMeans(const std::string& path); // GroupMeans as specimens
 
+    // ---- centroid sizes and shape models
+    // The centroid size of each specimen of the data and of each OTU, in the file's units.
+    CentroidSizes centroidSizes() const;
+    bool saveSizes(const std::string& path); // sizes.csv: a row per OTU, its size and n
+    // Fits shape ~ formula to the OTUs' aligned shapes after Consensus: GLS on the additive tree
+    // after a Fit, otherwise OLS; tests it by RRPP and reports its table. Raises ElmkException
+    // for a model that cannot be fitted.
+    void analyzeShapeModel(const ShapeModelRequest& request,
+                           const PermutationProgress& progress = {});
+    bool saveModelTable(const std::string& path);
+    bool saveModelCoefficients(const std::string& path);
+    bool saveModelResiduals(const std::string& path);
+
     // ---- the workspace slots
     std::unique_ptr<TdataList> DataList;
     std::unique_ptr<TSpecimen> RefSpecimen;
@@ -177,6 +192,7 @@ public:
     std::unique_ptr<TAdditiveFit> AdditiveFit;
     std::unique_ptr<TreeStatistics> Statistics; // after an additive fit, when the tree allows
     std::optional<KmultTest> Signal;
+    std::unique_ptr<ShapeModelResult> Model; // the last shape model, until the shapes change
     std::unique_ptr<TdataList> HTUImages;
     bool HTUImagesLoaded = false;
     std::string HTUImageFolder;

@@ -138,10 +138,10 @@ TEST(GroupsBatch, TheHeadsExampleFromSpecimensToSpecies) {
         meanOf[Trimmed((*means)[g].ID())] = &(*means)[g];
     const std::vector<std::vector<std::string>> rows = ResultsFolder(out.path()).csv("groups.csv");
     ASSERT_EQ(rows.size(), 25u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"specimen", "group", "distance"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"specimen", "group", "distance", "size"}));
     for (int s = 0; s < 24; ++s) {
         const std::vector<std::string>& cells = rows[size_t(s + 1)];
-        ASSERT_EQ(cells.size(), 3u) << "row " << s + 1;
+        ASSERT_EQ(cells.size(), 4u) << "row " << s + 1;
         const std::string &id = cells[0], &group = cells[1], &distance = cells[2];
         EXPECT_EQ(id, Trimmed((*aligned)[s].ID()));
         ASSERT_TRUE(meanOf.count(group)) << group;

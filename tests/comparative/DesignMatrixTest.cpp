@@ -33,6 +33,7 @@ VariableTable Table() {
          {},
          {"herb", "carn", "herb", "carn", "herb", "carn", "herb", "carn", "herb"},
          {"carn", "herb", "omni"}},
+        {"Genus", {}, std::vector<std::string>(9, "Ophis"), {}},
     };
     return t;
 }
@@ -149,6 +150,9 @@ TEST(DesignMatrix, RaisesEveryErrorWithItsMessage) {
         {"log(Habit)", "The model takes log(Habit), but Habit is a factor"},
         {"x + log(z)", "The model takes log(z), but z has a value that is not above 0"},
         {"x + Diet", "The level \"omni\" of the factor Diet has no OTU"},
+        {"x + Genus",
+         "The factor Genus has the one level \"Ophis\": a factor of the model needs two levels or "
+         "more"},
         {"x + x2", "The term x2 is collinear with the terms before it (column x2)"},
         {"Habit + Group", "The term Group is collinear with the terms before it (column Groupb)"},
         {"x*Habit*Sex",

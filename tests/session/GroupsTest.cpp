@@ -180,9 +180,22 @@ TEST_F(GroupsTest, GroupsFileHasOneRowPerSpecimen) {
     const std::string csv = dir.file("groups.csv");
     ASSERT_TRUE(ws.saveGroups(csv));
     const std::string text = ReadWholeFile(csv);
+    // The size column: each specimen's centroid size as read.
+    auto size = [this](int k) {
+        const TSpecimen& s = (*ws.DataList)[k];
+        double cx = 0, cy = 0, ss = 0;
+        for (int i = 1; i <= 5; ++i) {
+            cx += s.GetXY(i).x / 5;
+            cy += s.GetXY(i).y / 5;
+        }
+        for (int i = 1; i <= 5; ++i)
+            ss += std::pow(s.GetXY(i).x - cx, 2) + std::pow(s.GetXY(i).y - cy, 2);
+        return FloatToStr(std::sqrt(ss));
+    };
     EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
-              "specimen,group,distance\n101,B," + FloatToStr(ws.GroupDistances[0]) + "\n");
-    EXPECT_NE(text.find("\n106,C,0\n"), std::string::npos) << text;
+              "specimen,group,distance,size\n101,B," + FloatToStr(ws.GroupDistances[0]) + "," +
+                  size(0) + "\n");
+    EXPECT_NE(text.find("\n106,C,0," + size(4) + "\n"), std::string::npos) << text;
 }
 
 TEST_F(GroupsTest, GroupsWithoutATipAreLeftOutWhenAskedAndNamed) {

@@ -1,0 +1,37 @@
+#pragma once
+#include "comparative/ShapeModelAnalysis.h"
+#include "core/AddProc.h"
+
+#include <string>
+#include <vector>
+
+// What the shape model of a run asks for: the formula's right-hand side, the variables of the
+// OTUs (ModelVariables) and the test's options.
+struct ShapeModelRequest {
+    std::string formula;
+    VariableTable variables;
+    ShapeModelOptions options;
+};
+
+// A fitted and tested shape model of the OTUs' aligned shapes.
+struct ShapeModelResult {
+    std::string formula;
+    bool phylogenetic = false; // GLS on the additive tree; otherwise OLS
+    int nLandmarks = 0, nDims = 0;
+    std::vector<std::string> otuNames;
+    ShapeModelAnalysis analysis;
+    // Each OTU's shape less the model's fitted part plus the mean shape (the intercept-only
+    // fit), n x p k: shapes with the effects of the terms removed.
+    std::vector<double> residualShapes;
+};
+
+// The residual shapes: Y - X B plus the mean shape of the same (GLS or OLS) fit.
+std::vector<double> ResidualShapes(const ShapeModel& model, const std::vector<double>& Y);
+
+// The report: the model, the method and the ANOVA table as R prints one.
+void ReportShapeModel(const ShapeModelResult& r, const AddProc& report);
+
+// model.csv (the table: Df, SS, MS, Rsq, F, Z, P; NA where a row has no value) and
+// model-coefficients.csv (a row per coefficient, a column per coordinate).
+void WriteModelTable(const std::string& path, const ShapeModelResult& r);
+void WriteModelCoefficients(const std::string& path, const ShapeModelResult& r);

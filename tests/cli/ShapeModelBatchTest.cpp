@@ -1,0 +1,167 @@
+// Shape models in the batch front end: the options, the files and report lines of a model, and
+// every bad request refused before the first file is written.
+#include "ResultsFolder.h"
+#include "TestSupport.h"
+#include "cli/BatchOptions.h"
+#include "cli/BatchRun.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+// Eight quadrilaterals digitized at SCALE=0.1; IDs s1 .. s8.
+std::string EightSpecimens() {
+    std::string text;
+    for (int s = 1; s <= 8; ++s) {
+        text += "LM=4\n";
+        const double base[4][2] = {{0, 0}, {20, 0}, {20, 10}, {0, 12}};
+        for (int i = 0; i < 4; ++i)
+            text += std::to_string((1 + 0.1 * s) * base[i][0] + std::sin(1.3 * s + 2.1 * i)) + " " +
+                    std::to_string(base[i][1] + 0.8 * std::cos(0.7 * s * (i + 2))) + "\n";
+        text += "SCALE=0.1\nID=s" + std::to_string(s) + "\n";
+    }
+    return text;
+}
+
+// Keys written as a tree's tips may be: another case, '_' for a blank.
+const char* const kCovariates = "specimen\tx\tHabit\tmass\n"
+                                "S1\t0.3\tburrowing\t2\nS2\t-1.2\tclimbing\t-1\n"
+                                "S3\t0.8\tburrowing\t3\nS4\t2.0\tclimbing\t1\n"
+                                "S5\t-0.5\tclimbing\t2\nS6\t1.1\tburrowing\t4\n"
+                                "S7\t0.4\tclimbing\t\nS8\t-0.9\tburrowing\t5\n";
+
+class ShapeModelBatchTest : public ::testing::Test {
+protected:
+    ShapeModelBatchTest() {
+        WriteWholeFile(data, EightSpecimens());
+        WriteWholeFile(covariates, kCovariates);
+    }
+    int run(std::vector<std::string> args) {
+        std::filesystem::remove_all(out.path());
+        args.insert(args.begin(), {"--data", data, "--out", out.path().string(), "--quiet"});
+        std::ostringstream o;
+        err.str("");
+        return RunBatch(ParseBatchOptions(args), o, err);
+    }
+    TempDir dir;
+    const std::string data = dir.file("quads.tps"), covariates = dir.file("covariates.tsv");
+    const ResultsFolder out{dir.file("out")};
+    std::ostringstream err;
+};
+
+} // namespace
+
+TEST_F(ShapeModelBatchTest, WritesTheTableCoefficientsResidualShapesAndSizes) {
+    ASSERT_EQ(run({"--model", "x + Habit", "--covariates", covariates, "--ss", "II",
+                   "--permutations", "49", "--seed", "11"}),
+              0)
+        << err.str();
+    const auto table = out.csv("model.csv");
+    ASSERT_EQ(table.size(), 5u);
+    EXPECT_EQ(table[0], (std::vector<std::string>{"", "Df", "SS", "MS", "Rsq", "F", "Z", "P"}));
+    const std::vector<std::string> labels = {"x", "Habit", "Residuals", "Total"};
+    const std::vector<std::string> df = {"1", "1", "5", "7"};
+    for (size_t r = 0; r < 4; ++r) {
+        ASSERT_EQ(table[r + 1].size(), 8u);
+        EXPECT_EQ(table[r + 1][0], labels[r]);
+        EXPECT_EQ(table[r + 1][1], df[r]);
+        if (r >= 2) continue;
+        const double P = std::stod(table[r + 1][7]);
+        EXPECT_TRUE(P >= 1.0 / 50 && P <= 1) << P; // the observed is one of the 50
+    }
+    EXPECT_EQ(std::vector<std::string>(table[3].begin() + 5, table[3].end()),
+              (std::vector<std::string>{"NA", "NA", "NA"}));
+    EXPECT_EQ(std::vector<std::string>(table[4].begin() + 3, table[4].end()),
+              (std::vector<std::string>(5, "NA")));
+
+    const auto coefficients = out.csv("model-coefficients.csv");
+    ASSERT_EQ(coefficients.size(), 4u);
+    EXPECT_EQ(coefficients[0],
+              (std::vector<std::string>{"", "1X", "1Y", "2X", "2Y", "3X", "3Y", "4X", "4Y"}));
+    EXPECT_EQ(coefficients[1][0], "(Intercept)");
+    EXPECT_EQ(coefficients[2][0], "x");
+    EXPECT_EQ(coefficients[3][0], "Habitclimbing");
+    EXPECT_EQ(out.lines("model-residuals.lmk").size(), 8u * 6u);
+
+    // The size of s1: its points times 0.1 about their centroid.
+    const auto sizes = out.csv("sizes.csv");
+    ASSERT_EQ(sizes.size(), 9u);
+    EXPECT_EQ(sizes[0], (std::vector<std::string>{"", "size", "n"}));
+    double cx = 0, cy = 0, ss = 0;
+    const double base[4][2] = {{0, 0}, {20, 0}, {20, 10}, {0, 12}};
+    double x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
+        x[i] = 1.1 * base[i][0] + std::sin(1.3 + 2.1 * i);
+        y[i] = base[i][1] + 0.8 * std::cos(0.7 * (i + 2));
+        cx += x[i] / 4;
+        cy += y[i] / 4;
+    }
+    for (int i = 0; i < 4; ++i)
+        ss += (x[i] - cx) * (x[i] - cx) + (y[i] - cy) * (y[i] - cy);
+    EXPECT_EQ(sizes[1][0], "s1");
+    EXPECT_NEAR(std::stod(sizes[1][1]), 0.1 * std::sqrt(ss), 1e-5); // the file has 6 decimals
+    EXPECT_EQ(sizes[1][2], "1");
+
+    const std::string report = out.text("report.txt");
+    for (const char* line :
+         {"Model: shape ~ x + Habit\n", "Ordinary least squares (no additive tree)\n",
+          "Sums of squares: type II (each term after those that do not contain it)\n",
+          "8 OTUs, 8 shape coordinates, 3 coefficients\n",
+          "Randomized residual permutations: 49, seed 11\n",
+          "Saving centroid sizes (SCALE= units) to file: "})
+        EXPECT_NE(report.find(line), std::string::npos) << line;
+}
+
+TEST_F(ShapeModelBatchTest, BadRequestsAreRefusedBeforeAnyFileIsWritten) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--model", "x + weight", "--covariates", covariates},
+         "The model names 'weight', which is not a column: the variables are those of the "
+         "covariates ('specimen', 'x', 'Habit', 'mass') and the built-in 'size'"},
+        {{"--model", "log(Habit)", "--covariates", covariates},
+         "The model takes log(Habit), but Habit is a factor"},
+        {{"--model", "log(mass)", "--covariates", covariates},
+         "No value of 'mass' for 1 OTU: 's7'"},
+        {{"--model", "x + ", "--covariates", covariates},
+         "The model formula \"x + \" needs the name of a column at its end"},
+        {{"--model", "x", "--covariates", covariates, "--covariate-key", "id"},
+         "The covariates have no column 'id'; their columns are 'specimen', 'x', 'Habit', 'mass'"},
+        {{"--model", "x*Habit*size*x", "--covariates", covariates},
+         "The model has 8 coefficients but only 8 OTUs: it needs more OTUs than coefficients"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        EXPECT_EQ(run(c.args), 1);
+        EXPECT_EQ(err.str(), "arbolin: " + c.message + "\n");
+        EXPECT_EQ(out.files(), std::set<std::string>{"report.txt"});
+    }
+}
+
+TEST(ShapeModelOptions, NeedAModelAndValidValues) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--covariates", "c.csv"},
+         "--covariates, --covariate-key, --ss and --permutations need a shape model (--model)"},
+        {{"--permutations", "99"},
+         "--covariates, --covariate-key, --ss and --permutations need a shape model (--model)"},
+        {{"--model", "x", "--covariate-key", "id"},
+         "--covariate-key needs a table of covariates (--covariates)"},
+        {{"--model", "x", "--ss", "IV"}, "invalid value 'IV' for --ss"},
+        {{"--model", "x", "--permutations", "0"},
+         "invalid value '0' for --permutations (permutations: 1 to 10000000)"},
+        {{"--seed", "3"}, "--seed needs a test (--signal N or --model)"},
+    };
+    for (const auto& [extra, message] : cases) {
+        std::vector<std::string> args = {"--data", "d.tps", "--out", "o"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_THROW_MSG(ParseBatchOptions(args), std::invalid_argument, message);
+    }
+    const BatchOptions o =
+        ParseBatchOptions({"--data", "d.tps", "--out", "o", "--model", "log(size)", "--seed", "4"});
+    EXPECT_EQ(o.permutations, 999);
+    EXPECT_EQ(o.ss, 1);
+}
