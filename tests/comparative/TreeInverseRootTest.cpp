@@ -3,9 +3,6 @@
 
 #include "comparative/PhyloTree.h"
 #include "comparative/TreeInverseRoot.h"
-#include "core/Tmatrix.h"
-#include "core/Vectors.h"
-#include "numeric/EigenSym.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +10,6 @@
 #include <cmath>
 
 namespace {
-
-// C^-1/2 = E diag(d^-1/2) E' from the eigen decomposition of the dense C.
-Dense DenseInverseRoot(const Dense& C, int n) {
-    Tmatrix A("C", Tkind::Rectangular, n, n), E("E", Tkind::Rectangular, n, n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            A.Putij(i + 1, j + 1, C[std::size_t(i) * n + j]);
-    TVect d(n);
-    EigenSym(n, A, E, d);
-    Dense root(std::size_t(n) * n, 0.0);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            for (int l = 0; l < n; ++l)
-                root[std::size_t(i) * n + j] +=
-                    E.Getij(i + 1, l + 1) * E.Getij(j + 1, l + 1) / std::sqrt(d.geti(l + 1));
-    return root;
-}
 
 struct Accuracy {
     double tolerance;
