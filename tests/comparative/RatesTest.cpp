@@ -1,6 +1,7 @@
 #include "../tree/TreeTestUtil.h"
 #include "DenseTree.h"
 
+#include "comparative/BlockRates.h"
 #include "comparative/GroupRates.h"
 #include "comparative/PhyloTree.h"
 #include "core/ElmkException.h"
@@ -138,6 +139,69 @@ TEST(GroupRates, RefuseTipsWithoutAGroupAndASingleGroup) {
     };
     for (const auto& c : cases)
         EXPECT_THROW_MSG(TestGroupRates(t, X, c.labels, 9, 1), ElmkException, c.message);
+}
+
+// Block b's rate from the dense C^-1: the diagonal of Xc' C^-1 Xc over its coordinates.
+std::vector<double> DenseBlockRates(const Dense& cross, const LandmarkBlocks& blocks, int n,
+                                    int p) {
+    std::vector<double> rates;
+    for (const std::vector<int>& block : blocks) {
+        double s = 0;
+        for (int l : block)
+            for (int d = 0; d < 2; ++d)
+                s += cross[std::size_t(((l - 1) * 2 + d) * (p + 1))];
+        rates.push_back(s / (n * 2.0 * double(block.size())));
+    }
+    return rates;
+}
+
+TEST(BlockRates, EqualTheDenseFormulasAndTheirPermutations) {
+    const TAdditiveTree tree = ReadNexusString(NexusWith(kTestTrees[2]));
+    const PhyloTree t = PhyloTreeOf(tree);
+    TipData X = RandomTips(8, 6, 5);
+    for (std::size_t i = 0; i < X.values.size(); i += 12) // landmark 2 varies more
+        X.values[i + 2] *= 3;
+    const LandmarkBlocks blocks{{2, 5}, {1, 3, 6}, {4}};
+    const Dense C = CovarianceFrom(AllDistances(tree), t.root);
+    const Dense W = Inverse(C, 8);
+    const Dense cross = CrossProducts(W, X, GlsMean(W, X));
+    const std::vector<double> rates = DenseBlockRates(cross, blocks, 8, 12);
+
+    const BlockRatesTest r = TestBlockRates(t, X, blocks, kPermutations, kSeed);
+    ASSERT_EQ(r.rates.size(), 3u);
+    for (std::size_t b = 0; b < 3; ++b)
+        EXPECT_NEAR(r.rates[b], rates[b], 1e-10 * rates[b]);
+    EXPECT_NEAR(r.ratio, MaxOverMin(rates), 1e-10 * r.ratio);
+
+    // The landmarks dealt out again: the pooled list shuffled, then cut by the blocks' sizes.
+    std::vector<int> pool{2, 5, 1, 3, 6, 4};
+    std::mt19937_64 gen(kSeed);
+    std::vector<double> permuted;
+    for (int i = 0; i < kPermutations; ++i) {
+        ShuffleRows(pool, gen);
+        const LandmarkBlocks dealt{{pool[0], pool[1]}, {pool[2], pool[3], pool[4]}, {pool[5]}};
+        permuted.push_back(MaxOverMin(DenseBlockRates(cross, dealt, 8, 12)));
+    }
+    EXPECT_DOUBLE_EQ(r.P, DenseP(r.ratio, permuted));
+    ASSERT_TRUE(r.Z.has_value());
+    EXPECT_NEAR(*r.Z, *EffectSize(MaxOverMin(rates), permuted), 1e-8);
+}
+
+TEST(BlockRates, RefuseBlocksThatAreNotSetsOfLandmarks) {
+    const PhyloTree t = PhyloTreeOf(ReadNexusString(NexusWith(kTestTrees[1])));
+    const TipData X = RandomTips(5, 4, 2);
+    const struct {
+        LandmarkBlocks blocks;
+        const char* message;
+    } cases[] = {
+        {{{1, 2, 3}}, "At least two blocks of landmarks are needed"},
+        {{{1, 2}, {}}, "Block 2 has no landmarks"},
+        {{{1, 2}, {0, 3}}, "There is no landmark 0 (there are 4)"},
+        {{{1, 5}, {3}}, "There is no landmark 5 (there are 4)"},
+        {{{1, 2}, {2, 3}}, "Landmark 2 is named twice in the blocks"},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW_MSG(TestBlockRates(t, X, c.blocks, 9, 1), ElmkException, c.message);
 }
 
 } // namespace
