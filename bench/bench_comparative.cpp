@@ -1,13 +1,16 @@
 // The statistics of shape on a tree: Kmult with its permutations, the fit with the variances of
-// the ancestral shapes and the branch table, and the phylogenetic PCA, on trees up to a million
-// tips; and, for comparison, K from the dense n x n covariance matrix inverted.
+// the ancestral shapes and the branch table, the phylogenetic PCA, the rates of groups and the
+// partial least squares of two blocks, on trees up to a million tips; and, for comparison, K
+// from the dense n x n covariance matrix inverted.
 #include "comparative/AncestralVariance.h"
 #include "comparative/BranchChanges.h"
+#include "comparative/GroupRates.h"
 #include "comparative/Kmult.h"
 #include "comparative/PhyloTree.h"
 #include "comparative/PhylogeneticPca.h"
 #include "comparative/ShapeModelAnalysis.h"
 #include "comparative/TreeGls.h"
+#include "comparative/TwoBlockPls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -206,6 +209,38 @@ void BM_PhylogeneticPca(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhylogeneticPca)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Rates of three groups: state.range(0) tips x 20 landmarks (40 coordinates), the symmetric root
+// C^-1/2 included, then state.range(1) permutations of the tips' squared distances.
+void BM_GroupRates(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const PhyloTree tree = RandomTree(n, 7);
+    const TipData tips = RandomShapes(n, 20, 8);
+    std::vector<std::string> groups;
+    for (int i = 0; i < n; ++i)
+        groups.push_back(i % 3 == 0 ? "Arboreal" : i % 3 == 1 ? "Burrowing" : "Climbing");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TestGroupRates(tree, tips, groups, int(state.range(1)), 3).P);
+}
+BENCHMARK(BM_GroupRates)
+    ->Args({5000, 999})
+    ->Args({100000, 0})
+    ->Args({100000, 999})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Two blocks of 10 landmarks each on the tree, 999 permutations: state.range(0) tips.
+void BM_TwoBlockPls(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const PhyloTree tree = RandomTree(n, 9);
+    const TipData tips = RandomShapes(n, 20, 10);
+    LandmarkBlocks blocks(2);
+    for (int l = 1; l <= 20; ++l)
+        blocks[std::size_t(l > 10)].push_back(l);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TestTwoBlockPls(tips, blocks, &tree, 999, 5).P);
+}
+BENCHMARK(BM_TwoBlockPls)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_DenseKmult)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -3,7 +3,9 @@
 #include "comparative/PruningPlan.h"
 #include "comparative/ShiftedTreeSolve.h"
 #include "comparative/TreeGls.h"
+#include "numeric/JacobiElliptic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -19,24 +21,33 @@ double InversePrecisionBound(const PruningPlan& plan) {
     return 4 * sum + 1 / plan.rootVariance;
 }
 
+// The points for `tolerance`: the rule's error bound solved for N, with two points to spare.
+int PointsFor(double tolerance, double spread) {
+    const double digits = -std::log(tolerance);
+    const double pi2 = std::numbers::pi * std::numbers::pi;
+    return std::max(2, int(std::ceil(digits * (std::log(spread) + 6) / (2 * pi2))) + 2);
+}
+
 } // namespace
 
 TreeInverseRoot MakeTreeInverseRoot(const PhyloTree& tree, double tolerance) {
     const PruningPlan plan = MakePruningPlan(tree);
-    const double smallest = 1 / InversePrecisionBound(plan); // eigenvalues of C
-    const double largest = TraceOfC(tree);
-    // With lambda = e^2c the integrand is sech(u - c) / (2 sqrt(lambda)): the tails beyond
-    // a = c_min + log(tolerance) and b = c_max - log(tolerance) hold under `tolerance` of it.
-    const double digits = -std::log(tolerance);
-    const double h = std::numbers::pi * std::numbers::pi / (digits + 2);
-    const double a = 0.5 * std::log(smallest) - digits - 1;
-    const double b = 0.5 * std::log(largest) + digits + 1;
+    const double m = 1 / InversePrecisionBound(plan); // eigenvalues of C
+    const double M = std::max(TraceOfC(tree), m);
+    const double q = m / M; // 1 - the parameter of the elliptic functions
+    const double K = CompleteEllipticK(q), kc = std::sqrt(q);
+    const int N = PointsFor(tolerance, M / m);
+    const double scale = 2 * K * std::sqrt(m) / (std::numbers::pi * N);
     TreeInverseRoot rule;
-    const int points = int(std::ceil((b - a) / h)) + 1;
-    for (int k = 0; k < points; ++k) {
-        const double u = a + k * h;
-        rule.nodes.push_back(u);
-        rule.weights.push_back(2 / std::numbers::pi * h * std::exp(u));
+    for (int j = 0; j < N; ++j) {
+        const double y = (j + 0.5) * K / N;
+        // Beyond K / 2 the functions are taken at K - y (sn(K - z) = cd(z), cn(K - z) =
+        // kc sd(z), dn(K - z) = kc nd(z)), where cn, small, keeps its relative precision.
+        const bool near = y <= K / 2;
+        const JacobiValues v = JacobiElliptic(near ? y : K - y, q);
+        const double sn2 = v.sn * v.sn, cn2 = v.cn * v.cn;
+        rule.shifts.push_back(near ? m * sn2 / cn2 : M * cn2 / sn2);
+        rule.weights.push_back(scale * (near ? v.dn / cn2 : v.dn / (kc * sn2)));
     }
     return rule;
 }
@@ -44,7 +55,7 @@ TreeInverseRoot MakeTreeInverseRoot(const PhyloTree& tree, double tolerance) {
 std::vector<double> ApplyTreeInverseRoot(const PhyloTree& tree, const TreeInverseRoot& rule,
                                          const std::vector<double>& V, int width) {
     ShiftedTreeSolve solve(tree, V, width);
-    for (std::size_t k = 0; k < rule.nodes.size(); ++k)
-        solve.addSolution(std::exp(2 * rule.nodes[k]), rule.weights[k]);
+    for (std::size_t k = 0; k < rule.shifts.size(); ++k)
+        solve.addSolution(rule.shifts[k], rule.weights[k]);
     return solve.sum();
 }

@@ -1,5 +1,9 @@
 #include "DenseTree.h"
 
+#include "core/Tmatrix.h"
+#include "core/Vectors.h"
+#include "numeric/EigenSym.h"
+
 #include <cmath>
 #include <map>
 #include <random>
@@ -91,6 +95,22 @@ Dense Inverse(Dense a, int n) {
     return inv;
 }
 
+Dense DenseInverseRoot(const Dense& C, int n) {
+    Tmatrix A("C", Tkind::Rectangular, n, n), E("E", Tkind::Rectangular, n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            A.Putij(i + 1, j + 1, C[std::size_t(i) * n + j]);
+    TVect d(n);
+    EigenSym(n, A, E, d);
+    Dense root(std::size_t(n) * n, 0.0);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int l = 0; l < n; ++l)
+                root[std::size_t(i) * n + j] +=
+                    E.Getij(i + 1, l + 1) * E.Getij(j + 1, l + 1) / std::sqrt(d.geti(l + 1));
+    return root;
+}
+
 std::vector<double> GlsMean(const Dense& W, const TipData& X, double* sumW) {
     const int n = X.nTips, p = X.nVars();
     std::vector<double> colSums(std::size_t(n), 0.0); // 1' W
@@ -122,6 +142,20 @@ Dense CrossProducts(const Dense& W, const TipData& X, const std::vector<double>&
     return out;
 }
 
+Dense DenseWhitened(const TAdditiveTree& tree, const TipData& X) {
+    const int n = X.nTips, p = X.nVars();
+    const Dense C = CovarianceFrom(AllDistances(tree), PhyloTreeOf(tree).root);
+    const std::vector<double> a = GlsMean(Inverse(C, n), X);
+    const Dense root = DenseInverseRoot(C, n);
+    Dense out(std::size_t(n) * p, 0.0);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int v = 0; v < p; ++v)
+                out[std::size_t(i) * p + v] +=
+                    root[std::size_t(i) * n + j] * (X.row(j)[v] - a[std::size_t(v)]);
+    return out;
+}
+
 TipData RandomTips(int n, int landmarks, unsigned seed) {
     std::mt19937 gen(seed);
     std::normal_distribution<double> z(0.0, 1.0);
@@ -144,4 +178,32 @@ TipData BrownianTips(const PhyloTree& t, int landmarks, unsigned seed) {
     TipData X{t.nTips, landmarks, 2, {}};
     X.values.assign(node.begin(), node.begin() + std::size_t(t.nTips) * p);
     return X;
+}
+
+PhyloTree Relabelled(const PhyloTree& t, const std::vector<int>& newTip) {
+    std::vector<int> newNode(static_cast<std::size_t>(t.nNodes())), inner;
+    for (int u = t.nTips; u < t.nNodes(); ++u)
+        if (u != t.root) inner.push_back(u);
+    for (int u = 0; u < t.nTips; ++u)
+        newNode[std::size_t(u)] = newTip[std::size_t(u)];
+    newNode[std::size_t(t.root)] = t.root;
+    for (std::size_t i = 0; i < inner.size(); ++i)
+        newNode[std::size_t(inner[i])] = inner[inner.size() - 1 - i];
+    std::vector<int> parent(std::size_t(t.nNodes()));
+    std::vector<double> length(parent.size());
+    for (int u = 0; u < t.nNodes(); ++u) {
+        const int p = t.parent[std::size_t(u)];
+        parent[std::size_t(newNode[std::size_t(u)])] = p < 0 ? -1 : newNode[std::size_t(p)];
+        length[std::size_t(newNode[std::size_t(u)])] = t.length[std::size_t(u)];
+    }
+    return MakePhyloTree(t.nTips, std::move(parent), std::move(length));
+}
+
+TipData RowsMoved(const TipData& X, const std::vector<int>& newTip) {
+    TipData out = X;
+    const std::size_t p = std::size_t(X.nVars());
+    for (int i = 0; i < X.nTips; ++i)
+        std::copy(X.row(i), X.row(i) + p,
+                  out.values.begin() + std::ptrdiff_t(newTip[std::size_t(i)] * p));
+    return out;
 }

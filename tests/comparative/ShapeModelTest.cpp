@@ -181,27 +181,6 @@ TEST(ShapeModel, TablesEqualTheDenseFormulas) {
     }
 }
 
-// The same tree with its tips and its HTUs other than the root numbered anew, so that the
-// rows of the data come in another order and the children of the nodes too.
-PhyloTree Relabelled(const PhyloTree& t, const std::vector<int>& newTip) {
-    std::vector<int> newNode(static_cast<std::size_t>(t.nNodes())), inner;
-    for (int u = t.nTips; u < t.nNodes(); ++u)
-        if (u != t.root) inner.push_back(u);
-    for (int u = 0; u < t.nTips; ++u)
-        newNode[std::size_t(u)] = newTip[std::size_t(u)];
-    newNode[std::size_t(t.root)] = t.root;
-    for (std::size_t i = 0; i < inner.size(); ++i)
-        newNode[std::size_t(inner[i])] = inner[inner.size() - 1 - i];
-    std::vector<int> parent(std::size_t(t.nNodes()));
-    std::vector<double> length(parent.size());
-    for (int u = 0; u < t.nNodes(); ++u) {
-        const int p = t.parent[std::size_t(u)];
-        parent[std::size_t(newNode[std::size_t(u)])] = p < 0 ? -1 : newNode[std::size_t(p)];
-        length[std::size_t(newNode[std::size_t(u)])] = t.length[std::size_t(u)];
-    }
-    return MakePhyloTree(t.nTips, std::move(parent), std::move(length));
-}
-
 TEST(ShapeModel, NullDistributionDoesNotDependOnTheOrderOfTheOtus) {
     const PhyloTree t = PhyloTreeOf(ReadNexusString(NexusWith(RandomTreeDescription(12, 8))));
     const int n = t.nTips;

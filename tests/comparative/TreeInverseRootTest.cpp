@@ -3,9 +3,6 @@
 
 #include "comparative/PhyloTree.h"
 #include "comparative/TreeInverseRoot.h"
-#include "core/Tmatrix.h"
-#include "core/Vectors.h"
-#include "numeric/EigenSym.h"
 
 #include <gtest/gtest.h>
 
@@ -14,54 +11,44 @@
 
 namespace {
 
-// C^-1/2 = E diag(d^-1/2) E' from the eigen decomposition of the dense C.
-Dense DenseInverseRoot(const Dense& C, int n) {
-    Tmatrix A("C", Tkind::Rectangular, n, n), E("E", Tkind::Rectangular, n, n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            A.Putij(i + 1, j + 1, C[std::size_t(i) * n + j]);
-    TVect d(n);
-    EigenSym(n, A, E, d);
-    Dense root(std::size_t(n) * n, 0.0);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            for (int l = 0; l < n; ++l)
-                root[std::size_t(i) * n + j] +=
-                    E.Getij(i + 1, l + 1) * E.Getij(j + 1, l + 1) / std::sqrt(d.geti(l + 1));
-    return root;
-}
-
 struct Accuracy {
     double tolerance;
-    double bound; // on the largest error relative to the largest element
+    double bound;       // on the largest error relative to the largest element
+    unsigned maxPoints; // the rule grows with the digits asked and the spread of C's spectrum
 };
 
+void ExpectTheDenseRoot(const char* description, const Accuracy& a) {
+    SCOPED_TRACE(description);
+    const TAdditiveTree tree = ReadNexusString(NexusWith(description));
+    const PhyloTree t = PhyloTreeOf(tree);
+    const int n = t.nTips;
+    const Dense dense = DenseInverseRoot(CovarianceFrom(AllDistances(tree), t.root), n);
+    double largest = 0;
+    for (double x : dense)
+        largest = std::max(largest, std::fabs(x));
+    Dense identity(std::size_t(n) * n, 0.0);
+    for (int i = 0; i < n; ++i)
+        identity[std::size_t(i) * n + i] = 1;
+    const TreeInverseRoot rule = MakeTreeInverseRoot(t, a.tolerance);
+    const std::vector<double> W = ApplyTreeInverseRoot(t, rule, identity, n);
+    double error = 0;
+    for (std::size_t k = 0; k < W.size(); ++k)
+        error = std::max(error, std::fabs(W[k] - dense[k]));
+    EXPECT_LT(error, a.bound * largest) << rule.shifts.size() << " points";
+    EXPECT_LE(rule.shifts.size(), a.maxPoints);
+}
+
 TEST(TreeInverseRoot, EqualsTheDenseSymmetricRoot) {
-    const Accuracy accuracies[] = {{1e-8, 1e-8}, {1e-12, 1e-12}};
-    for (const char* description : kTestTrees) {
-        SCOPED_TRACE(description);
-        const TAdditiveTree tree = ReadNexusString(NexusWith(description));
-        const PhyloTree t = PhyloTreeOf(tree);
-        const int n = t.nTips;
-        const Dense dense = DenseInverseRoot(CovarianceFrom(AllDistances(tree), t.root), n);
-        const double largest =
-            std::fabs(*std::max_element(dense.begin(), dense.end(), [](double a, double b) {
-                return std::fabs(a) < std::fabs(b);
-            }));
-        Dense identity(std::size_t(n) * n, 0.0);
-        for (int i = 0; i < n; ++i)
-            identity[std::size_t(i) * n + i] = 1;
-        for (const Accuracy& a : accuracies) {
-            const TreeInverseRoot rule = MakeTreeInverseRoot(t, a.tolerance);
-            const std::vector<double> W = ApplyTreeInverseRoot(t, rule, identity, n);
-            double error = 0;
-            for (std::size_t k = 0; k < W.size(); ++k)
-                error = std::max(error, std::fabs(W[k] - dense[k]));
-            EXPECT_LT(error, a.bound * largest) << rule.nodes.size() << " points";
-            // The rule's length grows with the digits asked and the spread of C's spectrum.
-            EXPECT_LT(rule.nodes.size(), a.tolerance == 1e-8 ? 110u : 210u);
-        }
-    }
+    for (const char* description : kTestTrees)
+        for (const Accuracy& a : {Accuracy{1e-8, 1e-8, 20}, Accuracy{1e-12, 1e-12, 30}})
+            ExpectTheDenseRoot(description, a);
+}
+
+TEST(TreeInverseRoot, HoldsOnAWideSpectrum) {
+    // Branches from 0.001 to 800: the bounds of C's eigenvalues 7 orders of magnitude apart.
+    // The dense root itself is good to about 1e-16 cond(C), some 1e-10 here.
+    ExpectTheDenseRoot("((1:0.001,2:0.002):300,(3:0.01,(4:500,5:0.003):0.05):2,6:800);",
+                       {1e-8, 1e-8, 30});
 }
 
 } // namespace
