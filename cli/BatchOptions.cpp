@@ -39,6 +39,8 @@ the fixed landmarks, curve by curve):
                         (after --keep-landmarks), with or without a header row
   --slide bending|procrustes|none
                         what sliding minimises (default bending: the bending energy)
+  --slide-rounds N      the most rounds of sliding (default 20); sliding stops sooner, once a
+                        round changes the Procrustes sum of squares by less than 1e-4
 
 Tree files: the tips are OTU numbers (tip k is specimen k of the data) or names matched to
 the specimens' IDs (exactly, else ignoring case and taking '_' for a blank); a mismatch ends
@@ -237,17 +239,17 @@ void Components(const std::string& value, BatchOptions& o) {
     if (o.pcX < 1 || o.pcY < 1 || o.pcX == o.pcY) throw std::invalid_argument(bad);
 }
 
-// A whole number within [1, 10^7] of permutations.
-int Permutations(const std::string& option, const std::string& value) {
+// A whole number from 1 to `most`; `what` names it in the message of a bad value.
+int WholeNumber(const std::string& option, const std::string& value, int most, const char* what) {
     std::size_t used = 0;
     long long n = -1;
     try {
         n = std::stoll(value, &used);
     } catch (const std::exception&) {
     }
-    if (used != value.size() || n < 1 || n > 10000000)
-        throw std::invalid_argument("invalid value '" + value + "' for " + option +
-                                    " (permutations: 1 to 10000000)");
+    if (used != value.size() || n < 1 || n > most)
+        throw std::invalid_argument("invalid value '" + value + "' for " + option + " (" + what +
+                                    ": 1 to " + std::to_string(most) + ")");
     return int(n);
 }
 
@@ -322,8 +324,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
                      a == "--decimal" || a == "--shape-at" || a == "--sequence" || a == "--start" ||
                      a == "--format" || a == "--pca" || a == "--pcs" || a == "--signal" ||
-                     a == "--seed" || a == "--curves" || a == "--slide" || a == "--ss" ||
-                     a == "--permutations" || IsFigureOption(a);
+                     a == "--seed" || a == "--curves" || a == "--slide" || a == "--slide-rounds" ||
+                     a == "--ss" || a == "--permutations" || IsFigureOption(a);
         if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
@@ -355,9 +357,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         else if (a == "--format")
             o.formats = Formats(value);
         else if (a == "--signal")
-            o.signal = Permutations(a, value);
+            o.signal = WholeNumber(a, value, 10000000, "permutations");
         else if (a == "--permutations")
-            o.permutations = Permutations(a, value);
+            o.permutations = WholeNumber(a, value, 10000000, "permutations");
         else if (a == "--ss")
             o.ss = Choice(a, value, {{"I", 1}, {"II", 2}, {"III", 3}});
         else if (a == "--seed")
@@ -366,6 +368,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             o.ignoreCurves = Choice(a, value, {{"use", 0}, {"ignore", 1}}) == 1;
         else if (a == "--slide")
             o.slide = Choice(a, value, {{"bending", 0}, {"procrustes", 1}, {"none", 2}});
+        else if (a == "--slide-rounds")
+            o.slideRounds = WholeNumber(a, value, 1000, "rounds");
         else if (value == "." || value == ",")
             o.decimal = value[0];
         else

@@ -94,6 +94,7 @@ void ApplyDataOptions(const BatchOptions& o, DataOptions& d) {
     d.KeepLandmarks = o.keepLandmarks;
     d.Missing = o.missing;
     d.Slide = static_cast<SlideKind>(o.slide);
+    d.SlideRounds = o.slideRounds;
 }
 
 class BatchRun {

@@ -11,6 +11,7 @@ struct DataOptions {
     std::string KeepLandmarks; // "1-9,15-28": the points kept, in that order; empty: all
     std::string Missing;       // the value marking a missing landmark (NA too); empty: none
     SlideKind Slide = SlideKind::BendingEnergy; // with sliders
+    int SlideRounds = 20; // the most rounds of sliding, which stops sooner once it converges
 };
 
 // "bending energy", "Procrustes distance", "none".

@@ -32,6 +32,21 @@ void Workspace::clearSliders() {
     Observers.announce(ConsensusChanged | FitChanged);
 }
 
+namespace {
+// Sliding stops when a round changes the Procrustes sum of squares (of configurations of unit
+// centroid size) by less than this: further rounds only creep along the curves.
+constexpr double kSlideTolerance = 1e-4;
+
+std::string SlideRunLine(const TSlideRun& run) {
+    const char* rounds = run.rounds == 1 ? "round" : "rounds";
+    return Format(run.converged ? "Sliding converged after %d %s (change of the Procrustes sum "
+                                  "of squares %.2g)"
+                                : "Sliding stopped after %d %s without converging (change of the "
+                                  "Procrustes sum of squares %.2g)",
+                  run.rounds, rounds, run.change);
+}
+} // namespace
+
 // The semilandmarks slide on the data specimens, as digitized, against their consensus,
 // computed again after each round; the superimposition then takes the slid specimens.
 void Workspace::slideSemilandmarks(TdataList& data) {
@@ -54,12 +69,11 @@ void Workspace::slideSemilandmarks(TdataList& data) {
             rows[size_t(r * p * k + (i - 1) * k)] = data[r].GetXY(i).x;
             rows[size_t(r * p * k + (i - 1) * k + 1)] = data[r].GetXY(i).y;
         }
-    const int maxRounds = 20;
-    const int rounds =
+    const TSlideRun run =
         SlideSemilandmarks(rows, n, p, k, Sliders,
                            DataOpts.Slide == SlideKind::Procrustes ? SlideCriterion::Procrustes
                                                                    : SlideCriterion::BendingEnergy,
-                           1e-7, maxRounds);
+                           kSlideTolerance, DataOpts.SlideRounds);
     for (int r = 0; r < n; ++r) {
         for (int i = 1; i <= p; ++i)
             data[r].PutXY(i, {rows[size_t(r * p * k + (i - 1) * k)],
@@ -67,8 +81,6 @@ void Workspace::slideSemilandmarks(TdataList& data) {
         data[r].Centroids();
         data[r].MinMax();
     }
-    Report(rounds < maxRounds
-               ? Format("Sliding converged after %d %s", rounds, rounds == 1 ? "round" : "rounds")
-               : Format("Sliding stopped after %d rounds without converging", rounds));
+    Report(SlideRunLine(run));
     Report(" ");
 }

@@ -99,3 +99,21 @@ std::vector<double> ProcrustesMean(const std::vector<double>& rows, int n, int p
     }
     return mean;
 }
+
+double ProcrustesSumOfSquares(const std::vector<double>& rows, int n, int p, int k,
+                              const std::vector<double>& consensus) {
+    CheckPlanar(k);
+    const size_t w = size_t(p * k);
+    std::vector<std::vector<double>> aligned;
+    std::vector<double> mean(w, 0.0);
+    for (int r = 0; r < n; ++r) {
+        const std::vector<double> s = Normalized(rows.data() + size_t(r) * w, p, k);
+        aligned.push_back(Normalized(FitOnto(s, consensus, p, k).data(), p, k));
+        for (size_t v = 0; v < w; ++v)
+            mean[v] += aligned.back()[v] / n;
+    }
+    double ss = 0;
+    for (const std::vector<double>& a : aligned)
+        ss += SquaredDifference(a, mean);
+    return ss;
+}

@@ -26,5 +26,11 @@ std::vector<double> FitOnto(const std::vector<double>& Y, const std::vector<doub
 std::vector<double> ProcrustesMean(const std::vector<double>& rows, int n, int p, int k,
                                    double tolerance = 1e-7, int maxPasses = 16);
 
+// The Procrustes sum of squares of n configurations about their consensus (from ProcrustesMean):
+// each centred, of unit size and rotated onto the consensus; the sum of their squared distances
+// to their mean.
+double ProcrustesSumOfSquares(const std::vector<double>& rows, int n, int p, int k,
+                              const std::vector<double>& consensus);
+
 // Sum of squared differences of two blocks.
 double SquaredDifference(const std::vector<double>& a, const std::vector<double>& b);

@@ -108,6 +108,30 @@ void OntoSegments(double* x, const std::vector<double>& P, int k,
     std::copy(best.begin(), best.end(), x);
 }
 
+// The consensus converged far beyond the slides' own precision, so that the slides do not carry
+// the superimposition's stopping error.
+std::vector<double> TightConsensus(const std::vector<double>& rows, int n, int p, int k) {
+    return ProcrustesMean(rows, n, p, k, 1e-20, 200);
+}
+
+// One round: every configuration slides against the consensus.
+void SlideEach(std::vector<double>& rows, const std::vector<double>& digitized,
+               const std::vector<double>& consensus, int n, int p, int k,
+               const std::vector<TSlider>& sliders, const TSlideCurves& curves,
+               SlideCriterion criterion) {
+    const size_t w = size_t(p * k);
+    std::vector<double> B;
+    if (criterion == SlideCriterion::BendingEnergy) B = BendingEnergyMatrix(consensus, p, k);
+    for (int r = 0; r < n; ++r) {
+        std::vector<double> Y(rows.begin() + long(r * w), rows.begin() + long((r + 1) * w));
+        const std::vector<double> original(digitized.begin() + long(r * w),
+                                           digitized.begin() + long((r + 1) * w));
+        SlideStep(Y, original, consensus, B.empty() ? nullptr : &B, p, k, sliders, curves,
+                  criterion);
+        std::copy(Y.begin(), Y.end(), rows.begin() + long(r * w));
+    }
+}
+
 int Find(std::vector<int>& parent, int i) {
     while (parent[size_t(i)] != i)
         i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
@@ -166,31 +190,22 @@ void SlideStep(std::vector<double>& Y, const std::vector<double>& digitized,
         OntoSegments(&Y[size_t(sliders[a].slide * k)], digitized, k, curves.segments[a]);
 }
 
-int SlideSemilandmarks(std::vector<double>& rows, int n, int p, int k,
-                       const std::vector<TSlider>& sliders, SlideCriterion criterion,
-                       double tolerance, int maxRounds) {
-    const size_t w = size_t(p * k);
+TSlideRun SlideSemilandmarks(std::vector<double>& rows, int n, int p, int k,
+                             const std::vector<TSlider>& sliders, SlideCriterion criterion,
+                             double tolerance, int maxRounds) {
     const std::vector<double> digitized = rows;
     const TSlideCurves curves = SlideCurves(sliders);
-    std::vector<double> consensus = ProcrustesMean(rows, n, p, k);
-    int round = 0;
-    while (round < maxRounds) {
-        ++round;
-        std::vector<double> B;
-        if (criterion == SlideCriterion::BendingEnergy) B = BendingEnergyMatrix(consensus, p, k);
-        for (int r = 0; r < n; ++r) {
-            std::vector<double> Y(rows.begin() + long(r * w), rows.begin() + long((r + 1) * w));
-            const std::vector<double> original(digitized.begin() + long(r * w),
-                                               digitized.begin() + long((r + 1) * w));
-            SlideStep(Y, original, consensus, B.empty() ? nullptr : &B, p, k, sliders, curves,
-                      criterion);
-            std::copy(Y.begin(), Y.end(), rows.begin() + long(r * w));
-        }
-        // The new consensus turned onto the old one, so that only a change of shape counts.
-        std::vector<double> next = FitOnto(ProcrustesMean(rows, n, p, k), consensus, p, k);
-        const double change = SquaredDifference(next, consensus);
-        consensus = std::move(next);
-        if (change < tolerance) break;
-    }
-    return round;
+    std::vector<double> consensus = TightConsensus(rows, n, p, k);
+    double ss = ProcrustesSumOfSquares(rows, n, p, k, consensus);
+    TSlideRun run;
+    do {
+        ++run.rounds;
+        SlideEach(rows, digitized, consensus, n, p, k, sliders, curves, criterion);
+        consensus = TightConsensus(rows, n, p, k);
+        const double next = ProcrustesSumOfSquares(rows, n, p, k, consensus);
+        run.change = std::fabs(next - ss);
+        ss = next;
+        run.converged = run.change < tolerance;
+    } while (!run.converged && run.rounds < maxRounds);
+    return run;
 }

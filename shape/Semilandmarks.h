@@ -32,10 +32,20 @@ void SlideStep(std::vector<double>& Y, const std::vector<double>& digitized,
 double BendingEnergy(const std::vector<double>& Y, const std::vector<double>& bendingMatrix, int p,
                      int k);
 
-// Slides the semilandmarks of n configurations (rows of p * k, as digitized) against their
-// Procrustes consensus, computing the consensus again after each round, until the consensus
-// changes by less than `tolerance` (sum of squared differences) or after `maxRounds` rounds.
-// Returns the rounds done.
-int SlideSemilandmarks(std::vector<double>& rows, int n, int p, int k,
-                       const std::vector<TSlider>& sliders, SlideCriterion criterion,
-                       double tolerance = 1e-7, int maxRounds = 20);
+// How a run of sliding ended: the rounds done, and the change of the Procrustes sum of squares
+// in the last one.
+struct TSlideRun {
+    int rounds = 0;
+    double change = 0;
+    bool converged = false; // the change fell below the tolerance
+};
+
+// Slides the semilandmarks of n configurations (rows of p * k, as digitized) in rounds: each
+// round slides every configuration against the Procrustes consensus, then superimposes them
+// again. The rounds stop when the Procrustes sum of squares (ProcrustesSumOfSquares) changes by
+// less than `tolerance` from the round before (the first round compares it with the
+// superimposition of the configurations as digitized), or after `maxRounds` rounds. One round is
+// always done.
+TSlideRun SlideSemilandmarks(std::vector<double>& rows, int n, int p, int k,
+                             const std::vector<TSlider>& sliders, SlideCriterion criterion,
+                             double tolerance = 1e-4, int maxRounds = 20);

@@ -33,6 +33,29 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The last word of a line: the change of "... sum of squares 1.5E-5)", with its bracket.
+std::string ChangeText(const std::string& line) {
+    return line.substr(line.rfind(' ') + 1);
+}
+
+// The report's line of sliding, its rounds and its change of the Procrustes sum of squares.
+struct SlidingLine {
+    std::string text;
+    int rounds = 0;
+    double change = -1;
+};
+
+SlidingLine Sliding(const std::vector<std::string>& report) {
+    for (const std::string& l : report)
+        if (l.rfind("Sliding ", 0) == 0)
+            return {l, std::stoi(l.substr(l.find(" after ") + 7)), std::stod(ChangeText(l))};
+    return {};
+}
+
+std::string Rounds(int n) {
+    return std::to_string(n) + (n == 1 ? " round" : " rounds");
+}
+
 std::string Trimmed(const std::string& s) {
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
@@ -50,6 +73,8 @@ TEST(GroupsBatch, OptionsThatNeedOthersAreRefused) {
          "--key-column, --group-column and --drop-ungrouped need a group table (--groups)"},
         {{"--curves", "maybe"}, "invalid value 'maybe' for --curves"},
         {{"--slide", "gently"}, "invalid value 'gently' for --slide"},
+        {{"--slide-rounds", "0"}, "invalid value '0' for --slide-rounds (rounds: 1 to 1000)"},
+        {{"--slide-rounds", "2.5"}, "invalid value '2.5' for --slide-rounds (rounds: 1 to 1000)"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--data", "d.tps", "--out", "o"};
@@ -76,7 +101,9 @@ TEST(GroupsBatch, OptionsThatNeedOthersAreRefused) {
                                               "--sliders",
                                               "s.csv",
                                               "--slide",
-                                              "procrustes"});
+                                              "procrustes",
+                                              "--slide-rounds",
+                                              "3"});
     EXPECT_EQ(o.groups, "g.csv");
     EXPECT_EQ(o.keyColumn, "image");
     EXPECT_EQ(o.groupColumn, "species");
@@ -86,6 +113,7 @@ TEST(GroupsBatch, OptionsThatNeedOthersAreRefused) {
     EXPECT_EQ(o.keepLandmarks, "1-6");
     EXPECT_EQ(o.sliders, "s.csv");
     EXPECT_EQ(o.slide, 1);
+    EXPECT_EQ(o.slideRounds, 3);
 }
 
 TEST(GroupsBatch, TheHeadsExampleFromSpecimensToSpecies) {
@@ -127,6 +155,16 @@ TEST(GroupsBatch, TheHeadsExampleFromSpecimensToSpecies) {
              "Criterion: bending energy",
          })
         EXPECT_TRUE(Has(report, line)) << line;
+    // The bending energy settles within three rounds, the last changing the sum of squares by
+    // less than 1e-4.
+    const SlidingLine sliding = Sliding(report);
+    EXPECT_EQ(sliding.text, "Sliding converged after " + Rounds(sliding.rounds) +
+                                " (change of the Procrustes sum of squares " +
+                                ChangeText(sliding.text));
+    EXPECT_GE(sliding.rounds, 1);
+    EXPECT_LE(sliding.rounds, 3);
+    EXPECT_GE(sliding.change, 0);
+    EXPECT_LT(sliding.change, 1e-4);
 
     // Each specimen's distance is the one between its aligned coordinates and its group's mean.
     const auto aligned = ReadLmk(out.file("aligned.lmk"));
@@ -155,6 +193,23 @@ TEST(GroupsBatch, TheHeadsExampleFromSpecimensToSpecies) {
             << id << "," << group << "," << distance;
     }
     EXPECT_TRUE(fs::exists(out.file("htus.lmk")));
+}
+
+TEST(GroupsBatch, TheMostRoundsOfSlidingEndItUnconverged) {
+    TempDir out;
+    const BatchOptions o =
+        ParseBatchOptions({"--data", Example("heads.tps"), "--keep-landmarks", "1-6,8-15,18-25",
+                           "--missing", "-99", "--sliders", Example("sliders.csv"),
+                           "--slide-rounds", "1", "--quiet", "--out", out.path().string()});
+    std::ostringstream stdOut, stdErr;
+    ASSERT_EQ(RunBatch(o, stdOut, stdErr), 0) << stdErr.str();
+    const std::vector<std::string> report = ResultsFolder(out.path()).lines("report.txt");
+    // The first round changes the sum of squares by 1e-4 or more.
+    const SlidingLine sliding = Sliding(report);
+    EXPECT_EQ(sliding.text, "Sliding stopped after 1 round without converging (change of the "
+                            "Procrustes sum of squares " +
+                                ChangeText(sliding.text));
+    EXPECT_GE(sliding.change, 1e-4);
 }
 
 TEST(GroupsBatch, CurvesIgnoredAreCountedInTheReport) {

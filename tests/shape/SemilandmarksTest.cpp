@@ -173,9 +173,9 @@ TEST_F(SlideRun, OneSlideKeepsFixedPointsLowersTheEnergyAndStaysOnTheCurve) {
 TEST_F(SlideRun, AWholeRunLowersEachSpecimensEnergyAgainstItsConsensus) {
     for (SlideCriterion c : {SlideCriterion::BendingEnergy, SlideCriterion::Procrustes}) {
         std::vector<double> slid = rows;
-        const int rounds = SlideSemilandmarks(slid, kSpecimens, kPoints, 2, sliders, c);
-        EXPECT_GE(rounds, 2);
-        EXPECT_LE(rounds, 20);
+        const TSlideRun run = SlideSemilandmarks(slid, kSpecimens, kPoints, 2, sliders, c);
+        EXPECT_TRUE(run.converged);
+        EXPECT_LT(run.change, 1e-4);
         const std::vector<double> before = ProcrustesMean(rows, kSpecimens, kPoints, 2);
         const std::vector<double> after = ProcrustesMean(slid, kSpecimens, kPoints, 2);
         double sumBefore = 0, sumAfter = 0, distBefore = 0, distAfter = 0;
