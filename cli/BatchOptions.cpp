@@ -83,7 +83,21 @@ Shape models (Procrustes regression and ANOVA, tested by randomized residual per
   --covariate-key NAME  its column matched to the OTUs (specimen IDs, or group names with
                         --groups) as tree tips are (default the first column)
   --ss I|II|III         type of the sums of squares (default I: sequential)
-  --permutations N      permutations of the test (default 999)
+  --permutations N      permutations of the tests of --model, --rates-by, --rates-by-block
+                        and --blocks (default 999)
+
+Rates and integration:
+  --rates-by COLUMN     with --additive: the rate of shape evolution of each group of OTUs
+                        by the column (of --covariates or --groups), and the largest ratio
+                        of two rates tested by permuting the OTUs' contributions; writes
+                        rates.csv (n, sigma2 of each group and all) and rates-test.csv
+  --rates-by-block LIST with --additive: the rates of blocks of landmarks (point lists as for
+                        --keep-landmarks, numbered as kept, separated by ':', e.g.
+                        1-9:10-37), their largest ratio tested by dealing the landmarks to the
+                        blocks again; writes block-rates.csv
+  --blocks LIST         integration of blocks of landmarks (as above) by two-block partial
+                        least squares, on the additive tree when one is given: r-PLS of each
+                        pair, P by permuting the OTUs of one block, Z; writes integration.csv
   --decimal .|,         decimal character of every file read and written (default .);
                         with ',' CSV values are separated by ';'
   --shape-at WHERE      after a fit, write the shape at a point of the tree (repeatable):
@@ -293,7 +307,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                                                  {"--sliders", &o.sliders},
                                                  {"--model", &o.model},
                                                  {"--covariates", &o.covariates},
-                                                 {"--covariate-key", &o.covariateKey}};
+                                                 {"--covariate-key", &o.covariateKey},
+                                                 {"--rates-by", &o.ratesBy},
+                                                 {"--rates-by-block", &o.rateBlocks},
+                                                 {"--blocks", &o.blocks}};
     std::map<std::string, bool*> flags = {{"--pca-align", &o.pcaAlign},
                                           {"--flip180", &o.flip180},
                                           {"--unweighted", &o.unweighted},
@@ -398,12 +415,22 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         throw std::invalid_argument("--color-branches needs an additive tree (--additive)");
     if (o.signal > 0 && o.additive.empty())
         throw std::invalid_argument("--signal needs an additive tree (--additive)");
-    if (o.seed && o.signal == 0 && o.model.empty())
-        throw std::invalid_argument("--seed needs a test (--signal N or --model)");
-    if (o.model.empty() && (!o.covariates.empty() || !o.covariateKey.empty() ||
-                            Given(args, "--ss") || Given(args, "--permutations")))
-        throw std::invalid_argument("--covariates, --covariate-key, --ss and --permutations need "
-                                    "a shape model (--model)");
+    const bool tests =
+        !o.model.empty() || !o.ratesBy.empty() || !o.rateBlocks.empty() || !o.blocks.empty();
+    if (o.seed && o.signal == 0 && !tests)
+        throw std::invalid_argument("--seed needs a test (--signal N, --model, --rates-by, "
+                                    "--rates-by-block or --blocks)");
+    if (!tests && Given(args, "--permutations"))
+        throw std::invalid_argument("--permutations needs a test (--model, --rates-by, "
+                                    "--rates-by-block or --blocks)");
+    if (o.model.empty() && o.ratesBy.empty() && (!o.covariates.empty() || !o.covariateKey.empty()))
+        throw std::invalid_argument("--covariates and --covariate-key need a shape model "
+                                    "(--model) or --rates-by");
+    if (o.model.empty() && Given(args, "--ss"))
+        throw std::invalid_argument("--ss needs a shape model (--model)");
+    if ((!o.ratesBy.empty() || !o.rateBlocks.empty()) && o.additive.empty())
+        throw std::invalid_argument("--rates-by and --rates-by-block need an additive tree "
+                                    "(--additive)");
     if (!o.covariateKey.empty() && o.covariates.empty())
         throw std::invalid_argument("--covariate-key needs a table of covariates (--covariates)");
     if (o.pruneData && o.ultrametric.empty() && o.additive.empty())

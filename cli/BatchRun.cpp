@@ -5,8 +5,8 @@
 #include "cli/BatchFigures.h"
 #include "cli/PcaOutputs.h"
 #include "cli/ReportText.h"
-#include "cli/ShapeModelPlan.h"
 #include "cli/TerminalProgress.h"
+#include "cli/TestPlans.h"
 #include "cli/TreeShapes.h"
 #include "core/ElmkException.h"
 #include "core/Hooks.h"
@@ -120,7 +120,7 @@ private:
             ApplyDataOptions(o_, ws_.DataOpts);
             openInputs();
             reportIdleOptions();
-            planShapeModel();
+            planTests();
             analyse();
             if (refused_) status = 1;
         } catch (const DecimalCharQuestion& e) {
@@ -277,7 +277,7 @@ private:
         if (figures_->wanted()) figures_->writeConsensus(ws_, o_.outDir, wroteFigure());
         if (o_.ultrametric.empty() && o_.additive.empty()) {
             principalComponents();
-            return shapeModel();
+            return tests();
         }
         fit();
         // Every point, path and starting form is checked before any file of the fit is written.
@@ -299,22 +299,45 @@ private:
         if (figures_->wanted()) writeTreeFigure();
         writeShapes(plan);
         principalComponents();
-        shapeModel();
+        tests();
     }
 
-    // The model's formula, variables and design are checked before the first file is written.
-    void planShapeModel() {
-        if (o_.model.empty()) return;
-        model_ = PlanShapeModel(ws_, o_, seed());
+    // The tests' formula, variables, groups and blocks are checked before the first file is
+    // written.
+    void planTests() {
+        if (!o_.model.empty()) model_ = PlanShapeModel(ws_, o_, seed());
+        if (!o_.ratesBy.empty()) rateGroups_ = PlanRateGroups(ws_, o_);
+        const int p = ws_.DataList && ws_.DataList->Count() > 0 ? (*ws_.DataList)[0].nLM() : 0;
+        if (!o_.rateBlocks.empty())
+            rateBlocks_ = ParseLandmarkBlocks(o_.rateBlocks, p, "--rates-by-block");
+        if (!o_.blocks.empty()) blocks_ = ParseLandmarkBlocks(o_.blocks, p, "--blocks");
     }
 
-    void shapeModel() {
-        if (!model_) return;
-        note(Format("Shape model (%d permutations)", model_->options.permutations));
-        ws_.analyzeShapeModel(*model_);
-        save("model.csv", &Workspace::saveModelTable);
-        save("model-coefficients.csv", &Workspace::saveModelCoefficients);
-        save("model-residuals.lmk", &Workspace::saveModelResiduals);
+    void tests() {
+        const int n = o_.permutations;
+        if (model_) {
+            note(Format("Shape model (%d permutations)", n));
+            ws_.analyzeShapeModel(*model_);
+            save("model.csv", &Workspace::saveModelTable);
+            save("model-coefficients.csv", &Workspace::saveModelCoefficients);
+            save("model-residuals.lmk", &Workspace::saveModelResiduals);
+        }
+        if (!rateGroups_.empty()) {
+            note(Format("Rates among groups (%d permutations)", n));
+            ws_.testGroupRates(o_.ratesBy, rateGroups_, n, seed());
+            save("rates.csv", &Workspace::saveGroupRates);
+            save("rates-test.csv", &Workspace::saveGroupRatesTest);
+        }
+        if (!rateBlocks_.empty()) {
+            note(Format("Rates of landmark blocks (%d permutations)", n));
+            ws_.testBlockRates(rateBlocks_, n, seed());
+            save("block-rates.csv", &Workspace::saveBlockRates);
+        }
+        if (!blocks_.empty()) {
+            note(Format("Integration (%d permutations)", n));
+            ws_.testIntegration(blocks_, n, seed());
+            save("integration.csv", &Workspace::saveIntegration);
+        }
     }
 
     // The seed of the run's permutations: given, or drawn once.
@@ -426,6 +449,8 @@ private:
     std::string precondition_;
     bool refused_ = false; // a figure was not written
     std::optional<ShapeModelRequest> model_;
+    std::vector<std::string> rateGroups_;
+    LandmarkBlocks rateBlocks_, blocks_;
     std::optional<std::uint64_t> seed_;
 };
 

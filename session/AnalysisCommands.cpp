@@ -75,6 +75,9 @@ void Workspace::freeFitResults() {
     Statistics.reset();
     Signal.reset();
     Model.reset();
+    GroupRates.reset();
+    BlockRates.reset();
+    Integration.reset();
 }
 
 void Workspace::consensus() {

@@ -7,6 +7,7 @@
 #include "session/CentroidSizes.h"
 #include "session/CommandEnabling.h"
 #include "session/DataOptions.h"
+#include "session/RatesAndIntegration.h"
 #include "session/ShapeModelResult.h"
 #include "session/SpecimenGroups.h"
 #include "session/TreeFiles.h"
@@ -166,6 +167,21 @@ public:
     bool saveModelTable(const std::string& path);
     bool saveModelCoefficients(const std::string& path);
     bool saveModelResiduals(const std::string& path);
+    // Rates among the groups of `groupOf` (one per OTU; the column's name for the report), rates
+    // of landmark blocks (both after a fit to an additive tree) and the integration of blocks
+    // (on the additive tree after a fit, otherwise without a tree). Each reports its result;
+    // each raises ElmkException when it cannot be computed.
+    void testGroupRates(const std::string& column, const std::vector<std::string>& groupOf,
+                        int permutations, std::uint64_t seed,
+                        const PermutationProgress& progress = {});
+    void testBlockRates(const LandmarkBlocks& blocks, int permutations, std::uint64_t seed,
+                        const PermutationProgress& progress = {});
+    void testIntegration(const LandmarkBlocks& blocks, int permutations, std::uint64_t seed,
+                         const PermutationProgress& progress = {});
+    bool saveGroupRates(const std::string& path);
+    bool saveGroupRatesTest(const std::string& path);
+    bool saveBlockRates(const std::string& path);
+    bool saveIntegration(const std::string& path);
 
     // ---- the workspace slots
     std::unique_ptr<TdataList> DataList;
@@ -193,6 +209,9 @@ public:
     std::unique_ptr<TreeStatistics> Statistics; // after an additive fit, when the tree allows
     std::optional<KmultTest> Signal;
     std::unique_ptr<ShapeModelResult> Model; // the last shape model, until the shapes change
+    std::optional<GroupRatesResult> GroupRates;
+    std::optional<BlockRatesResult> BlockRates;
+    std::optional<IntegrationResult> Integration;
     std::unique_ptr<TdataList> HTUImages;
     bool HTUImagesLoaded = false;
     std::string HTUImageFolder;

@@ -33,11 +33,16 @@ const char* const kCovariates = "specimen\tx\tHabit\tmass\n"
                                 "S5\t-0.5\tclimbing\t2\nS6\t1.1\tburrowing\t4\n"
                                 "S7\t0.4\tclimbing\t\nS8\t-0.9\tburrowing\t5\n";
 
+// A tree of the eight specimens.
+const char* const kTree =
+    "((s1:1,s2:1):1,((s3:0.5,s4:0.5):1,(s5:1,(s6:0.4,s7:0.4):0.6):0.5):0.5,s8:2);";
+
 class ShapeModelBatchTest : public ::testing::Test {
 protected:
     ShapeModelBatchTest() {
         WriteWholeFile(data, EightSpecimens());
         WriteWholeFile(covariates, kCovariates);
+        WriteWholeFile(tree, kTree);
     }
     int run(std::vector<std::string> args) {
         std::filesystem::remove_all(out.path());
@@ -47,7 +52,8 @@ protected:
         return RunBatch(ParseBatchOptions(args), o, err);
     }
     TempDir dir;
-    const std::string data = dir.file("quads.tps"), covariates = dir.file("covariates.tsv");
+    const std::string data = dir.file("quads.tps"), covariates = dir.file("covariates.tsv"),
+                      tree = dir.file("tree.nwk");
     const ResultsFolder out{dir.file("out")};
     std::ostringstream err;
 };
@@ -133,6 +139,12 @@ TEST_F(ShapeModelBatchTest, BadRequestsAreRefusedBeforeAnyFileIsWritten) {
          "The covariates have no column 'id'; their columns are 'specimen', 'x', 'Habit', 'mass'"},
         {{"--model", "x*Habit*size*x", "--covariates", covariates},
          "The model has 8 coefficients but only 8 OTUs: it needs more OTUs than coefficients"},
+        {{"--rates-by", "diet", "--covariates", covariates, "--additive", tree},
+         "The model names 'diet', which is not a column: the variables are those of the "
+         "covariates ('specimen', 'x', 'Habit', 'mass') and the built-in 'size'"},
+        {{"--blocks", "1-2:2-4"}, "--blocks 1-2:2-4: Landmark 2 is named twice in the blocks"},
+        {{"--rates-by-block", "1-2:3-5", "--additive", tree},
+         "--rates-by-block 1-2:3-5: Point 5 is not in the data (points 1 to 4)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
@@ -142,18 +154,61 @@ TEST_F(ShapeModelBatchTest, BadRequestsAreRefusedBeforeAnyFileIsWritten) {
     }
 }
 
+// The rate of all the OTUs is the mean of their squared distances, so it is the groups' rates
+// weighted by their sizes.
+TEST_F(ShapeModelBatchTest, RatesAndIntegrationWriteTheirTables) {
+    ASSERT_EQ(run({"--additive", tree, "--covariates", covariates, "--rates-by", "Habit",
+                   "--rates-by-block", "1-2:3-4", "--blocks", "1,3:2,4", "--permutations", "19",
+                   "--seed", "2"}),
+              0)
+        << err.str();
+    const auto rates = out.csv("rates.csv");
+    ASSERT_EQ(rates.size(), 4u);
+    EXPECT_EQ(rates[0], (std::vector<std::string>{"", "n", "sigma2"}));
+    EXPECT_EQ(rates[1][0] + rates[1][1] + rates[2][0] + rates[2][1] + rates[3][0] + rates[3][1],
+              "burrowing4climbing4all8");
+    EXPECT_NEAR(std::stod(rates[3][2]), (std::stod(rates[1][2]) + std::stod(rates[2][2])) / 2,
+                1e-12);
+    const auto test = out.csv("rates-test.csv");
+    ASSERT_EQ(test.size(), 3u);
+    EXPECT_EQ(test[1][0], "largest");
+    EXPECT_EQ(test[2][0], "burrowing / climbing");
+    EXPECT_NEAR(std::stod(test[1][1]),
+                std::max(std::stod(rates[1][2]), std::stod(rates[2][2])) /
+                    std::min(std::stod(rates[1][2]), std::stod(rates[2][2])),
+                1e-9);
+    const auto blocks = out.csv("block-rates.csv");
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0], (std::vector<std::string>{"", "landmarks", "sigma2", "ratio", "P", "Z"}));
+    const auto integration = out.csv("integration.csv");
+    ASSERT_EQ(integration.size(), 2u);
+    EXPECT_EQ(integration[1][0], "block 1 x block 2");
+    const double r = std::stod(integration[1][1]);
+    EXPECT_TRUE(r > 0 && r <= 1) << r;
+    const std::string report = out.text("report.txt");
+    for (const char* line : {"Rates of shape evolution (sigma2) by Habit:\n",
+                             "  block 1 (1-2): sigma2 = ", "  block 2: landmarks 2, 4\n",
+                             "Phylogenetic: the blocks transformed by the tree (Brownian motion)\n",
+                             "(19 permutations, seed 2)\n"})
+        EXPECT_NE(report.find(line), std::string::npos) << line;
+}
+
 TEST(ShapeModelOptions, NeedAModelAndValidValues) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--covariates", "c.csv"},
-         "--covariates, --covariate-key, --ss and --permutations need a shape model (--model)"},
+         "--covariates and --covariate-key need a shape model (--model) or --rates-by"},
         {{"--permutations", "99"},
-         "--covariates, --covariate-key, --ss and --permutations need a shape model (--model)"},
+         "--permutations needs a test (--model, --rates-by, --rates-by-block or --blocks)"},
+        {{"--blocks", "1-2:3-4", "--ss", "II"}, "--ss needs a shape model (--model)"},
+        {{"--rates-by", "Habit"},
+         "--rates-by and --rates-by-block need an additive tree (--additive)"},
         {{"--model", "x", "--covariate-key", "id"},
          "--covariate-key needs a table of covariates (--covariates)"},
         {{"--model", "x", "--ss", "IV"}, "invalid value 'IV' for --ss"},
         {{"--model", "x", "--permutations", "0"},
          "invalid value '0' for --permutations (permutations: 1 to 10000000)"},
-        {{"--seed", "3"}, "--seed needs a test (--signal N or --model)"},
+        {{"--seed", "3"},
+         "--seed needs a test (--signal N, --model, --rates-by, --rates-by-block or --blocks)"},
     };
     for (const auto& [extra, message] : cases) {
         std::vector<std::string> args = {"--data", "d.tps", "--out", "o"};
