@@ -23,9 +23,16 @@ Input files:
   --groups FILE         group table (CSV or tab-separated, with a header row): the
                         specimens of each group (species) become one OTU, their mean shape
   --key-column NAME     its column matched to the specimens' IDs, or else to their image
-                        names without folder and extension (default the first column)
+                        names without folder and extension (default the column that matches
+                        them one to one: each key at most one specimen, each specimen at most
+                        one row; when no column does, the run stops and lists what each
+                        column matches more than once)
   --group-column NAME   its column of groups (needed when the table has over two columns)
+  --shared-keys         use the --key-column even when a key matches several specimens or a
+                        specimen several rows (without it the run stops and lists them)
   --drop-ungrouped      leave out the specimens without a group (named in the report)
+  --drop-ambiguous      leave out the specimens of a key that the table gives two groups
+                        (named in the report; without it the run stops at the first such key)
 
 Points (the curves of a landmark file, CURVES= and POINTS=, are semilandmarks appended after
 the fixed landmarks, curve by curve):
@@ -318,6 +325,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                                           {"--prune-tree", &o.pruneTree},
                                           {"--prune-data", &o.pruneData},
                                           {"--drop-ungrouped", &o.dropUngrouped},
+                                          {"--shared-keys", &o.sharedKeys},
+                                          {"--drop-ambiguous", &o.dropAmbiguous},
                                           {"--matrices", &o.matrices},
                                           {"--node-numbers", &o.figures.nodeNumbers},
                                           {"--quiet", &o.quiet},
@@ -435,9 +444,12 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         throw std::invalid_argument("--covariate-key needs a table of covariates (--covariates)");
     if (o.pruneData && o.ultrametric.empty() && o.additive.empty())
         throw std::invalid_argument("--prune-data needs a tree (--ultrametric or --additive)");
-    if ((!o.groupColumn.empty() || !o.keyColumn.empty() || o.dropUngrouped) && o.groups.empty())
-        throw std::invalid_argument("--key-column, --group-column and --drop-ungrouped need a "
-                                    "group table (--groups)");
+    if ((!o.groupColumn.empty() || !o.keyColumn.empty() || o.dropUngrouped || o.dropAmbiguous) &&
+        o.groups.empty())
+        throw std::invalid_argument("--key-column, --group-column, --drop-ungrouped and "
+                                    "--drop-ambiguous need a group table (--groups)");
+    if (o.sharedKeys && o.keyColumn.empty())
+        throw std::invalid_argument("--shared-keys needs --key-column");
     if (!o.htuImages.empty() && o.additive.empty())
         throw std::invalid_argument("--htu-images needs an additive tree (--additive)");
     return o;

@@ -26,12 +26,14 @@ struct BatchOptions {
     bool pruneData = false;                     // leave out the OTUs without a tip
     std::string groups, groupColumn, keyColumn; // group table of the specimens
     bool dropUngrouped = false;
-    std::string missing;                     // value marking missing landmarks; empty: none
-    bool ignoreCurves = false;               // --curves ignore
-    std::string keepLandmarks;               // "1-9,15-28"
-    std::string sliders;                     // table of sliding semilandmarks
-    int slide = 0;                           // 0 bending energy, 1 Procrustes distance, 2 none
-    int slideRounds = 20;                    // the most rounds of sliding
+    bool sharedKeys = false;    // accept a --key-column that matches the specimens ambiguously
+    bool dropAmbiguous = false; // leave out the specimens of keys given two groups
+    std::string missing;        // value marking missing landmarks; empty: none
+    bool ignoreCurves = false;  // --curves ignore
+    std::string keepLandmarks;  // "1-9,15-28"
+    std::string sliders;        // table of sliding semilandmarks
+    int slide = 0;              // 0 bending energy, 1 Procrustes distance, 2 none
+    int slideRounds = 20;       // the most rounds of sliding
     std::vector<std::string> formats{"vnx"}; // formats of the matrix results: vnx, csv
     int uniform = 3;                         // 0 none, 2 bookstein, 3 complement, 4 regression
     int scale = 1;                           // 0 cos(rho), 1 unit centroid size

@@ -171,7 +171,13 @@ private:
         }
         if (!o_.groups.empty()) {
             note("Reading groups " + o_.groups);
-            ws_.openGroups(o_.groups, {o_.keyColumn, o_.groupColumn, o_.dropUngrouped});
+            GroupRequest request;
+            request.keyColumn = o_.keyColumn;
+            request.groupColumn = o_.groupColumn;
+            request.dropUngrouped = o_.dropUngrouped;
+            request.sharedKeys = o_.sharedKeys;
+            request.dropAmbiguous = o_.dropAmbiguous;
+            ws_.openGroups(o_.groups, request);
             checkPrecondition();
         }
         if (!o_.reference.empty()) {

@@ -3,8 +3,11 @@
 #include "core/NumberFormat.h"
 #include "core/SafeFile.h"
 #include "core/TextReader.h"
+#include "io/FileMessages.h"
 #include "io/GroupTable.h"
 #include "io/SpecimenWriters.h"
+#include "session/GroupKeyColumn.h"
+#include "session/GroupTableChecks.h"
 #include "session/ReadSteps.h"
 #include "session/Workspace.h"
 #include "shape/GroupMeans.h"
@@ -102,27 +105,31 @@ void Workspace::openGroups(const std::string& path, const GroupRequest& request)
     // The table is read and matched whole before anything changes; its report lines describe
     // it as read and go to the report only when the grouping is kept.
     const TdataList& data = dataAsRead_ ? *dataAsRead_ : *DataList;
-    const TGroupTable table = NamingFile(path, [&] {
+    const TDelimitedTable t = NamingFile(path, [&] {
         TextReader f(path);
-        return ReadGroupTable(f, request.keyColumn, request.groupColumn);
+        return ReadDelimitedTable(f);
     });
+    std::vector<std::string> lines;
+    const TGroupTable table = KeyedGroupTable(path, t, request, data, AskYesNo, lines);
     const TGroupKeyMatch m = MatchGroupKeys(table, data);
-    std::vector<std::string> lines = {
-        Format("Key column '%s' matched to the specimens' %s; group column '%s'", table.keyColumn,
-               m.byImage ? "image names" : "IDs", table.groupColumn)};
+    lines.push_back(Format("Key column '%s' matched to the specimens' %s; group column '%s'",
+                           table.keyColumn, m.byImage ? "image names" : "IDs", table.groupColumn));
     const std::vector<std::string> mismatch = GroupMismatchLines(m, table);
     lines.insert(lines.end(), mismatch.begin(), mismatch.end());
+    const std::vector<bool> twoGroups =
+        SpecimensOfTwoGroups(path, table, m, request, AskYesNo, lines);
     auto groups = std::make_unique<TSpecimenGroups>(GroupSpecimens(m, table));
-    if (groups->nGroups() == 0)
-        throw ElmkException(NamedMessage(path, "no specimen of the data has a group"));
     std::vector<size_t> keep;
     std::vector<std::string> ungrouped;
     for (size_t k = 0; k < groups->groupOf.size(); ++k) {
+        if (twoGroups[k]) continue;
         if (groups->groupOf[k] >= 0)
             keep.push_back(k);
         else
             ungrouped.push_back(Trimmed(data[int(k)].ID()));
     }
+    if (keep.empty())
+        throw ElmkException(NamedMessage(path, "no specimen of the data has a group"));
     if (!ungrouped.empty()) {
         if (!request.dropUngrouped && !(AskYesNo && AskYesNo(UngroupedQuestion(ungrouped.size()))))
             throw ElmkException(UngroupedMessage(ungrouped.size(), mismatch));
@@ -143,6 +150,14 @@ void Workspace::openGroups(const std::string& path, const GroupRequest& request)
     Report(" ");
     const unsigned changes = closeTreeOfOldOtus();
     Observers.announce(changes | DataChanged | GroupsChanged | ConsensusChanged | FitChanged);
+}
+
+int Workspace::groupKeyColumn(const TDelimitedTable& table, int group) const {
+    if (!DataList || group < 0 || group >= int(table.header.size())) return -1;
+    std::vector<int> candidates;
+    for (int c = 0; c < int(table.header.size()); ++c)
+        if (c != group) candidates.push_back(c);
+    return ChooseKeyColumn(table, candidates, group, dataAsRead_ ? *dataAsRead_ : *DataList).column;
 }
 
 // The specimens `keep` of the data as read become the data, grouped or not.

@@ -49,11 +49,23 @@ std::string CountLine(size_t n, const char* one, const char* many, const char* w
                   n > kListed ? Format(" (the first %d)", int(kListed)) : std::string());
 }
 
+// "1, 4, 7": the numbers plus `offset`.
+std::string NumberList(const std::vector<size_t>& numbers, size_t offset) {
+    std::string list;
+    for (size_t k : numbers)
+        list += (list.empty() ? "" : ", ") + std::to_string(k + offset);
+    return list;
+}
+
 std::string SpecimenText(const TGroupKeyMatch& m, size_t k) {
     const std::string& name = m.specimenNames[k];
     return name.empty() ? Format("specimen %d (no name)", int(k + 1)) : Quoted(name);
 }
 } // namespace
+
+int TGroupKeyMatch::nMatched() const {
+    return int(std::count_if(rowOf.begin(), rowOf.end(), [](int r) { return r >= 0; }));
+}
 
 int TSpecimenGroups::nGrouped() const {
     return int(std::count_if(groupOf.begin(), groupOf.end(), [](int g) { return g >= 0; }));
@@ -103,6 +115,15 @@ TGroupKeyMatch MatchGroupKeys(const TGroupTable& table, const TdataList& data) {
         if (specimensOfRow[r].empty()) m.rowsWithoutSpecimen.push_back(r);
         if (specimensOfRow[r].size() > 1) m.matchedTwice.push_back(specimensOfRow[r]);
     }
+    // A key the table gives two groups is a conflict of its own, not a repeat.
+    std::vector<bool> conflicting(table.keys.size(), false);
+    for (const TGroupConflict& c : table.conflicts)
+        conflicting[c.key] = true;
+    for (size_t k = 0; k < m.rowOf.size(); ++k) {
+        const int r = m.rowOf[k];
+        if (r >= 0 && !table.repeatLines[size_t(r)].empty() && !conflicting[size_t(r)])
+            m.onSeveralRows.push_back(k);
+    }
     return m;
 }
 
@@ -127,15 +148,30 @@ std::vector<std::string> GroupMismatchLines(const TGroupKeyMatch& m, const TGrou
                                    table.lines[m.rowsWithoutSpecimen[n]]) +
                             ClosestNameHint(freeKeys[n], freeNames));
     }
+    const std::vector<std::string> ambiguity = GroupAmbiguityLines(m, table);
+    lines.insert(lines.end(), ambiguity.begin(), ambiguity.end());
+    return lines;
+}
+
+std::vector<std::string> GroupAmbiguityLines(const TGroupKeyMatch& m, const TGroupTable& table) {
+    std::vector<std::string> lines;
     if (!m.matchedTwice.empty()) {
         lines.push_back(
             CountLine(m.matchedTwice.size(), "key", "keys", "matched by several specimens"));
-        for (size_t n = 0; n < std::min(kListed, m.matchedTwice.size()); ++n) {
-            std::string numbers;
-            for (size_t k : m.matchedTwice[n])
-                numbers += (numbers.empty() ? "" : ", ") + std::to_string(k + 1);
+        for (size_t n = 0; n < std::min(kListed, m.matchedTwice.size()); ++n)
             lines.push_back("  " + Quoted(m.specimenNames[m.matchedTwice[n].front()]) +
-                            ": specimens " + numbers);
+                            ": specimens " + NumberList(m.matchedTwice[n], 1));
+    }
+    if (!m.onSeveralRows.empty()) {
+        lines.push_back(
+            CountLine(m.onSeveralRows.size(), "specimen", "specimens", "matched by several rows"));
+        for (size_t n = 0; n < std::min(kListed, m.onSeveralRows.size()); ++n) {
+            const size_t row = size_t(m.rowOf[m.onSeveralRows[n]]);
+            std::vector<size_t> rowLines = {size_t(table.lines[row])};
+            for (int line : table.repeatLines[row])
+                rowLines.push_back(size_t(line));
+            lines.push_back("  " + SpecimenText(m, m.onSeveralRows[n]) + ": lines " +
+                            NumberList(rowLines, 0));
         }
     }
     return lines;

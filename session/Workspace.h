@@ -96,9 +96,13 @@ public:
     // shape is the mean of its aligned specimens. The table is read and matched whole first: a
     // refused table (an error, specimens without a group that are not to be left out) changes
     // nothing. Specimens without a group are left out when the request or the user's answer
-    // says so. A tree open before is closed (its tips were matched to the specimens), except an
-    // additive tree matched by name, which is matched to the groups again.
+    // says so, and so are the specimens of a key the table gives two groups. A named key column
+    // that matches the specimens ambiguously is used when the request or the user's answer
+    // accepts it. A tree open before is closed (its tips were matched to the specimens), except
+    // an additive tree matched by name, which is matched to the groups again.
     void openGroups(const std::string& path, const GroupRequest& request = {});
+    // The column of the table, other than `group`, that matches the specimens one to one, or -1.
+    int groupKeyColumn(const TDelimitedTable& table, int group) const;
     void clearGroups(); // "Clear groups": the specimens as read are the OTUs again
     // A table of sliding semilandmarks (before, slide, after); Consensus slides them by
     // DataOpts.Slide. Its points must be among the data's.

@@ -30,11 +30,18 @@ void MainWindow::openGroups() {
     QStringList columns;
     for (const std::string& c : table.header)
         columns << QString::fromStdString(c);
-    int key = 0, group = columns.size() > 1 ? 1 : 0;
+    // Preselected: the last column as the groups, and the column matching the specimens one to
+    // one as the key (else the first); a key column chosen that is ambiguous is asked about.
+    int group = int(columns.size()) - 1;
+    int key = ws_->groupKeyColumn(table, group);
+    if (key < 0) key = 0;
     if (!dialogs_->chooseGroupColumns(this, columns, key, group)) return;
     // The windows showing the OTUs before the grouping redraw or close when the workspace
     // announces the change; a refused table changes nothing.
-    ws_->openGroups(Std(path), {table.header[size_t(key)], table.header[size_t(group)], false});
+    GroupRequest request;
+    request.keyColumn = table.header[size_t(key)];
+    request.groupColumn = table.header[size_t(group)];
+    ws_->openGroups(Std(path), request);
 }
 
 void MainWindow::clearGroups() {

@@ -11,6 +11,10 @@ private:
     static QString example(const char* name) {
         return QDir(FixturesDir() + "/../../../examples/heads").absoluteFilePath(name);
     }
+    // Specimens numbered 1, 2, 3 by each of two sessions; a table of Sno, image ID, species.
+    static QString rowNumbers(const char* name) {
+        return QDir(FixturesDir() + "/../../cli/fixtures").absoluteFilePath(name);
+    }
 
 private slots:
     void init() { ResetSettings(); }
@@ -85,6 +89,42 @@ private slots:
         QCOMPARE(g.label("GroupLabel"), QString());
         QCOMPARE(g.window->workspace().nOTUs, 27);
         QVERIFY(!g.window->workspace().hasAdditiveTree());
+    }
+
+    // The dialog preselects the column of image names, which match the specimens one to one,
+    // not the row numbers; the row numbers chosen are asked about.
+    void rowNumbersAreNoKey() {
+        GuiDriver g;
+        g.press("DataBtn", rowNumbers("row-numbers.tps"));
+        g.press("OpenGroupsMenu", rowNumbers("row-numbers.csv"));
+        QVERIFY2(g.dialogs->messages.isEmpty(), qPrintable(g.dialogs->messages.join("\n")));
+        QCOMPARE(g.dialogs->preselections.value(0), qMakePair(1, 2));
+        QVERIFY(g.dialogs->questions.isEmpty());
+        QCOMPARE(g.label("GroupLabel"), QString("Groups: species (3 groups)"));
+        QVERIFY(g.reportLines().contains(
+            "Key column 'image ID' matched to the specimens' image names; group column 'species'"));
+
+        const QString question = "Key column 'Sno' matches the specimens ambiguously\n"
+                                 "3 keys matched by several specimens:\n"
+                                 "  '1': specimens 1, 4\n"
+                                 "  '2': specimens 2, 5\n"
+                                 "  '3': specimens 3, 6\n"
+                                 "Use it anyway?";
+        g.dialogs->columnChoices << qMakePair(0, 2) << qMakePair(0, 2);
+        g.dialogs->replies << false << true;
+        g.press("OpenGroupsMenu", rowNumbers("row-numbers.csv"));
+        QCOMPARE(g.dialogs->questions, QStringList({question}));
+        QCOMPARE(g.dialogs->messages,
+                 QStringList({"Key column 'Sno' matches the specimens ambiguously: name a column "
+                              "that matches each specimen once\n"
+                              "3 keys matched by several specimens:\n"
+                              "  '1': specimens 1, 4\n"
+                              "  '2': specimens 2, 5\n"
+                              "  '3': specimens 3, 6"}));
+        QCOMPARE(g.label("GroupLabel"), QString("Groups: species (3 groups)"));
+        g.press("OpenGroupsMenu", rowNumbers("row-numbers.csv"));
+        QCOMPARE(g.dialogs->questions, QStringList({question, question}));
+        QCOMPARE(g.label("GroupLabel"), QString("Groups: species (2 groups)"));
     }
 };
 

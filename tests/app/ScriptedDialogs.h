@@ -31,6 +31,7 @@ public:
     QList<QStringList> columnLists;         // the columns offered by each group-column choice
     QList<QPair<int, int>> columnChoices;   // key and group chosen (-1: cancel); none left:
                                             // the preselection
+    QList<QPair<int, int>> preselections;   // key and group preselected by each choice
     QStringList texts;                      // the next lines of text typed; none left cancels
 
     QString openFile(QWidget*, const FileRequest& r) override { return next(r); }
@@ -80,6 +81,7 @@ public:
 
     bool chooseGroupColumns(QWidget*, const QStringList& columns, int& key, int& group) override {
         columnLists << columns;
+        preselections << qMakePair(key, group);
         if (columnChoices.isEmpty()) return true;
         const auto [k, g] = columnChoices.takeFirst();
         if (k < 0) return false;

@@ -68,9 +68,15 @@ TEST(GroupsBatch, OptionsThatNeedOthersAreRefused) {
     } cases[] = {
         {{"--prune-data"}, "--prune-data needs a tree (--ultrametric or --additive)"},
         {{"--group-column", "species"},
-         "--key-column, --group-column and --drop-ungrouped need a group table (--groups)"},
+         "--key-column, --group-column, --drop-ungrouped and --drop-ambiguous need a group table "
+         "(--groups)"},
         {{"--drop-ungrouped"},
-         "--key-column, --group-column and --drop-ungrouped need a group table (--groups)"},
+         "--key-column, --group-column, --drop-ungrouped and --drop-ambiguous need a group table "
+         "(--groups)"},
+        {{"--drop-ambiguous"},
+         "--key-column, --group-column, --drop-ungrouped and --drop-ambiguous need a group table "
+         "(--groups)"},
+        {{"--groups", "g.csv", "--shared-keys"}, "--shared-keys needs --key-column"},
         {{"--curves", "maybe"}, "invalid value 'maybe' for --curves"},
         {{"--slide", "gently"}, "invalid value 'gently' for --slide"},
         {{"--slide-rounds", "0"}, "invalid value '0' for --slide-rounds (rounds: 1 to 1000)"},
@@ -92,6 +98,8 @@ TEST(GroupsBatch, OptionsThatNeedOthersAreRefused) {
                                               "--group-column",
                                               "species",
                                               "--drop-ungrouped",
+                                              "--shared-keys",
+                                              "--drop-ambiguous",
                                               "--missing",
                                               "NA",
                                               "--curves",
@@ -108,6 +116,8 @@ TEST(GroupsBatch, OptionsThatNeedOthersAreRefused) {
     EXPECT_EQ(o.keyColumn, "image");
     EXPECT_EQ(o.groupColumn, "species");
     EXPECT_TRUE(o.dropUngrouped);
+    EXPECT_TRUE(o.sharedKeys);
+    EXPECT_TRUE(o.dropAmbiguous);
     EXPECT_EQ(o.missing, "NA");
     EXPECT_TRUE(o.ignoreCurves);
     EXPECT_EQ(o.keepLandmarks, "1-6");
@@ -223,4 +233,70 @@ TEST(GroupsBatch, CurvesIgnoredAreCountedInTheReport) {
     EXPECT_TRUE(Has(report, "2 curves ignored: 20 curve points left out, the 6 fixed landmarks "
                             "used"));
     EXPECT_EQ((*ReadLmk(out.file("consensus.lmk")))[0].nLM(), 6);
+}
+
+// Specimens numbered 1, 2, 3 by each of two digitising sessions, and a table whose first column
+// numbers its rows: the key is the column of image names, which match one to one; the row
+// numbers are a key only with --shared-keys; a key given two groups stops the run unless its
+// specimens are left out.
+TEST(GroupsBatch, KeyColumnsAgainstSpecimenNumbersThatRepeat) {
+    TempDir tables;
+    const std::string twoGroups = tables.file("two.csv");
+    WriteWholeFile(twoGroups, "image ID,species\nIMG_11,A\nIMG_12,A\nIMG_13,B\nIMG_21,B\n"
+                              "IMG_22,C\nIMG_23,C\nIMG_12,D\n");
+    const std::string rowNumbers = std::string(ARBOLIN_FIXTURES_DIR) + "/row-numbers.csv";
+    const std::string snoAmbiguous = "Key column 'Sno' matches the specimens ambiguously: name a "
+                                     "column that matches each specimen once\n"
+                                     "3 keys matched by several specimens:\n"
+                                     "  '1': specimens 1, 4\n"
+                                     "  '2': specimens 2, 5\n"
+                                     "  '3': specimens 3, 6";
+    struct Case {
+        std::vector<std::string> args;
+        std::string error, reportLine;   // standard error when the run fails, else a report line
+        std::vector<std::string> groups; // of the specimens in groups.csv
+    } cases[] = {
+        {{"--groups", rowNumbers, "--group-column", "species"},
+         "",
+         "Key column 'image ID' chosen: it matches the specimens one to one; 'Sno' does not (3 "
+         "keys matched by several specimens)",
+         {"A", "A", "B", "B", "C", "C"}},
+        {{"--groups", rowNumbers, "--group-column", "species", "--key-column", "Sno"},
+         "arbolin: " + snoAmbiguous + "\n",
+         "",
+         {}},
+        {{"--groups", rowNumbers, "--group-column", "species", "--key-column", "Sno",
+          "--shared-keys"},
+         "",
+         "3 keys matched by several specimens:",
+         {"A", "A", "B", "A", "A", "B"}},
+        {{"--groups", twoGroups},
+         "arbolin: two.csv: Line 8: the key 'IMG_12' is given the group 'D' and the group 'A' on "
+         "line 3\n",
+         "",
+         {}},
+        {{"--groups", twoGroups, "--drop-ambiguous"},
+         "",
+         "Left out 1 specimen of 1 key given two groups: 'IMG_12' ('A' on line 3, 'D' on line 8)",
+         {"A", "B", "B", "C", "C"}},
+    };
+    for (const auto& c : cases) {
+        TempDir out;
+        std::vector<std::string> args = {"--data",
+                                         std::string(ARBOLIN_FIXTURES_DIR) + "/row-numbers.tps",
+                                         "--quiet", "--out", out.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::ostringstream stdOut, stdErr;
+        const int status = RunBatch(ParseBatchOptions(args), stdOut, stdErr);
+        EXPECT_EQ(stdErr.str(), c.error) << c.args.back();
+        EXPECT_EQ(status, c.error.empty() ? 0 : 1) << c.args.back();
+        if (!c.error.empty()) continue;
+        EXPECT_TRUE(Has(ResultsFolder(out.path()).lines("report.txt"), c.reportLine))
+            << c.reportLine;
+        std::vector<std::string> groups;
+        for (const auto& row : ResultsFolder(out.path()).csv("groups.csv"))
+            groups.push_back(row.at(1));
+        groups.erase(groups.begin()); // the header
+        EXPECT_EQ(groups, c.groups) << c.args.back();
+    }
 }

@@ -75,10 +75,22 @@ TEST(GroupTable, MalformedTablesAreRefusedWithTheirMessages) {
         {"a,,c\n", "", "", "Line 1: column 2 has no name"},
         {"a,b,a\n", "", "", "Line 1: the column name 'a' is given twice"},
         {"a,b\n,A\n", "", "", "Line 2: the key cell is empty"},
-        {"a,b\nx,A\ny,B\nx,C\n", "", "",
-         "Line 4: the key 'x' is given the group 'C' and the group 'A' on line 2"},
     };
     for (const auto& c : cases) {
         EXPECT_THROW_MSG(Read(c.text, c.key, c.group), ElmkException, c.message) << c.text;
     }
+}
+
+// A key on several rows is one key; each key given another group is kept once, with the first
+// row that contradicts it.
+TEST(GroupTable, RepeatedKeysAndKeysGivenTwoGroups) {
+    const TGroupTable g = Read("a,b\nx,A\ny,B\nx,C\ny,B\nx,D\nz,E\n");
+    EXPECT_EQ(g.keys, (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(g.groups, (std::vector<std::string>{"A", "B", "E"}));
+    EXPECT_EQ(g.lines, (std::vector<int>{2, 3, 7}));
+    EXPECT_EQ(g.repeatLines, (std::vector<std::vector<int>>{{4, 6}, {5}, {}}));
+    ASSERT_EQ(g.conflicts.size(), 1u);
+    EXPECT_EQ(g.conflicts[0].key, 0u);
+    EXPECT_EQ(g.conflictMessage(g.conflicts[0]),
+              "Line 4: the key 'x' is given the group 'C' and the group 'A' on line 2");
 }
