@@ -141,7 +141,7 @@ TEST_F(BatchRunTest, ApesMeansOnTheUltrametricTree) {
     EXPECT_EQ(results_.files(),
               (std::set<std::string>{"report.txt", "consensus.lmk", "aligned.lmk", "weights.vnx",
                                      "uniform.vnx", "weights-all.vnx", "htu-weights.vnx",
-                                     "htus.lmk", "tree.nwk"}));
+                                     "htus.lmk", "tree.nwk", "sizes.csv"}));
     EXPECT_EQ(firstLines("weights.vnx", 2).substr(firstLines("weights.vnx", 2).find('\n') + 1),
               "1 6L 12L 0\n");
     EXPECT_EQ(firstLines("weights-all.vnx", 3),
@@ -194,7 +194,7 @@ TEST_F(BatchRunTest, AdditiveTrees) {
     const std::set<std::string> linear{
         "report.txt",       "consensus.lmk",   "aligned.lmk", "weights.vnx", "uniform.vnx",
         "weights-all.vnx",  "htu-weights.vnx", "htus.lmk",    "graph.vnx",   "tree.vnx",
-        "htu-variance.csv", "branches.csv",    "tree.nwk"};
+        "htu-variance.csv", "branches.csv",    "tree.nwk",    "sizes.csv"};
     std::set<std::string> all = linear;
     all.insert({"coeffs.vnx", "cov-otu.vnx", "cov-htu-otu.vnx", "cov-htu-htu.vnx", "contrasts.vnx",
                 "rate-matrix.csv"});
@@ -420,13 +420,13 @@ TEST_F(BatchRunTest, TreeWithASingleChildNode) {
         0)
         << err_.str();
     EXPECT_EQ(results_.files(),
-              (std::set<std::string>{"report.txt",      "consensus.lmk",   "aligned.lmk",
-                                     "weights.vnx",     "uniform.vnx",     "weights-all.vnx",
-                                     "htu-weights.vnx", "htus.lmk",        "graph.vnx",
-                                     "tree.vnx",        "coeffs.vnx",      "cov-otu.vnx",
-                                     "cov-htu-otu.vnx", "cov-htu-htu.vnx", "contrasts.vnx",
-                                     "shape-htu-2.lmk", "sequence.lmk",    "htu-variance.csv",
-                                     "branches.csv",    "rate-matrix.csv", "tree.nwk"}));
+              (std::set<std::string>{
+                  "report.txt",      "consensus.lmk",    "aligned.lmk",     "weights.vnx",
+                  "uniform.vnx",     "weights-all.vnx",  "htu-weights.vnx", "htus.lmk",
+                  "graph.vnx",       "tree.vnx",         "coeffs.vnx",      "cov-otu.vnx",
+                  "cov-htu-otu.vnx", "cov-htu-htu.vnx",  "contrasts.vnx",   "shape-htu-2.lmk",
+                  "sequence.lmk",    "htu-variance.csv", "branches.csv",    "rate-matrix.csv",
+                  "tree.nwk",        "sizes.csv"}));
     EXPECT_EQ(results_.text("cov-htu-otu.vnx"),
               "\" Phylogenetic HTUxOTU cov. matrix\n1 3 3 0\n"
               "0.00000000000000E+000 0.00000000000000E+000 0.00000000000000E+000 \n"

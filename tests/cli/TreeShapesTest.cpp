@@ -32,7 +32,7 @@ void ExpectSameShape(const TSpecimen& a, const TSpecimen& b) {
 
 // What a run writes before its fit: a bad point leaves no file of the tree.
 const std::set<std::string> kConsensusFiles = {"aligned.lmk", "consensus.lmk", "report.txt",
-                                               "uniform.vnx", "weights.vnx"};
+                                               "uniform.vnx", "weights.vnx",   "sizes.csv"};
 
 class TreeShapes : public ::testing::Test {
 protected:
