@@ -17,12 +17,6 @@ double Det3(const std::vector<double>& R) {
            R[2] * (R[3] * R[7] - R[4] * R[6]);
 }
 
-void ExpectNear(const std::vector<double>& a, const std::vector<double>& b, double tol) {
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t v = 0; v < a.size(); ++v)
-        EXPECT_NEAR(a[v], b[v], tol) << "at " << v;
-}
-
 // The squared distance from C of A turned by +-angle about each axis is not smaller than A's:
 // A is at the best rotation onto C.
 void ExpectBestRotation(const std::vector<double>& A, const std::vector<double>& C) {
@@ -57,24 +51,6 @@ double Handedness(const std::vector<double>& X) {
     return Det3(e);
 }
 
-std::vector<double> Coords(const TSpecimen& s) {
-    std::vector<double> x;
-    for (int i = 1; i <= s.nLM(); ++i) {
-        x.push_back(s.GetXY(i).x);
-        x.push_back(s.GetXY(i).y);
-    }
-    return x;
-}
-
-std::vector<double> Rows(const TdataList& list) {
-    std::vector<double> rows;
-    for (const auto& s : list) {
-        const std::vector<double> x = Coords(*s);
-        rows.insert(rows.end(), x.begin(), x.end());
-    }
-    return rows;
-}
-
 } // namespace
 
 TEST(ProcrustesK, PlanarResultsEqualTheTwoDimensionalSuperimposition) {
@@ -86,7 +62,7 @@ TEST(ProcrustesK, PlanarResultsEqualTheTwoDimensionalSuperimposition) {
                          Case{2, 0, false, true}}) {
         std::unique_ptr<TdataList> data = ReadSimpleLmk(ApesPath());
         if (!data) GTEST_SKIP() << "apes data not found at " << ApesPath();
-        const std::vector<double> rows = Rows(*data);
+        const std::vector<double> rows = PlanarRows(*data);
         const int n = data->Count(), p = (*data)[0].nLM();
 
         AnalysisSettings s;
@@ -109,8 +85,8 @@ TEST(ProcrustesK, PlanarResultsEqualTheTwoDimensionalSuperimposition) {
         const TGpaK g = GeneralizedProcrustesK(rows, n, p, 2, o);
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " projection " << c.projection
                                         << " pca " << c.pca << " flip " << c.flip);
-        ExpectNear(g.consensus, Coords(*ref), 1e-10);
-        ExpectNear(g.aligned, Rows(*aligned), 1e-10);
+        ExpectNear(g.consensus, PlanarCoords(*ref), 1e-10);
+        ExpectNear(g.aligned, PlanarRows(*aligned), 1e-10);
         ASSERT_EQ(g.rotation.empty(), rotation == nullptr);
         for (int i = 0; rotation && i < 2; ++i)
             for (int j = 0; j < 2; ++j)

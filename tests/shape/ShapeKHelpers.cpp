@@ -1,5 +1,7 @@
 #include "ShapeKHelpers.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 const std::vector<double> kSolid = {0,    0,   0,   3,   0.2, 0.1, 3.3,  2.1, 0.4, 0.2, 2.4,
@@ -62,4 +64,28 @@ double SquaredDistance(const std::vector<double>& a, const std::vector<double>& 
     for (size_t v = 0; v < a.size(); ++v)
         s += (a[v] - b[v]) * (a[v] - b[v]);
     return s;
+}
+
+std::vector<double> PlanarCoords(const TSpecimen& s) {
+    std::vector<double> x;
+    for (int i = 1; i <= s.nLM(); ++i) {
+        x.push_back(s.GetXY(i).x);
+        x.push_back(s.GetXY(i).y);
+    }
+    return x;
+}
+
+std::vector<double> PlanarRows(const TdataList& list) {
+    std::vector<double> rows;
+    for (const auto& s : list) {
+        const std::vector<double> x = PlanarCoords(*s);
+        rows.insert(rows.end(), x.begin(), x.end());
+    }
+    return rows;
+}
+
+void ExpectNear(const std::vector<double>& a, const std::vector<double>& b, double tol) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t v = 0; v < a.size(); ++v)
+        EXPECT_NEAR(a[v], b[v], tol) << "at " << v;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Specimen.h"
+
 #include <vector>
 
 // Configurations for the k-dimensional tests: row-major p x k blocks, landmark-major.
@@ -22,3 +24,10 @@ std::vector<double> Sample3d(const std::vector<double>& X, int n, double jitter)
 
 // Sum of squared differences.
 double SquaredDistance(const std::vector<double>& a, const std::vector<double>& b);
+
+// The landmarks of 2-D specimens as x1, y1, x2, ...: of one, and of a list one row each.
+std::vector<double> PlanarCoords(const TSpecimen& s);
+std::vector<double> PlanarRows(const TdataList& list);
+
+// Element by element within tol (the sizes must agree).
+void ExpectNear(const std::vector<double>& a, const std::vector<double>& b, double tol);
