@@ -1,12 +1,28 @@
 #include "shape/ConfigFit.h"
 
 #include "core/ElmkException.h"
+#include "shape/ProcrustesK.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
-void CheckPlanar(int k) {
-    if (k != 2) throw ElmkException("Superimposition of 3-D configurations is not ready yet");
+void CheckDimensions(int k) {
+    if (k != 2 && k != 3)
+        throw ElmkException("Configurations have two or three dimensions, not " +
+                            std::to_string(k));
+}
+
+TSimilarity SolidSimilarity(const std::vector<double>& Y, const std::vector<double>& X, int p) {
+    const TProcrustesFitK f = ProcrustesFitK(Y, X, p, 3);
+    TSimilarity t;
+    t.k = 3;
+    t.from = f.from;
+    t.to = f.to;
+    t.linear = f.rotation;
+    for (double& v : t.linear)
+        v *= f.scale;
+    return t;
 }
 
 std::vector<double> Centroid(const double* Y, int p, int k) {
@@ -37,7 +53,8 @@ std::vector<double> Normalized(const double* Y, int p, int k) {
 
 TSimilarity SimilarityOnto(const std::vector<double>& Y, const std::vector<double>& X, int p,
                            int k) {
-    CheckPlanar(k);
+    CheckDimensions(k);
+    if (k == 3) return SolidSimilarity(Y, X, p);
     TSimilarity t;
     t.from = Centroid(Y.data(), p, k);
     t.to = Centroid(X.data(), p, k);
@@ -57,6 +74,15 @@ TSimilarity SimilarityOnto(const std::vector<double>& Y, const std::vector<doubl
 
 std::vector<double> TSimilarity::apply(const std::vector<double>& points) const {
     std::vector<double> F(points.size());
+    if (k == 3) {
+        for (size_t i = 0; i + 2 < points.size(); i += 3)
+            for (size_t e = 0; e < 3; ++e) {
+                F[i + e] = to[e];
+                for (size_t d = 0; d < 3; ++d)
+                    F[i + e] += (points[i + d] - from[d]) * linear[d * 3 + e];
+            }
+        return F;
+    }
     for (size_t i = 0; i + 1 < points.size(); i += 2) {
         const double yx = points[i] - from[0], yy = points[i + 1] - from[1];
         F[i] = to[0] + a * yx - b * yy;
@@ -79,7 +105,7 @@ double SquaredDifference(const std::vector<double>& a, const std::vector<double>
 
 std::vector<double> ProcrustesMean(const std::vector<double>& rows, int n, int p, int k,
                                    double tolerance, int maxPasses) {
-    CheckPlanar(k);
+    CheckDimensions(k);
     const size_t w = size_t(p * k);
     std::vector<std::vector<double>> shapes;
     for (int r = 0; r < n; ++r)

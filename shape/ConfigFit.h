@@ -2,12 +2,15 @@
 #include <vector>
 
 // Superimposition of configurations of p points in k dimensions (row-major p x k blocks).
-// Rotations are found in closed form for k = 2; other k raise ElmkException.
+// Rotations are found in closed form for k = 2 and by ProcrustesFitK (SVD, no reflection) for
+// k = 3; other k raise ElmkException.
 
 // The similarity (translation, rotation, scaling) that fits one configuration onto another.
 struct TSimilarity {
+    int k = 2;
     std::vector<double> from, to; // the centroids
     double a = 1, b = 0;          // scale times cosine and sine of the rotation (k = 2)
+    std::vector<double> linear;   // scale times the rotation, k x k, points as rows (k = 3)
     // Points (row-major, k per point) moved by it.
     std::vector<double> apply(const std::vector<double>& points) const;
 };

@@ -56,3 +56,26 @@ TEST(MissingLandmarks, RefusesWhatCannotBeEstimated) {
                          c.message);
     }
 }
+
+TEST(MissingLandmarks, AnAffineImageInThreeDimensionsIsRestoredExactly) {
+    const std::vector<double> solid = {0,    0,   0,   3,   0.2, 0.1, 3.3,  2.1, 0.4, 0.2, 2.4,
+                                       -0.2, 1.5, 1.1, 2.2, 1.7, 0.9, -1.8, 2.6, 3.0, 1.0};
+    // x -> t + x A: a turn with a scaling, another, then a general linear map.
+    const std::vector<std::vector<double>> maps = {{0, 2, 0, -2, 0, 0, 0, 0, 2},
+                                                   {1, 0, 0, 0, 0.6, 0.8, 0, -0.8, 0.6},
+                                                   {1.3, 0.4, 0.1, -0.2, 0.7, 0.5, 0.3, -0.6, 1.1}};
+    std::vector<double> rows;
+    for (const std::vector<double>& A : maps)
+        for (size_t i = 0; i < solid.size(); i += 3)
+            for (size_t e = 0; e < 3; ++e)
+                rows.push_back(double(e) + solid[i] * A[e] + solid[i + 1] * A[3 + e] +
+                               solid[i + 2] * A[6 + e]);
+    const std::vector<double> affine(rows.begin() + 42, rows.end());
+    std::vector<char> missing(21, 0);
+    missing[14 + 1] = missing[14 + 4] = 1;
+    for (int v : {3, 4, 5, 12, 13, 14})
+        rows[size_t(42 + v)] = -99;
+    EstimateMissingPoints(rows, missing, 3, 7, 3, {"a", "b", "c"});
+    for (size_t v = 0; v < 21; ++v)
+        EXPECT_NEAR(rows[42 + v], affine[v], 1e-9) << v;
+}

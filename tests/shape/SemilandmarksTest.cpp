@@ -198,3 +198,49 @@ TEST_F(SlideRun, AWholeRunLowersEachSpecimensEnergyAgainstItsConsensus) {
             EXPECT_LT(distAfter, distBefore);
     }
 }
+
+// The specimens in 3-D: at z = 0, or bent out of the plane, the arc up and the points below
+// down, by an amount that differs between specimens.
+std::vector<double> Lifted(const std::vector<double>& rows, int points, bool bent) {
+    std::vector<double> out;
+    for (size_t i = 0; i < rows.size(); i += 2) {
+        const int r = int(i / 2) / points, j = int(i / 2) % points;
+        out.insert(out.end(), {rows[i], rows[i + 1],
+                               bent ? (j < 10 ? 0.3 : -0.4) * rows[i + 1] * (1 + 0.2 * r) : 0.0});
+    }
+    return out;
+}
+
+TEST_F(SlideRun, ThreeDimensionalRuns) {
+    // A planar data set slides in 3-D as in 2-D, by the Procrustes criterion (the bending
+    // energy of points on a plane is undefined in 3-D).
+    std::vector<double> flat = rows, solid = Lifted(rows, kPoints, false);
+    SlideSemilandmarks(flat, kSpecimens, kPoints, 2, sliders, SlideCriterion::Procrustes);
+    SlideSemilandmarks(solid, kSpecimens, kPoints, 3, sliders, SlideCriterion::Procrustes);
+    const std::vector<double> expected = Lifted(flat, kPoints, false);
+    for (size_t v = 0; v < solid.size(); ++v)
+        EXPECT_NEAR(solid[v], expected[v], 1e-10) << v;
+
+    // Bent out of the plane, one slide by the bending energy lowers every specimen's energy
+    // against the consensus; slides leave the fixed points alone.
+    const std::vector<double> before = Lifted(rows, kPoints, true);
+    const std::vector<double> B =
+        BendingEnergyMatrix(ProcrustesMean(before, kSpecimens, kPoints, 3), kPoints, 3);
+    std::vector<double> run = before;
+    EXPECT_GE(
+        SlideSemilandmarks(run, kSpecimens, kPoints, 3, sliders, SlideCriterion::BendingEnergy), 2);
+    const size_t w = 3 * kPoints;
+    for (int r = 0; r < kSpecimens; ++r) {
+        const std::vector<double> y0(before.begin() + long(r * w),
+                                     before.begin() + long((r + 1) * w));
+        std::vector<double> y1 = y0;
+        SlideStep(y1, y0, {}, &B, kPoints, 3, sliders, SlideCurves(sliders),
+                  SlideCriterion::BendingEnergy);
+        EXPECT_LT(BendingEnergy(y1, B, kPoints, 3), BendingEnergy(y0, B, kPoints, 3)) << r;
+        for (int j : {0, 9, 10, 11, 12})
+            for (size_t d = 0; d < 3; ++d) {
+                EXPECT_EQ(y1[size_t(3 * j) + d], y0[size_t(3 * j) + d]);
+                EXPECT_EQ(run[r * w + size_t(3 * j) + d], y0[size_t(3 * j) + d]);
+            }
+    }
+}
