@@ -62,13 +62,7 @@ public:
 
     long long bytesLeft() const override { return static_cast<long long>(bytes_.size() - pos_); }
 
-    // Values at their sizes; a list at least its length.
-    long long minRecordBytes(const TPlyElement& e) const override {
-        long long n = 0;
-        for (const TPlyProperty& p : e.properties)
-            n += PlyTypeSize(p.isList ? p.countType : p.type);
-        return n;
-    }
+    long long minValueBytes(TPlyType type) const override { return PlyTypeSize(type); }
 
     [[noreturn]] void fail(const std::string& message) const override {
         throw ElmkException(Format("%s %d of %d at byte %d: %s", element_->name, index_,

@@ -28,10 +28,10 @@ public:
     // line holds more.
     virtual void end() = 0;
 
-    // Bytes not read yet, and the fewest bytes a record of the element takes: together they
-    // refuse a count that the rest of the file cannot hold.
+    // Bytes not read yet, and the fewest bytes a value of the type takes: together they refuse
+    // a count that the rest of the file cannot hold.
     virtual long long bytesLeft() const = 0;
-    virtual long long minRecordBytes(const TPlyElement& e) const = 0;
+    virtual long long minValueBytes(TPlyType type) const = 0;
 
     [[noreturn]] virtual void fail(const std::string& message) const = 0;
 };

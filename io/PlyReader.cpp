@@ -57,8 +57,20 @@ MeshLayout LayoutOf(const TPlyHeader& h) {
     return m;
 }
 
-void CheckCount(const TPlyElement& e, const TPlyCursor& c) {
-    const long long min = c.minRecordBytes(e);
+// The fewest bytes a record of the element takes: a value of each property, a list at least its
+// length, and the list of a face's corners three of them.
+long long MinRecordBytes(const TPlyElement& e, int corners, const TPlyCursor& c) {
+    long long n = 0;
+    for (size_t p = 0; p < e.properties.size(); ++p) {
+        const TPlyProperty& prop = e.properties[p];
+        n += c.minValueBytes(prop.isList ? prop.countType : prop.type);
+        if (int(p) == corners) n += 3 * c.minValueBytes(prop.type);
+    }
+    return n;
+}
+
+void CheckCount(const TPlyElement& e, int corners, const TPlyCursor& c) {
+    const long long min = MinRecordBytes(e, corners, c);
     if (min > 0 && e.count > (c.bytesLeft() + 1) / min)
         throw LineError(e.line, Format("element %s: %d announced, more than the rest of the file "
                                        "can hold",
@@ -154,7 +166,7 @@ TSurfaceMesh ReadMesh(std::string_view bytes) {
     const long long nVertices = h.elements[size_t(m.vertex)].count;
     for (size_t i = 0; i < h.elements.size(); ++i) {
         const TPlyElement& e = h.elements[i];
-        CheckCount(e, *c);
+        CheckCount(e, int(i) == m.face ? m.corners : -1, *c);
         if (int(i) == m.vertex)
             ReadVertices(*c, e, m, mesh);
         else if (int(i) == m.face)

@@ -69,10 +69,8 @@ public:
         return pos_ >= text_.size() ? 0 : static_cast<long long>(text_.size() - pos_);
     }
 
-    // Each value takes a character and a blank or line end after it.
-    long long minRecordBytes(const TPlyElement& e) const override {
-        return 2 * static_cast<long long>(e.properties.size());
-    }
+    // A character and a blank or line end after it.
+    long long minValueBytes(TPlyType) const override { return 2; }
 
     [[noreturn]] void fail(const std::string& message) const override { raise(message); }
 

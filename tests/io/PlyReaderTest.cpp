@@ -179,7 +179,8 @@ TEST(PlyReader, MalformedTextRecordsNameTheirLines) {
          "m.ply, line 11: vertex 2 of 3: 'x' is not a valid floating point value"},
         {"0 0 0\n1 0 0\n0 nan 0\n3 0 1 2\n",
          "m.ply, line 12: vertex 3 of 3: 'nan' is not a finite number"},
-        {"0 0 0\n1 0 0\n0 1 0\n2 0 1\n",
+        // trailing blanks: the 8 bytes a face of three corners takes at least
+        {"0 0 0\n1 0 0\n0 1 0\n2 0 1  \n",
          "m.ply, line 13: face 1 of 1: a face needs 3 corners or more, not 2"},
         {"0 0 0\n1 0 0\n0 1 0\n3 0 1 -1\n",
          "m.ply, line 13: face 1 of 1: vertex index -1 is out of range (3 vertices)"},
@@ -189,8 +190,8 @@ TEST(PlyReader, MalformedTextRecordsNameTheirLines) {
          "m.ply, line 13: face 1 of 1: fewer values than the element's properties take"},
         {"0 0 0\n1 0 0\n0 1 0\n-3 0 1 2\n",
          "m.ply, line 13: face 1 of 1: a list of negative length -3"},
-        {"0 0 0\n1 0 0\n0 1 0\n\n\n",
-         "m.ply, line 15: face 1 of 1: the file ends before this record"},
+        {"0 0 0\n1 0 0\n0 1 0\n        \n",
+         "m.ply, line 14: face 1 of 1: the file ends before this record"},
         {"0 0 0\n1 0 0\n\n0 1 0\n",
          "m.ply, line 7: element face: 1 announced, more than the rest of the file can hold"},
     };
@@ -207,7 +208,7 @@ TEST(PlyReader, MalformedBinaryRecordsNameTheirBytes) {
         std::string bytes;
         std::string message;
     } cases[] = {
-        {kLittleHeader + kLittleVertices + kLittleFace.substr(0, 11),
+        {kLittleHeader + kLittleVertices + Hex("04 00000000 01000000 02000000"),
          "m.ply: face 1 of 1 at byte " + faceAt(kLittleHeader) +
              ": the file ends inside this record"},
         {kLittleHeader + kLittleVertices.substr(0, 30),
@@ -222,6 +223,9 @@ TEST(PlyReader, MalformedBinaryRecordsNameTheirBytes) {
          "m.ply: face 1 of 1 at byte " + faceAt(withList) + ": the file ends inside this record"},
         {withCharList + kLittleVertices + Hex("FF 00000000 01000000 02000000"),
          "m.ply: face 1 of 1 at byte " + faceAt(withCharList) + ": a list of negative length -1"},
+        // A face takes a length and three corners: 13 bytes cannot hold two.
+        {Replace(kLittleHeader, "face 1", "face 2") + kLittleVertices + kLittleFace,
+         "m.ply, line 8: element face: 2 announced, more than the rest of the file can hold"},
         {Replace(kLittleHeader, "face 1", "face 100000000") + kLittleVertices + kLittleFace,
          "m.ply, line 8: element face: 100000000 announced, more than the rest of the file can "
          "hold"},
