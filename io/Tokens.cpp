@@ -148,3 +148,17 @@ int SplitBlankTokens(std::string_view line, std::string_view* tokens, int max,
     }
     return count;
 }
+
+void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
+    size_t p = 0;
+    while (p < line.size()) {
+        while (p < line.size() && IsSpace(line[p]))
+            ++p;
+        if (p == line.size()) break;
+        const size_t start = p;
+        while (p < line.size() && !IsSpace(line[p]))
+            ++p;
+        words.push_back(line.substr(start, p - start));
+    }
+}

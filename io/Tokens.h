@@ -29,6 +29,10 @@ int StrToIntChecked(std::string_view text);
 int SplitTokens(std::string_view line, char delimiter, std::unique_ptr<TStringList>& list);
 void SplitTokensInto(std::string_view line, char delimiter, std::vector<std::string>& out);
 
+// Splits a line at runs of blanks and control characters into views of it; quotes are plain
+// characters. `words` is cleared first.
+void SplitWords(std::string_view line, std::vector<std::string_view>& words);
+
 // Blank-split fast path for coordinate lines: stores up to `max` tokens as views into the line
 // (or into `quoted` when the line holds quotes) and returns the number of tokens.
 int SplitBlankTokens(std::string_view line, std::string_view* tokens, int max,
