@@ -128,7 +128,7 @@ std::vector<double> ProcrustesMean(const std::vector<double>& rows, int n, int p
 
 double ProcrustesSumOfSquares(const std::vector<double>& rows, int n, int p, int k,
                               const std::vector<double>& consensus) {
-    CheckPlanar(k);
+    CheckDimensions(k);
     const size_t w = size_t(p * k);
     std::vector<std::vector<double>> aligned;
     std::vector<double> mean(w, 0.0);

@@ -62,8 +62,18 @@ read_arbolin <- function(dir) {
     res$pca <- lapply(pca, function(f) read_arbolin_table(path(f)))
     names(res$pca) <- sub("^pca-?(.*)\\.csv$", "\\1", pca)
   }
-  for (name in c("signal", "branches", "groups"))
-    if (has(paste0(name, ".csv"))) res[[name]] <- read_arbolin_table(path(paste0(name, ".csv")))
+  tables <- c("signal", "branches", "groups", "sizes", "model", "model-coefficients", "rates",
+              "rates-test", "block-rates", "integration", "pairwise")
+  for (name in tables) {
+    file <- paste0(name, ".csv")
+    if (has(file)) res[[gsub("-", "_", name, fixed = TRUE)]] <- read_arbolin_table(path(file))
+  }
+  if (has("model-residuals.lmk")) {
+    residuals <- read_lmk(path("model-residuals.lmk"))
+    if (!is.null(res$sizes) && nrow(res$sizes) == dim(residuals)[3])
+      dimnames(residuals)[[3]] <- rownames(res$sizes)
+    res$model_residuals <- residuals
+  }
   if (length(res) == 0) stop("read_arbolin: no results of Arbolin in ", dir)
   res
 }

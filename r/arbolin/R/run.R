@@ -37,13 +37,26 @@ input_file <- function(x, ext, write) {
   file
 }
 
+# A table of covariates given as a data frame: written as CSV, its key column first (the row
+# names when they are not just the row numbers).
+covariates_file <- function(x) {
+  if (is.null(x) || is.character(x)) return(x)
+  x <- as.data.frame(x, stringsAsFactors = FALSE)
+  if (!identical(rownames(x), as.character(seq_len(nrow(x)))))
+    x <- cbind(data.frame(otu = rownames(x), stringsAsFactors = FALSE), x)
+  file <- tempfile(fileext = ".csv")
+  write.csv(x, file, row.names = FALSE)
+  file
+}
+
 #' @export
-arbolin_run <- function(data, tree = NULL, ..., out = tempfile()) {
+arbolin_run <- function(data, tree = NULL, ..., covariates = NULL, out = tempfile()) {
   options <- list(...)
   if (length(options) > 0 && (is.null(names(options)) || any(!nzchar(names(options)))))
     stop("arbolin_run: every option must be named (uniform = \"regression\", ...)")
   data <- input_file(data, ".lmk", write_lmk)
   tree <- input_file(tree, ".nwk", function(t, f) write.tree(t, f))
+  options$covariates <- covariates_file(covariates)
   if (is.null(options$format)) options$format <- c("vnx", "csv")
   if (!"csv" %in% options$format) options$format <- c(options$format, "csv")
   args <- c("run", "--data", data, if (!is.null(tree)) c("--additive", tree),

@@ -6,7 +6,7 @@ Runs \code{arbolin run} on landmark data and, optionally, an additive tree, and 
 back with \code{\link{read_arbolin}}.
 }
 \usage{
-arbolin_run(data, tree = NULL, ..., out = tempfile())
+arbolin_run(data, tree = NULL, ..., covariates = NULL, out = tempfile())
 }
 \arguments{
   \item{data}{an LMK, TPS or VNX file, or a p x 2 x n array of configurations (written to a
@@ -17,7 +17,12 @@ arbolin_run(data, tree = NULL, ..., out = tempfile())
     dashes and with \code{_} for \code{-}: \code{ultrametric = "tree.vnx"},
     \code{uniform = "regression"}, \code{pca_align = TRUE}, \code{shape_at = c("htu:1",
     "otu:2")} (repeated), \code{figures = c("png", "svg")} (joined by commas).
-    \code{format} always includes \code{"csv"}.}
+    \code{format} always includes \code{"csv"}. A shape model is \code{model = "log(size) +
+    Habit"} (with \code{ss}, \code{permutations}, \code{seed}); \code{rates_by},
+    \code{blocks} likewise.}
+  \item{covariates}{the variables of the OTUs for \code{model} and \code{rates_by}: a file, or a
+    data frame whose first column (or, when they are not the row numbers, its row names) holds
+    the OTUs' names.}
   \item{out}{the folder for the results.}
 }
 \details{

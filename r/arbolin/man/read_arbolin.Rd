@@ -23,4 +23,10 @@ A list with, each when the run wrote it:
   column \code{node} holds each row's node number in \code{tree}.}
 \item{pca, signal, branches, groups}{the tables of the same names as data frames (\code{pca} a
   named list when the run wrote several \code{pca-*.csv} files).}
+\item{sizes}{the centroid size and number of specimens of each OTU (\code{sizes.csv}).}
+\item{model, model_coefficients}{the shape model's ANOVA table (Df, SS, MS, Rsq, F, Z, P) and
+  its coefficients, a row each, a column per coordinate.}
+\item{model_residuals}{the OTUs' shapes without the model's effects, a p x 2 x n array.}
+\item{rates, rates_test, block_rates, integration, pairwise}{the tables of rates among groups,
+  of landmark blocks, of integration and of pairwise comparisons, when the run wrote them.}
 }

@@ -98,3 +98,18 @@ test_that("a failed run stops with the program's message", {
   writeLines(c("LM=3", "0 0", "1 0", "0 1"), bad)
   expect_error(arbolin_run(bad), "arbolin_run: the run failed")
 })
+
+test_that("a shape model on covariates given as a data frame comes back as tables and shapes", {
+  covariates <- data.frame(x = seq_along(ids) %% 3 + 0.5, row.names = ids)
+  fit <- arbolin_run(file.path(examples, "squirrels.lmk"),
+                     tree = file.path(examples, "squirrels.nex"), model = "log(size) + x",
+                     covariates = covariates, permutations = 19, seed = 5)
+  expect_identical(rownames(fit$model), c("log(size)", "x", "Residuals", "Total"))
+  expect_identical(colnames(fit$model), c("Df", "SS", "MS", "Rsq", "F", "Z", "P"))
+  expect_equal(sum(fit$model$SS[1:3]), fit$model$SS[4], tolerance = 1e-12)
+  expect_identical(rownames(fit$model_coefficients), c("(Intercept)", "log(size)", "x"))
+  expect_equal(dim(fit$model_residuals), c(10, 2, 8))
+  expect_identical(dimnames(fit$model_residuals)[[3]], ids)
+  expect_identical(rownames(fit$sizes), ids)
+  expect_true(all(fit$sizes$n == 1))
+})
