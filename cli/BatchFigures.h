@@ -55,6 +55,10 @@ public:
     void writeMorphospace(const Workspace& ws, const PcaPlan& plan, const std::string& folder,
                           const Note& wrote);
 
+    // Writes shape-model-TERM-min.<ext> and -max.<ext>: the shapes the workspace's shape model
+    // predicts at the smallest and largest value of each numeric term.
+    void writeModelShapes(const Workspace& ws, const std::string& folder, const Note& wrote);
+
     static constexpr int kTallestRaster = 32000;
     static constexpr int kMostLabels = 60;
 

@@ -191,7 +191,9 @@ Files written into DIR:
   with --model:         model.csv (a row per term, Residuals and Total: Df, SS, MS, Rsq, F,
                         Z, P), model-coefficients.csv (a row per coefficient, a column per
                         coordinate) and model-residuals.lmk (each OTU's shape without the
-                        model's effects: its residual plus the mean shape)
+                        model's effects: its residual plus the mean shape); with --figures
+                        shape-model-TERM-min.png and -max.png for each numeric term (the
+                        shapes predicted at its smallest and largest value)
   shape-NAME.lmk        the shape at each --shape-at point in the reference's frame, NAME
                         being the point with every ':' turned into '-' (shape-htu-1.lmk)
   shape-pc-X-Y.lmk      the shape at each --shape-at pc:X,Y point, in the reference's frame

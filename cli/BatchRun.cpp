@@ -327,6 +327,7 @@ private:
             save("model.csv", &Workspace::saveModelTable);
             save("model-coefficients.csv", &Workspace::saveModelCoefficients);
             save("model-residuals.lmk", &Workspace::saveModelResiduals);
+            if (figures_->wanted()) figures_->writeModelShapes(ws_, o_.outDir, wroteFigure());
         }
         if (!rateGroups_.empty()) {
             note(Format("Rates among groups (%d permutations)", n));

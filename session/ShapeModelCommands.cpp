@@ -76,6 +76,7 @@ void Workspace::analyzeShapeModel(const ShapeModelRequest& request,
         AnalyzeShapeModel(request.formula, request.variables, tips,
                           phylogenetic ? &Statistics->tree : nullptr, request.options, progress);
     r->residualShapes = ResidualShapes(r->analysis.model, tips.values);
+    r->shapes = tips.values;
     ReportShapeModel(*r, Report);
     Model = std::move(r);
 }

@@ -9,6 +9,7 @@
 #include "core/Tmatrix.h"
 
 #include <algorithm>
+#include <cctype>
 
 std::vector<double> ResidualShapes(const ShapeModel& f, const std::vector<double>& Y) {
     const int n = f.n, m = f.m, k = f.k;
@@ -25,6 +26,59 @@ std::vector<double> ResidualShapes(const ShapeModel& f, const std::vector<double
                 fitted += x[c] * f.coefficients[std::size_t(c) * std::size_t(m) + std::size_t(j)];
             row[j] += f.u[std::size_t(j)] / r00 - fitted;
         }
+    }
+    return out;
+}
+
+namespace {
+
+std::string FileNameOf(const std::string& term) {
+    std::string name;
+    for (char c : term)
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' ? c : '-';
+    while (!name.empty() && name.back() == '-')
+        name.pop_back();
+    return name;
+}
+
+// The shape at the design row of the column means with column c at `value`.
+std::vector<double> PredictedAt(const ShapeModel& f, const std::vector<double>& means, int c,
+                                double value) {
+    std::vector<double> shape(std::size_t(f.m), 0.0);
+    for (int col = 0; col < f.k; ++col) {
+        const double x = col == c ? value : means[std::size_t(col)];
+        for (int j = 0; j < f.m; ++j)
+            shape[std::size_t(j)] +=
+                x * f.coefficients[std::size_t(col) * std::size_t(f.m) + std::size_t(j)];
+    }
+    return shape;
+}
+
+} // namespace
+
+std::vector<TermExtremes> NumericTermExtremes(const ShapeModelResult& r) {
+    const ShapeModel& f = r.analysis.model;
+    const DesignMatrix& X = f.design;
+    std::vector<double> means(std::size_t(f.k), 0.0);
+    for (int i = 0; i < f.n; ++i)
+        for (int c = 0; c < f.k; ++c)
+            means[std::size_t(c)] +=
+                X.values[std::size_t(i) * std::size_t(f.k) + std::size_t(c)] / f.n;
+    std::vector<TermExtremes> out;
+    for (int t = 0; t < X.nTerms(); ++t) {
+        const int c = X.termStart[std::size_t(t)];
+        const std::string& label = X.termLabels[std::size_t(t)];
+        if (X.termColumns(t) != 1 || X.columnNames[std::size_t(c)] != label) continue; // a factor
+        TermExtremes e{
+            label, FileNameOf(label), X.values[std::size_t(c)], X.values[std::size_t(c)], {}, {}};
+        for (int i = 0; i < f.n; ++i) {
+            const double v = X.values[std::size_t(i) * std::size_t(f.k) + std::size_t(c)];
+            e.min = std::min(e.min, v);
+            e.max = std::max(e.max, v);
+        }
+        e.atMin = PredictedAt(f, means, c, e.min);
+        e.atMax = PredictedAt(f, means, c, e.max);
+        out.push_back(std::move(e));
     }
     return out;
 }

@@ -23,7 +23,19 @@ struct ShapeModelResult {
     // Each OTU's shape less the model's fitted part plus the mean shape (the intercept-only
     // fit), n x p k: shapes with the effects of the terms removed.
     std::vector<double> residualShapes;
+    std::vector<double> shapes; // the OTUs' aligned coordinates the model was fitted to, n x p k
 };
+
+// The shapes the model predicts at the smallest and largest value of a numeric term (a term of
+// one covariate): the mean of the fitted shapes moved by the term's coefficient times the
+// value's distance from the mean of the term.
+struct TermExtremes {
+    std::string term;     // "log(size)"
+    std::string fileName; // "log-size": the term with the characters a file name avoids as '-'
+    double min = 0, max = 0;
+    std::vector<double> atMin, atMax; // p k coordinates each
+};
+std::vector<TermExtremes> NumericTermExtremes(const ShapeModelResult& r);
 
 // The residual shapes: Y - X B plus the mean shape of the same (GLS or OLS) fit.
 std::vector<double> ResidualShapes(const ShapeModel& model, const std::vector<double>& Y);

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(ShapeModelBatchTest, WritesTheTableCoefficientsResidualShapesAndSizes) {
     ASSERT_EQ(run({"--model", "x + Habit", "--covariates", covariates, "--ss", "II",
-                   "--permutations", "49", "--seed", "11"}),
+                   "--permutations", "49", "--seed", "11", "--figures", "png"}),
               0)
         << err.str();
     const auto table = out.csv("model.csv");
@@ -91,6 +91,9 @@ TEST_F(ShapeModelBatchTest, WritesTheTableCoefficientsResidualShapesAndSizes) {
     EXPECT_EQ(coefficients[2][0], "x");
     EXPECT_EQ(coefficients[3][0], "Habitclimbing");
     EXPECT_EQ(out.lines("model-residuals.lmk").size(), 8u * 6u);
+    for (const char* figure : {"shape-model-x-min.png", "shape-model-x-max.png"})
+        EXPECT_TRUE(out.files().count(figure)) << figure;
+    EXPECT_FALSE(out.files().count("shape-model-Habit-min.png"));
 
     // The size of s1: its points times 0.1 about their centroid.
     const auto sizes = out.csv("sizes.csv");

@@ -160,5 +160,19 @@ TEST(ShapeModelCommands, TableAndResidualShapesEqualTheDenseFormulas) {
         for (size_t i = 0; i < 6; ++i)
             for (size_t j = 0; j < 8; ++j)
                 EXPECT_NEAR(residual[i * 8 + j], f2.E[i][j] + f0.B[0][j], 1e-12) << i << "," << j;
+
+        // The shapes at the ends of x: the design's mean row with x at its smallest (-1.2) and
+        // largest (2.0) value; Habit, a factor, has none.
+        const std::vector<TermExtremes> ends = NumericTermExtremes(*ws.Model);
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0].term, "x");
+        EXPECT_EQ(ends[0].min, -1.2);
+        EXPECT_EQ(ends[0].max, 2.0);
+        const double climbing = 3.0 / 6;
+        for (size_t j = 0; j < 8; ++j) {
+            const double base = f2.B[0][j] + climbing * f2.B[2][j];
+            EXPECT_NEAR(ends[0].atMin[j], base - 1.2 * f2.B[1][j], 1e-12);
+            EXPECT_NEAR(ends[0].atMax[j], base + 2.0 * f2.B[1][j], 1e-12);
+        }
     }
 }

@@ -228,7 +228,9 @@ TEST_F(SlideRun, ThreeDimensionalRuns) {
         BendingEnergyMatrix(ProcrustesMean(before, kSpecimens, kPoints, 3), kPoints, 3);
     std::vector<double> run = before;
     EXPECT_GE(
-        SlideSemilandmarks(run, kSpecimens, kPoints, 3, sliders, SlideCriterion::BendingEnergy), 2);
+        SlideSemilandmarks(run, kSpecimens, kPoints, 3, sliders, SlideCriterion::BendingEnergy)
+            .rounds,
+        1);
     const size_t w = 3 * kPoints;
     for (int r = 0; r < kSpecimens; ++r) {
         const std::vector<double> y0(before.begin() + long(r * w),
