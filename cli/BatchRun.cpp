@@ -327,6 +327,11 @@ private:
             save("model.csv", &Workspace::saveModelTable);
             save("model-coefficients.csv", &Workspace::saveModelCoefficients);
             save("model-residuals.lmk", &Workspace::saveModelResiduals);
+            if (!o_.pairwise.empty()) {
+                note(Format("Pairwise comparisons of %s (%d permutations)", o_.pairwise, n));
+                ws_.comparePairwise(o_.pairwise, n, seed());
+                save("pairwise.csv", &Workspace::savePairwise);
+            }
         }
         if (!rateGroups_.empty()) {
             note(Format("Rates among groups (%d permutations)", n));
