@@ -90,6 +90,11 @@ Shape models (Procrustes regression and ANOVA, tested by randomized residual per
   --covariate-key NAME  its column matched to the OTUs (specimen IDs, or group names with
                         --groups) as tree tips are (default the first column)
   --ss I|II|III         type of the sums of squares (default I: sequential)
+  --pairwise COLUMN     compare the least-squares means of the levels of a factor of the
+                        model (covariates at their means, other factors averaged over their
+                        levels) pair by pair: the Procrustes distance d, its P by permuting
+                        the residuals of the model without the terms that contain the factor,
+                        and Z; writes pairwise.csv (group1, group2, d, Z, P)
   --permutations N      permutations of the tests of --model, --rates-by, --rates-by-block
                         and --blocks (default 999)
 
@@ -191,7 +196,8 @@ Files written into DIR:
   with --model:         model.csv (a row per term, Residuals and Total: Df, SS, MS, Rsq, F,
                         Z, P), model-coefficients.csv (a row per coefficient, a column per
                         coordinate) and model-residuals.lmk (each OTU's shape without the
-                        model's effects: its residual plus the mean shape); with --figures
+                        model's effects: its residual plus the mean shape); with
+                        --pairwise also pairwise.csv; with --figures
                         shape-model-TERM-min.png and -max.png for each numeric term (the
                         shapes predicted at its smallest and largest value)
   shape-NAME.lmk        the shape at each --shape-at point in the reference's frame, NAME
@@ -317,6 +323,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                                                  {"--model", &o.model},
                                                  {"--covariates", &o.covariates},
                                                  {"--covariate-key", &o.covariateKey},
+                                                 {"--pairwise", &o.pairwise},
                                                  {"--rates-by", &o.ratesBy},
                                                  {"--rates-by-block", &o.rateBlocks},
                                                  {"--blocks", &o.blocks}};
@@ -439,6 +446,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                                     "(--model) or --rates-by");
     if (o.model.empty() && Given(args, "--ss"))
         throw std::invalid_argument("--ss needs a shape model (--model)");
+    if (o.model.empty() && !o.pairwise.empty())
+        throw std::invalid_argument("--pairwise needs a shape model (--model)");
     if ((!o.ratesBy.empty() || !o.rateBlocks.empty()) && o.additive.empty())
         throw std::invalid_argument("--rates-by and --rates-by-block need an additive tree "
                                     "(--additive)");

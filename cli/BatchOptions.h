@@ -49,9 +49,10 @@ struct BatchOptions {
     std::string covariates, covariateKey; // table of variables of the OTUs, its key column
     int ss = 1;                           // type of the sums of squares: 1, 2 or 3
     int permutations = 999;               // of the shape model's and the other tests
-    std::string ratesBy;                  // column of the groups whose rates are compared
-    std::string rateBlocks;               // "1-9:10-37": landmark blocks whose rates are compared
-    std::string blocks;                   // "1-9:10-37": landmark blocks tested for integration
+    std::string pairwise;   // factor of the model whose levels' least-squares means are compared
+    std::string ratesBy;    // column of the groups whose rates are compared
+    std::string rateBlocks; // "1-9:10-37": landmark blocks whose rates are compared
+    std::string blocks;     // "1-9:10-37": landmark blocks tested for integration
     char decimal = '.';
     FigureOptions figures;
     bool quiet = false;

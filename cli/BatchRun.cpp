@@ -328,6 +328,11 @@ private:
             save("model-coefficients.csv", &Workspace::saveModelCoefficients);
             save("model-residuals.lmk", &Workspace::saveModelResiduals);
             if (figures_->wanted()) figures_->writeModelShapes(ws_, o_.outDir, wroteFigure());
+            if (!o_.pairwise.empty()) {
+                note(Format("Pairwise comparisons of %s (%d permutations)", o_.pairwise, n));
+                ws_.comparePairwise(o_.pairwise, n, seed());
+                save("pairwise.csv", &Workspace::savePairwise);
+            }
         }
         if (!rateGroups_.empty()) {
             note(Format("Rates among groups (%d permutations)", n));

@@ -1,5 +1,6 @@
 #include "cli/TestPlans.h"
 
+#include "comparative/LeastSquaresMeans.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
 #include "core/TextReader.h"
@@ -26,6 +27,16 @@ VariableTable Variables(const Workspace& ws, const BatchOptions& o, const ModelF
     return ModelVariables(formula, sources);
 }
 
+// The column of --pairwise must be a factor of the model.
+void CheckPairwise(const DesignMatrix& design, const VariableTable& table,
+                   const std::string& column) {
+    try {
+        FactorTerm(design, table, column);
+    } catch (const ElmkException& e) {
+        throw ElmkException("--pairwise " + column + ": " + e.what());
+    }
+}
+
 } // namespace
 
 ShapeModelRequest PlanShapeModel(const Workspace& ws, const BatchOptions& o, std::uint64_t seed) {
@@ -33,7 +44,8 @@ ShapeModelRequest PlanShapeModel(const Workspace& ws, const BatchOptions& o, std
     r.formula = o.model;
     const ModelFormula formula = ParseModelFormula(o.model);
     r.variables = Variables(ws, o, formula);
-    BuildDesignMatrix(formula, r.variables); // its errors before the first file
+    const DesignMatrix design = BuildDesignMatrix(formula, r.variables); // its errors first
+    if (!o.pairwise.empty()) CheckPairwise(design, r.variables, o.pairwise);
     r.options.type = static_cast<SumsOfSquares>(o.ss - 1);
     r.options.permutations = o.permutations;
     r.options.seed = seed;

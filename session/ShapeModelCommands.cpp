@@ -3,6 +3,7 @@
 #include "io/SpecimenWriters.h"
 #include "io/Tokens.h"
 #include "session/CentroidSizes.h"
+#include "session/PairwiseReport.h"
 #include "session/ShapeModelResult.h"
 #include "session/Workspace.h"
 
@@ -72,6 +73,7 @@ void Workspace::analyzeShapeModel(const ShapeModelRequest& request,
     r->nLandmarks = tips.nLandmarks;
     r->nDims = tips.nDims;
     r->otuNames = otuRowNames();
+    r->variables = request.variables;
     r->analysis =
         AnalyzeShapeModel(request.formula, request.variables, tips,
                           phylogenetic ? &Statistics->tree : nullptr, request.options, progress);
@@ -101,5 +103,21 @@ bool Workspace::saveModelResiduals(const std::string& path) {
         ShapesFromRows(Model->residualShapes, Model->nLandmarks, Model->nDims, Model->otuNames);
     SaveSpecimens(path, *list);
     Report("Saving the shapes without the model's effects to file: " + path);
+    return true;
+}
+
+void Workspace::comparePairwise(const std::string& factor, int permutations, std::uint64_t seed,
+                                const PermutationProgress& progress) {
+    if (!Model) throw ElmkException("No shape model: the least-squares means are of its fit");
+    Model->pairwise.reset();
+    Model->pairwise = TestPairwise(Model->analysis.model, ParseModelFormula(Model->formula),
+                                   Model->variables, factor, permutations, seed, progress);
+    ReportPairwise(*Model->pairwise, Report);
+}
+
+bool Workspace::savePairwise(const std::string& path) {
+    if (!Model || !Model->pairwise) return false;
+    WritePairwiseTable(path, *Model->pairwise);
+    Report("Saving the pairwise comparisons of the least-squares means to file: " + path);
     return true;
 }

@@ -120,6 +120,8 @@ std::vector<std::vector<std::string>> TableCells(const std::vector<AnovaRow>& ro
     return cells;
 }
 
+} // namespace
+
 void ReportTable(const std::vector<std::vector<std::string>>& cells, const AddProc& report) {
     std::vector<size_t> width(cells[0].size(), 0);
     for (const auto& row : cells)
@@ -134,8 +136,6 @@ void ReportTable(const std::vector<std::vector<std::string>>& cells, const AddPr
         report(line);
     }
 }
-
-} // namespace
 
 void ReportShapeModel(const ShapeModelResult& r, const AddProc& report) {
     const ShapeModelTest& t = r.analysis.test;

@@ -1,7 +1,9 @@
 #pragma once
+#include "comparative/PairwiseMeans.h"
 #include "comparative/ShapeModelAnalysis.h"
 #include "core/AddProc.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,13 @@ struct ShapeModelResult {
     bool phylogenetic = false; // GLS on the additive tree; otherwise OLS
     int nLandmarks = 0, nDims = 0;
     std::vector<std::string> otuNames;
+    VariableTable variables; // those of the OTUs the design was built from
     ShapeModelAnalysis analysis;
     // Each OTU's shape less the model's fitted part plus the mean shape (the intercept-only
     // fit), n x p k: shapes with the effects of the terms removed.
     std::vector<double> residualShapes;
     std::vector<double> shapes; // the OTUs' aligned coordinates the model was fitted to, n x p k
+    std::optional<PairwiseTest> pairwise; // the least-squares means of a factor compared
 };
 
 // The shapes the model predicts at the smallest and largest value of a numeric term (a term of
@@ -41,6 +45,9 @@ std::vector<TermExtremes> NumericTermExtremes(const ShapeModelResult& r);
 std::vector<double> ResidualShapes(const ShapeModel& model, const std::vector<double>& Y);
 
 // The report: the model, the method and the ANOVA table as R prints one.
+// A table's lines: the first column left-aligned, the others right-aligned, one space apart.
+void ReportTable(const std::vector<std::vector<std::string>>& cells, const AddProc& report);
+
 void ReportShapeModel(const ShapeModelResult& r, const AddProc& report);
 
 // model.csv (the table: Df, SS, MS, Rsq, F, Z, P; NA where a row has no value) and

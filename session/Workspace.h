@@ -171,6 +171,12 @@ public:
     bool saveModelTable(const std::string& path);
     bool saveModelCoefficients(const std::string& path);
     bool saveModelResiduals(const std::string& path);
+    // Compares the least-squares means of the levels of a factor of the last shape model, pair
+    // by pair, tested by RRPP, and reports the table. Raises ElmkException without a model or
+    // when `factor` is not one of its factors (TestPairwise).
+    void comparePairwise(const std::string& factor, int permutations, std::uint64_t seed,
+                         const PermutationProgress& progress = {});
+    bool savePairwise(const std::string& path); // pairwise.csv
     // Rates among the groups of `groupOf` (one per OTU; the column's name for the report), rates
     // of landmark blocks (both after a fit to an additive tree) and the integration of blocks
     // (on the additive tree after a fit, otherwise without a tree). Each reports its result;

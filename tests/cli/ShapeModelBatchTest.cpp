@@ -142,6 +142,10 @@ TEST_F(ShapeModelBatchTest, BadRequestsAreRefusedBeforeAnyFileIsWritten) {
          "The covariates have no column 'id'; their columns are 'specimen', 'x', 'Habit', 'mass'"},
         {{"--model", "x*Habit*size*x", "--covariates", covariates},
          "The model has 8 coefficients but only 8 OTUs: it needs more OTUs than coefficients"},
+        {{"--model", "x + Habit", "--covariates", covariates, "--pairwise", "mass"},
+         "--pairwise mass: The model has no term mass"},
+        {{"--model", "x + Habit", "--covariates", covariates, "--pairwise", "x"},
+         "--pairwise x: x is not a factor: the least-squares means are of the levels of a factor"},
         {{"--rates-by", "diet", "--covariates", covariates, "--additive", tree},
          "The model names 'diet', which is not a column: the variables are those of the "
          "covariates ('specimen', 'x', 'Habit', 'mass') and the built-in 'size'"},
@@ -155,6 +159,35 @@ TEST_F(ShapeModelBatchTest, BadRequestsAreRefusedBeforeAnyFileIsWritten) {
         EXPECT_EQ(err.str(), "arbolin: " + c.message + "\n");
         EXPECT_EQ(out.files(), std::set<std::string>{"report.txt"});
     }
+}
+
+// Without an interaction the two least-squares means of Habit differ by its coefficient.
+TEST_F(ShapeModelBatchTest, PairwiseComparesTheLeastSquaresMeans) {
+    ASSERT_EQ(run({"--model", "x + Habit", "--covariates", covariates, "--additive", tree,
+                   "--pairwise", "Habit", "--permutations", "19", "--seed", "3"}),
+              0)
+        << err.str();
+    const auto pairs = out.csv("pairwise.csv");
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0], (std::vector<std::string>{"group1", "group2", "d", "Z", "P"}));
+    ASSERT_EQ(pairs[1].size(), 5u);
+    EXPECT_EQ(pairs[1][0], "burrowing");
+    EXPECT_EQ(pairs[1][1], "climbing");
+    const auto coefficients = out.csv("model-coefficients.csv");
+    ASSERT_EQ(coefficients[3][0], "Habitclimbing");
+    double ss = 0;
+    for (size_t c = 1; c < coefficients[3].size(); ++c)
+        ss += std::pow(std::stod(coefficients[3][c]), 2);
+    EXPECT_NEAR(std::stod(pairs[1][2]), std::sqrt(ss), 1e-5);
+    const double P = std::stod(pairs[1][4]);
+    EXPECT_TRUE(P >= 1.0 / 20 && P <= 1) << P;
+    const std::string report = out.text("report.txt");
+    for (const char* line : {"Factor: Habit (2 levels); covariates at their means over the OTUs, "
+                             "the other factors' levels weighted equally\n",
+                             "Randomized residual permutations: 19, seed 3 (the residuals of the "
+                             "model without the terms that contain Habit)\n",
+                             "\nburrowing climbing "})
+        EXPECT_NE(report.find(line), std::string::npos) << line;
 }
 
 // The rate of all the OTUs is the mean of their squared distances, so it is the groups' rates
@@ -210,6 +243,7 @@ TEST(ShapeModelOptions, NeedAModelAndValidValues) {
         {{"--model", "x", "--ss", "IV"}, "invalid value 'IV' for --ss"},
         {{"--model", "x", "--permutations", "0"},
          "invalid value '0' for --permutations (permutations: 1 to 10000000)"},
+        {{"--pairwise", "Habit"}, "--pairwise needs a shape model (--model)"},
         {{"--seed", "3"},
          "--seed needs a test (--signal N, --model, --rates-by, --rates-by-block or --blocks)"},
     };
