@@ -290,9 +290,10 @@ bool Given(const std::vector<std::string>& args, const std::string& option) {
     });
 }
 
-// The value --missing marks missing coordinates with: a number written with the run's decimal
-// character.
+// The value --missing marks missing coordinates with: NA, or a number written with the run's
+// decimal character.
 void CheckMissingValue(const std::string& value, char decimal) {
+    if (value == "NA") return;
     std::string text = value;
     const bool otherPoint = text.find(decimal == ',' ? '.' : ',') != std::string::npos;
     std::replace(text.begin(), text.end(), ',', '.');
@@ -302,7 +303,7 @@ void CheckMissingValue(const std::string& value, char decimal) {
     if (text.empty() || otherPoint || ec != std::errc() || end != text.data() + text.size() ||
         !std::isfinite(v))
         throw std::invalid_argument("invalid value '" + value +
-                                    "' for --missing (a number, e.g. -99)");
+                                    "' for --missing (a number, e.g. -99, or NA)");
 }
 
 std::uint64_t Seed(const std::string& value) {

@@ -69,10 +69,10 @@ TEST(BatchCommand, ABadCommandLineSaysWhatIsWrongInOneLine) {
     const std::vector<std::string> base = {"--data", "d.lmk", "--out", "o", "--additive", "t.nex"};
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
-        {{"--missing", "abc"}, "invalid value 'abc' for --missing (a number, e.g. -99)"},
+        {{"--missing", "abc"}, "invalid value 'abc' for --missing (a number, e.g. -99, or NA)"},
         {{"--missing", "-99.5", "--decimal", ","},
-         "invalid value '-99.5' for --missing (a number, e.g. -99)"},
-        {{"--missing", "1e999"}, "invalid value '1e999' for --missing (a number, e.g. -99)"},
+         "invalid value '-99.5' for --missing (a number, e.g. -99, or NA)"},
+        {{"--missing", "1e999"}, "invalid value '1e999' for --missing (a number, e.g. -99, or NA)"},
         {{"--shape-at", "foo"},
          "--shape-at foo: 'foo' is no point of the tree: use htu:K, otu:K, otu:NAME or "
          "branch:NODE:P"},
@@ -101,7 +101,7 @@ TEST(BatchCommand, ABadCommandLineSaysWhatIsWrongInOneLine) {
                   "arbolin run: " + error + "\nRun 'arbolin run --help' for the options.\n");
         EXPECT_EQ(out.str(), "");
     }
-    for (const std::vector<std::string> good :
+    for (const std::vector<std::string>& good :
          {std::vector<std::string>{"--missing", "-99"}, {"--missing", "-99,5", "--decimal", ","}}) {
         std::vector<std::string> args = base;
         args.insert(args.end(), good.begin(), good.end());
