@@ -33,6 +33,10 @@ public:
     void writeConsensus(const Workspace& ws, const std::string& folder,
                         const std::function<void(const std::string&)>& wrote);
 
+    // Raises ElmkException for a --collapse node the tree as read does not have; does nothing
+    // without a tree.
+    void checkCollapsed(const Workspace& ws) const;
+
     // Writes tree.<ext>: the whole tree as read (ultrametric or additive), unscrolled, as wide
     // as the figures. A tree of depth 0 is drawn as a cladogram, which `report` hears of. A
     // raster figure taller than kTallestRaster pixels is not written: `refused` hears why, and

@@ -1,6 +1,11 @@
 #include "cli/BatchOptions.h"
 
+#include "cli/OptionEffects.h"
+#include "cli/PointOptions.h"
+
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -222,8 +227,12 @@ Files written into DIR:
   rows of a fitted tree's nodes carry the node's number as R's ape package numbers tree.nwk
   (column node).
 
+Every request is checked before the first file is written: its form when the command line is
+read, the points and nodes it names once the tree is read.
+
 Exit status: 0 on success, 1 when a step fails or a figure is refused (its message goes to
-standard error; the files written before stay in DIR), 2 for a bad command line.
+standard error; the files written before stay in DIR), 2 for a bad command line (one line
+says what is wrong).
 )";
 
 namespace {
@@ -289,6 +298,22 @@ bool Given(const std::vector<std::string>& args, const std::string& option) {
     });
 }
 
+// The value --missing marks missing coordinates with: NA, or a number written with the run's
+// decimal character.
+void CheckMissingValue(const std::string& value, char decimal) {
+    if (value == "NA") return;
+    std::string text = value;
+    const bool otherPoint = text.find(decimal == ',' ? '.' : ',') != std::string::npos;
+    std::replace(text.begin(), text.end(), ',', '.');
+    double v = 0;
+    const char* first = text.data() + (text.rfind('+', 0) == 0 ? 1 : 0);
+    const auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
+    if (text.empty() || otherPoint || ec != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(v))
+        throw std::invalid_argument("invalid value '" + value +
+                                    "' for --missing (a number, e.g. -99, or NA)");
+}
+
 std::uint64_t Seed(const std::string& value) {
     std::size_t used = 0;
     unsigned long long seed = 0;
@@ -300,6 +325,16 @@ std::uint64_t Seed(const std::string& value) {
     if (used == 0 || used != value.size())
         throw std::invalid_argument("invalid value '" + value + "' for --seed");
     return seed;
+}
+
+// The points of the tree and of the morphospace, by their form.
+void CheckPointForms(const BatchOptions& o) {
+    for (const std::string& where : o.shapeAt)
+        CheckShapeAtOption(where);
+    for (const std::string& xy : o.pcShapeAt)
+        ParsePlanePoint(xy);
+    if (!o.sequence.empty()) CheckSequenceOption(o.sequence);
+    if (!o.start.empty()) CheckStartOption(o.start);
 }
 
 } // namespace
@@ -352,16 +387,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
             a = a.substr(0, eq);
             inlineValue = true;
         }
-        if (auto f = flags.find(a); f != flags.end() && !inlineValue) {
-            *f->second = true;
+        const bool flag = flags.count(a) > 0;
+        if (!IsBatchOption(a) || (flag && inlineValue))
+            throw std::invalid_argument("unknown option '" + args[i] + "'");
+        o.given.insert(a);
+        if (flag) {
+            *flags.at(a) = true;
             continue;
         }
-        bool known = files.count(a) || a == "--uniform" || a == "--scale" || a == "--projection" ||
-                     a == "--decimal" || a == "--shape-at" || a == "--sequence" || a == "--start" ||
-                     a == "--format" || a == "--pca" || a == "--pcs" || a == "--signal" ||
-                     a == "--seed" || a == "--curves" || a == "--slide" || a == "--slide-rounds" ||
-                     a == "--ss" || a == "--permutations" || IsFigureOption(a);
-        if (!known) throw std::invalid_argument("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
             value = args[++i];
@@ -412,6 +445,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     }
     if (o.help) return o;
     if (o.data.empty()) throw std::invalid_argument("--data FILE is required");
+    if (!o.missing.empty()) CheckMissingValue(o.missing, o.decimal);
     if (o.outDir.empty()) throw std::invalid_argument("--out DIR is required");
     if (!o.ultrametric.empty() && !o.additive.empty())
         throw std::invalid_argument("give either --ultrametric or --additive, not both");
@@ -463,5 +497,6 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         throw std::invalid_argument("--shared-keys needs --key-column");
     if (!o.htuImages.empty() && o.additive.empty())
         throw std::invalid_argument("--htu-images needs an additive tree (--additive)");
+    CheckPointForms(o);
     return o;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct BatchOptions {
     FigureOptions figures;
     bool quiet = false;
     bool help = false;
+    std::set<std::string> given; // the options on the command line
 };
 
 // Parses the arguments after "run". A bad command line raises std::invalid_argument with a

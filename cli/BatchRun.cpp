@@ -3,6 +3,7 @@
 #include "plot/layout/SmoothSequence.h"
 
 #include "cli/BatchFigures.h"
+#include "cli/OptionEffects.h"
 #include "cli/PcaOutputs.h"
 #include "cli/ReportText.h"
 #include "cli/TerminalProgress.h"
@@ -119,6 +120,7 @@ private:
             ApplyOptions(o_, ws_.Options);
             ApplyDataOptions(o_, ws_.DataOpts);
             openInputs();
+            checkRequests();
             reportIdleOptions();
             planTests();
             analyse();
@@ -209,27 +211,17 @@ private:
         }
     }
 
+    // The points, path, starting form and collapsed nodes are named on the tree as read, so that
+    // one the tree does not have ends the run before the first file is written.
+    void checkRequests() {
+        CheckTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
+        figures_->checkCollapsed(ws_);
+    }
+
     // One report line for each option that changes nothing in this run.
     void reportIdleOptions() {
-        const bool ultrametric = !o_.ultrametric.empty(), additive = !o_.additive.empty();
-        const auto& formats = o_.figures.formats;
-        if (o_.detailed && !additive)
-            reportLine("--detailed has no effect: the detailed listing is of an additive tree's "
-                       "fit.");
-        if (o_.unweighted && !ultrametric)
-            reportLine("--unweighted has no effect: cluster means are taken on an ultrametric "
-                       "tree only.");
-        if (o_.matrices && !additive)
-            reportLine("--matrices has no effect: the n x n matrices come from an additive tree.");
-        if (std::find(formats.begin(), formats.end(), "gif") != formats.end() &&
-            o_.sequence.empty())
-            reportLine("gif in --figures has no effect: the animation is of a --sequence.");
-        if (!o_.figures.collapse.empty() && formats.empty())
-            reportLine("--collapse has no effect: it collapses clades in the tree figure "
-                       "(--figures).");
-        if (o_.figures.ellipses && !additive)
-            reportLine("--ellipses has no effect: the confidence ellipses are of the HTUs of an "
-                       "additive tree (--additive).");
+        for (const std::string& line : IdleOptionLines(o_))
+            reportLine(line);
     }
 
     void save(const std::string& name, bool (Workspace::*command)(const std::string&)) {
@@ -286,7 +278,7 @@ private:
             return tests();
         }
         fit();
-        // Every point, path and starting form is checked before any file of the fit is written.
+        // checked against the tree before the first file was written; computed now
         TreeShapePlan plan = PlanTreeShapes(ws_, {o_.shapeAt, o_.sequence, o_.start});
         // the animation and sequence.lmk hold the same frames
         if (plan.sequence && o_.figures.frames > 0)
@@ -474,17 +466,21 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     return BatchRun(options, out, err).run();
 }
 
-int BatchMain(int argc, char** argv) {
+int BatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     BatchOptions o;
     try {
-        o = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
+        o = ParseBatchOptions(args);
     } catch (const std::invalid_argument& e) {
-        std::cerr << "arbolin run: " << e.what() << "\n\n" << kBatchUsage;
+        err << "arbolin run: " << e.what() << "\nRun 'arbolin run --help' for the options.\n";
         return 2;
     }
     if (o.help) {
-        std::cout << kBatchUsage;
+        out << kBatchUsage;
         return 0;
     }
-    return RunBatch(o, std::cout, std::cerr);
+    return RunBatch(o, out, err);
+}
+
+int BatchMain(int argc, char** argv) {
+    return BatchCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -1,5 +1,6 @@
 #include "cli/PcaOutputs.h"
 
+#include "cli/PointOptions.h"
 #include "cli/WorkspaceShapes.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
@@ -9,27 +10,14 @@
 #include "session/Workspace.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 
 namespace {
 
-double Number(const std::string& text, const std::string& point) {
-    double v = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || ptr != end)
-        throw ElmkException("--shape-at pc:" + point + ": give pc:X,Y (two numbers)");
-    return v;
-}
-
 PcaPlan::Shape PlaneShape(const Workspace& ws, const PcaPlan& plan, const std::string& xy) {
-    const size_t comma = xy.find(',');
-    if (comma == std::string::npos) throw ElmkException("--shape-at pc:" + xy + ": give pc:X,Y");
-    const std::string xs = xy.substr(0, comma), ys = xy.substr(comma + 1);
-    const double x = Number(xs, xy), y = Number(ys, xy);
-    PcaPlan::Shape s{"pc:" + xy, "shape-pc-" + xs + "-" + ys, Txy(ws.nLM + 3)};
-    SplineAt(ws, plan.space, PlaneScores(plan.axisX, x, plan.axisY, y), s.W);
+    const PlanePoint p = ParsePlanePoint(xy);
+    PcaPlan::Shape s{"pc:" + xy, "shape-pc-" + p.xs + "-" + p.ys, Txy(ws.nLM + 3)};
+    SplineAt(ws, plan.space, PlaneScores(plan.axisX, p.x, plan.axisY, p.y), s.W);
     return s;
 }
 

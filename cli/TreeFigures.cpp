@@ -67,6 +67,13 @@ std::string Upper(std::string s) {
 }
 } // namespace
 
+void BatchFigures::checkCollapsed(const Workspace& ws) const {
+    if (ws.TreeMx)
+        Collapsed(options_.collapse, DendrogramClades(*ws.TreeMx), ws.TreeMx->nOTUs());
+    else if (ws.hasAdditiveTree())
+        Collapsed(options_.collapse, GraphClades(ws.AdditiveTree), ws.AdditiveTree.nTreeOTUs);
+}
+
 void BatchFigures::writeTree(const Workspace& ws, const std::string& folder, const Note& wrote,
                              const Note& report, const Note& refused) {
     const bool ultrametric = ws.TreeMx != nullptr;

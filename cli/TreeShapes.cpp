@@ -11,6 +11,7 @@
 #include "plot/layout/GraphStart.h"
 #include "plot/layout/TreePoints.h"
 #include "plot/layout/TreeSelection.h"
+#include "tree/UltrametricFit.h"
 
 #include <filesystem>
 
@@ -31,7 +32,14 @@ struct ShapeTree {
         path;
 };
 
-ShapeTree UltrametricTree(const Workspace& ws) {
+// The clusters of an ultrametric tree come from the tree alone: a fit of no scores gives them
+// before the data are fitted.
+std::unique_ptr<TSet_matrix> TreeClusters(const TTree_mx& tree) {
+    const Tmatrix none("", Tkind::Rectangular, tree.nOTUs(), 1);
+    return FitUltrametricTree(tree, none, true, nullptr, [](const std::string&) {}).Clusters;
+}
+
+ShapeTree UltrametricTree(const Workspace& ws, const TSet_matrix& clusters) {
     const int n = ws.TreeMx->nOTUs();
     ShapeTree t;
     t.d = LayoutDendrogram(
@@ -39,8 +47,8 @@ ShapeTree UltrametricTree(const Workspace& ws) {
     t.name = [&ws](const std::string& where, const TDendrogram& d) {
         return NamedTreePoint(where, d, *ws.TreeMx, ws.OTULabels.get());
     };
-    t.path = [&ws](const TTreePoint& from, const TTreePoint& to, const TDendrogram& d) {
-        return PathBetween(from, to, d, *ws.Clusters, ws.nLM);
+    t.path = [&ws, &clusters](const TTreePoint& from, const TTreePoint& to, const TDendrogram& d) {
+        return PathBetween(from, to, d, clusters, ws.nLM);
     };
     return t;
 }
@@ -88,9 +96,8 @@ TTreePoint Point(const std::string& option, const std::string& argument, const s
     }
 }
 
-// The path of "FROM,TO" with the shape of every frame computed.
-std::unique_ptr<TVisSeqList> SequencePath(const Workspace& ws, const TTreeShapeInputs& in,
-                                          const ShapeTree& t, const std::string& sequence) {
+// The path of "FROM,TO" on the tree; the frames' shapes are not computed.
+std::unique_ptr<TVisSeqList> SequencePath(const ShapeTree& t, const std::string& sequence) {
     const std::string option = "--sequence";
     size_t comma = sequence.find(',');
     if (comma == std::string::npos || sequence.find(',', comma + 1) != std::string::npos)
@@ -98,12 +105,36 @@ std::unique_ptr<TVisSeqList> SequencePath(const Workspace& ws, const TTreeShapeI
     std::string from = sequence.substr(0, comma), to = sequence.substr(comma + 1);
     TTreePoint a = Point(option, sequence, from, t);
     TTreePoint b = Point(option, sequence, to, t);
-    TTreeSelection sel(ws.nLM);
-    sel.SequenceMode = true;
-    sel.SeqList = t.path(a, b, t.d);
-    if (!sel.SeqList)
+    std::unique_ptr<TVisSeqList> path = t.path(a, b, t.d);
+    if (!path)
         throw ElmkException(option + " " + sequence + ": '" + to + "' does not lie below '" + from +
                             "'");
+    return path;
+}
+
+// The node of the starting form.
+TTreePoint StartPoint(const ShapeTree& t, const std::string& where) {
+    TTreePoint p = Point("--start", where, where, t);
+    if (!p.vertical)
+        throw ElmkException("--start " + where + ": the starting form lies on a node: use htu:K");
+    return p;
+}
+
+// Names every point, the path and the starting form on the tree; a bad one raises
+// ElmkException naming its argument.
+void NameRequests(const ShapeTree& t, const TreeShapeRequests& requests) {
+    for (const std::string& where : requests.shapeAt)
+        Point("--shape-at", where, where, t);
+    if (!requests.sequence.empty()) SequencePath(t, requests.sequence);
+    if (!requests.start.empty()) StartPoint(t, requests.start);
+}
+
+// The path of "FROM,TO" with the shape of every frame computed.
+std::unique_ptr<TVisSeqList> SequenceShapes(const Workspace& ws, const TTreeShapeInputs& in,
+                                            const ShapeTree& t, const std::string& sequence) {
+    TTreeSelection sel(ws.nLM);
+    sel.SequenceMode = true;
+    sel.SeqList = SequencePath(t, sequence);
     ComputeShapes(sel, t.d.HorizLines, in, t.htuOffset);
     return std::move(sel.SeqList);
 }
@@ -111,12 +142,9 @@ std::unique_ptr<TVisSeqList> SequencePath(const Workspace& ws, const TTreeShapeI
 // The starting form at the node `where` names: its spline, which the figures are drawn from.
 TGraphStart StartingForm(const Workspace& ws, const TTreeShapeInputs& in, const ShapeTree& t,
                          const std::string& where) {
-    TTreePoint p = Point("--start", where, where, t);
-    if (!p.vertical)
-        throw ElmkException("--start " + where + ": the starting form lies on a node: use htu:K");
     TGraphStart start(ws.nLM);
     ToggleStartingForm(start, t.d.VertLines);
-    start.StartPoint = p;
+    start.StartPoint = StartPoint(t, where);
     start.StartPending = true;
     ComputeStart(start, in);
     return start;
@@ -130,7 +158,7 @@ std::string ShapeFileName(const std::string& fileName) {
 FittedTreeSegments TreeSegmentsOfFit(const Workspace& ws) {
     const bool ultrametric = ws.TreeMx && ws.Clusters;
     if (!ws.HTUWeightMatrix || !(ultrametric || ws.hasAdditiveTree())) return {};
-    ShapeTree t = ultrametric ? UltrametricTree(ws) : AdditiveTree(ws);
+    ShapeTree t = ultrametric ? UltrametricTree(ws, *ws.Clusters) : AdditiveTree(ws);
     return {std::move(t.d), t.htuOffset, true};
 }
 
@@ -138,7 +166,7 @@ std::unique_ptr<TVisSeqList> FittedTreePath(const Workspace& ws, const FittedTre
                                             const TTreePoint& from, const TTreePoint& to) {
     if (!t.fitted) return nullptr;
     const bool ultrametric = ws.TreeMx && ws.Clusters;
-    const ShapeTree tree = ultrametric ? UltrametricTree(ws) : AdditiveTree(ws);
+    const ShapeTree tree = ultrametric ? UltrametricTree(ws, *ws.Clusters) : AdditiveTree(ws);
     return tree.path(from, to, t.d);
 }
 
@@ -152,7 +180,7 @@ TreeShapePlan PlanTreeShapes(const Workspace& ws, const TreeShapeRequests& reque
     if (!requests.start.empty() && ultrametric)
         throw ElmkException("--start " + requests.start +
                             ": a starting form needs an additive tree");
-    const ShapeTree t = ultrametric ? UltrametricTree(ws) : AdditiveTree(ws);
+    const ShapeTree t = ultrametric ? UltrametricTree(ws, *ws.Clusters) : AdditiveTree(ws);
     const TTreeShapeInputs in = WorkspaceShapeInputs(ws);
     plan.additive = !ultrametric;
     for (const std::string& where : requests.shapeAt) {
@@ -160,13 +188,23 @@ TreeShapePlan PlanTreeShapes(const Workspace& ws, const TreeShapeRequests& reque
         const int htu = plan.additive && p.vertical ? p.number : 0;
         plan.points.push_back({where, FileNamePart(where), CoefficientsAt(ws, in, t, p), htu});
     }
-    if (!requests.sequence.empty()) plan.sequence = SequencePath(ws, in, t, requests.sequence);
+    if (!requests.sequence.empty()) plan.sequence = SequenceShapes(ws, in, t, requests.sequence);
     if (!requests.start.empty()) {
         TGraphStart start = StartingForm(ws, in, t, requests.start);
         plan.startNode = start.StartPoint.number;
         plan.StartCoeffs = start.StartCoeffs;
     }
     return plan;
+}
+
+void CheckTreeShapes(const Workspace& ws, const TreeShapeRequests& requests) {
+    if (requests.shapeAt.empty() && requests.sequence.empty() && requests.start.empty()) return;
+    if (ws.TreeMx) {
+        const std::unique_ptr<TSet_matrix> clusters = TreeClusters(*ws.TreeMx);
+        NameRequests(UltrametricTree(ws, *clusters), requests);
+    } else if (ws.hasAdditiveTree()) {
+        NameRequests(AdditiveTree(ws), requests);
+    }
 }
 
 void WriteTreeShapes(const Workspace& ws, const TreeShapePlan& plan, const std::string& outDir,

@@ -54,6 +54,10 @@ std::unique_ptr<TVisSeqList> FittedTreePath(const Workspace& ws, const FittedTre
 // nearest common node. A bad one raises ElmkException naming its argument.
 TreeShapePlan PlanTreeShapes(const Workspace& ws, const TreeShapeRequests& requests);
 
+// The same checks on the tree as read, before the data are fitted: every point, the path and the
+// starting form are named on it, nothing is computed. Does nothing without a tree.
+void CheckTreeShapes(const Workspace& ws, const TreeShapeRequests& requests);
+
 // Writes shape-<name>.lmk for every point and, for a sequence, sequence.lmk with the shape of
 // every picture of the animation ("Seq. 1", ...), all in the reference's frame: a starting form
 // changes the frame shapes are drawn from, never the shapes written. `note` hears of the

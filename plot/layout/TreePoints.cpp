@@ -155,6 +155,20 @@ TTreePoint NamedGraphPoint(const std::string& where, const TDendrogram& d, int n
     return NamedPoint(where, d, {nOTUs, labels, kGraphPlotHTUOffset});
 }
 
+void CheckPointName(const std::string& where) {
+    const auto node = [&where](const std::string& name, const char* notANode) {
+        if (name.rfind("htu:", 0) == 0 && !allDigits(name.substr(4)))
+            fail(where, "names no node: K in htu:K is a number");
+        if (name.rfind("htu:", 0) != 0 && name.rfind("otu:", 0) != 0) fail(where, notANode);
+    };
+    if (where.rfind("branch:", 0) != 0)
+        return node(where, "is no point of the tree: use htu:K, otu:K, otu:NAME or branch:NODE:P");
+    const size_t colon = where.rfind(':');
+    if (colon <= 7) fail(where, "is not branch:NODE:P");
+    proportion(where, where.substr(colon + 1));
+    node(where.substr(7, colon - 7), "names no node: NODE in branch:NODE:P is htu:K or otu:K");
+}
+
 std::unique_ptr<TVisFrame> FrameAtPoint(const TTreePoint& p, int nLM) {
     auto f = std::make_unique<TVisFrame>(nLM);
     f->Vert = p.vertical;

@@ -25,6 +25,10 @@ TTreePoint NamedTreePoint(const std::string& where, const TDendrogram& d, const 
 TTreePoint NamedGraphPoint(const std::string& where, const TDendrogram& d, int nOTUs,
                            const std::vector<const TStringList*>& labels);
 
+// Raises the ElmkException of NamedTreePoint and NamedGraphPoint for a name whose form alone
+// makes it no point of any tree; whether the tree has the point is left to them.
+void CheckPointName(const std::string& where);
+
 // A frame at a point: a node's frame sits in the middle of its vertical segment, a branch
 // point at its proportion along the branch.
 std::unique_ptr<TVisFrame> FrameAtPoint(const TTreePoint& p, int nLM);

@@ -507,22 +507,57 @@ TEST(BatchOptionsSignal, NeedsAnAdditiveTreeAndValidNumbers) {
 
 } // namespace
 
+// The report's lines about options that change nothing, in order.
+std::vector<std::string> IdleLines(const std::vector<std::string>& report) {
+    std::vector<std::string> idle;
+    for (const std::string& line : report)
+        if (line.find(" has no effect: ") != std::string::npos) idle.push_back(line);
+    return idle;
+}
+
 // An option that changes nothing in a run says so in one report line, and only then.
 TEST_F(BatchRunTest, OptionsWithoutEffectAreReported) {
     const std::string detailed =
-        "--detailed has no effect: the detailed listing is of an additive tree's fit.\n";
+        "--detailed has no effect: the detailed listing is of an additive tree's fit.";
     const std::string unweighted = "--unweighted has no effect: cluster means are taken on an "
-                                   "ultrametric tree only.\n";
+                                   "ultrametric tree only.";
     const std::string matrices =
-        "--matrices has no effect: the n x n matrices come from an additive tree.\n";
-    const std::string gif = "gif in --figures has no effect: the animation is of a --sequence.\n";
+        "--matrices has no effect: the n x n matrices come from an additive tree.";
+    const std::string gif = "gif in --figures has no effect: the animation is of a --sequence.";
     const std::string ellipsesTree = "--ellipses has no effect: the confidence ellipses are of the "
-                                     "HTUs of an additive tree (--additive).\n";
-    const std::string ellipsesPoint =
-        "--ellipses has no effect: the ellipses are drawn on the "
-        "shape figures at an HTU (--shape-at htu:K with --figures).\n";
-    const std::vector<std::string> idle = {detailed, unweighted,   matrices,
-                                           gif,      ellipsesTree, ellipsesPoint};
+                                     "HTUs of an additive tree (--additive).";
+    const std::string ellipsesPoint = "--ellipses has no effect: the ellipses are drawn on the "
+                                      "shape figures at an HTU (--shape-at htu:K with --figures).";
+    const std::string links =
+        "--links has no effect: the links are drawn in the figures (--figures).";
+    const std::string pcs = "--pcs has no effect: the components are those of --pca.";
+    const std::string start =
+        "--start has no effect: the shape figures and the animation are drawn from the starting "
+        "form (--figures with --shape-at or --sequence).";
+    const std::string size =
+        "--figure-size has no effect: it is the size of the figures (--figures).";
+    const std::string consensus =
+        "--consensus-plot has no effect: it is how the consensus figure is drawn (--figures).";
+    const std::string settings =
+        "--settings has no effect: the settings give the figures their look (--figures).";
+    const std::string numbers = "--node-numbers has no effect: the numbers are drawn on the "
+                                "additive tree's figure (--additive with --figures).";
+    const std::string colours =
+        "--color-branches has no effect: it colours the additive tree's figure (--figures).";
+    const std::string axis = "--tree-axis has no effect: it is the scale of the tree figure "
+                             "(--figures with a tree).";
+    const std::string magnify =
+        "--magnify has no effect: it magnifies the change in the shape figures and the "
+        "animation (--figures with --shape-at or --sequence).";
+    const std::string heatMap = "--heat-map has no effect: it shades the shape figures and the "
+                                "animation (--figures with --shape-at or --sequence).";
+    const std::string frames =
+        "--frames has no effect: the frames are of the path of a --sequence.";
+    fs::create_directories(out_.string() + "-in");
+    const std::string linksFile = out_.string() + "-in/links.vnx";
+    const std::string settingsFile = out_.string() + "-in/look.ini";
+    WriteWholeFile(linksFile, "\"Links\n1 4 2 0\n1 2\n2 3\n3 4\n4 1\n");
+    WriteWholeFile(settingsFile, "[PlotConsensusOp]\nRadius=3\n");
     const std::vector<std::string> ultrametric = {"--ultrametric", kFixtures + "/three-tree.vnx"};
     const std::vector<std::string> additive = {"--additive", kFixtures + "/three-single.nex"};
     struct Case {
@@ -537,6 +572,46 @@ TEST_F(BatchRunTest, OptionsWithoutEffectAreReported) {
         {ultrametric, {"--ellipses", "--figures", "png", "--shape-at", "htu:1"}, {ellipsesTree}},
         {additive, {"--ellipses", "--shape-at", "htu:1"}, {ellipsesPoint}},
         {additive, {"--ellipses", "--figures", "png", "--shape-at", "otu:1"}, {ellipsesPoint}},
+        {{},
+         {"--links", linksFile, "--pcs", "1,2", "--figure-size", "400x300", "--consensus-plot",
+          "both", "--settings", settingsFile, "--magnify", "2", "--heat-map", "--frames", "3"},
+         {links, pcs, size, consensus, settings, magnify, heatMap, frames}},
+        {additive,
+         {"--start", "htu:1", "--node-numbers", "--color-branches", "change", "--tree-axis",
+          "ticks"},
+         {start, numbers, colours, axis}},
+        {ultrametric,
+         {"--figures", "png", "--node-numbers", "--tree-axis", "bar", "--collapse", "htu:1",
+          "--shape-at", "htu:1", "--magnify", "2"},
+         {numbers}},
+        {additive,
+         {"--figures",
+          "png",
+          "--links",
+          linksFile,
+          "--pca",
+          "ols",
+          "--pcs",
+          "1,2",
+          "--start",
+          "htu:1",
+          "--figure-size",
+          "400x300",
+          "--consensus-plot",
+          "both",
+          "--settings",
+          settingsFile,
+          "--node-numbers",
+          "--tree-axis",
+          "bar",
+          "--sequence",
+          "otu:1,otu:3",
+          "--magnify",
+          "2",
+          "--heat-map",
+          "--frames",
+          "2"},
+         {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--data", kFixtures + "/three.lmk", "--quiet"};
@@ -544,13 +619,9 @@ TEST_F(BatchRunTest, OptionsWithoutEffectAreReported) {
         args.insert(args.end(), c.options.begin(), c.options.end());
         fs::remove_all(out_);
         ASSERT_EQ(run(args), 0) << err_.str();
-        const std::string report = results_.text("report.txt");
-        for (const std::string& line : idle) {
-            const bool said = std::find(c.said.begin(), c.said.end(), line) != c.said.end();
-            EXPECT_EQ(report.find("\n" + line) != std::string::npos, said)
-                << c.options[0] << ": " << line;
-        }
+        EXPECT_EQ(IdleLines(results_.lines("report.txt")), c.said) << c.options[0];
     }
+    fs::remove_all(out_.string() + "-in");
 }
 
 // A reader's warning goes to the report as well as to the terminal.

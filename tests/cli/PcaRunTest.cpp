@@ -142,8 +142,6 @@ TEST_F(PcaRunTest, AxesBeyondTheComponentsAndTheMissingPhylogeneticPcaEndTheRun)
     EXPECT_EQ(err_.str(),
               "arbolin: --pcs 1,3: the shapes vary along 2 principal components only\n");
     EXPECT_FALSE(fs::exists(out_ / "pca-eigen.csv"));
-    EXPECT_EQ(run({"--data", kFixtures + "/three.lmk", "--pca", "ols", "--shape-at", "pc:0,x"}), 1);
-    EXPECT_EQ(err_.str(), "arbolin: --shape-at pc:0,x: give pc:X,Y (two numbers)\n");
 }
 
 TEST(PcaOptions, ParsesTheComponentsAndThePoints) {

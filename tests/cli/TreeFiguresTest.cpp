@@ -80,13 +80,6 @@ protected:
             EXPECT_TRUE(fs::exists(out_ / name) && fs::file_size(out_ / name) > 100) << name;
     }
 
-    std::vector<std::string> filesStartingWith(const std::string& prefix) const {
-        std::vector<std::string> names;
-        for (const std::string& name : results_.files())
-            if (name.rfind(prefix, 0) == 0) names.push_back(name);
-        return names;
-    }
-
     const fs::path out_ = fs::temp_directory_path() /
                           ("arbolin-tree-figures-" + std::to_string(std::random_device{}()));
     const ResultsFolder results_{out_};
@@ -150,11 +143,11 @@ TEST_F(TreeFigures, CollapsedCladeAndAnUnknownNode) {
 
     std::vector<std::string> unknown = tree;
     unknown.insert(unknown.end(), {"--collapse", "htu:2", "--collapse", "htu:99"});
+    fs::remove_all(out_);
     EXPECT_EQ(run(unknown), 1);
-    EXPECT_NE(err_.str().find("arbolin: --collapse htu:99 names no node of the tree (htu:1 .. "
-                              "htu:"),
-              std::string::npos)
-        << err_.str();
+    EXPECT_EQ(err_.str(),
+              "arbolin: --collapse htu:99 names no node of the tree (htu:1 .. htu:22)\n");
+    EXPECT_EQ(results_.files(), std::set<std::string>{"report.txt"});
 }
 
 TEST_F(TreeFigures, UltrametricTreeShapesAndTheAnimation) {
@@ -363,7 +356,7 @@ TEST_F(TreeFigures, BadArgumentsWriteNoFigureOfTheTree) {
         {"--shape-at", "htu:9"},
         {"--shape-at", "branch:htu:1:0.5"},
         {"--shape-at", "htu:1", "--sequence", "otu:2,otu:7"},
-        {"--shape-at", "htu:1", "--sequence", "otu:2,otu:3", "--start", "otu:1"},
+        {"--shape-at", "htu:1", "--sequence", "otu:2,otu:3", "--start", "htu:6"},
     };
     for (const auto& extra : cases) {
         fs::remove_all(out_);
@@ -372,13 +365,8 @@ TEST_F(TreeFigures, BadArgumentsWriteNoFigureOfTheTree) {
                                          "--figures",  "png,svg"};
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_EQ(run(args), 1) << extra.back();
-        // checked before any file of the fit
-        EXPECT_TRUE(fs::exists(out_ / "consensus.lmk"));
-        EXPECT_FALSE(fs::exists(out_ / "htus.lmk"));
-        EXPECT_FALSE(fs::exists(out_ / "tree.png")) << extra.back();
-        EXPECT_FALSE(fs::exists(out_ / "tree.svg")) << extra.back();
-        EXPECT_TRUE(filesStartingWith("shape-").empty()) << extra.back();
-        EXPECT_TRUE(filesStartingWith("sequence").empty()) << extra.back();
+        // checked before any file
+        EXPECT_EQ(results_.files(), std::set<std::string>{"report.txt"}) << extra.back();
     }
 }
 

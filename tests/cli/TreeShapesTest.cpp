@@ -30,9 +30,8 @@ void ExpectSameShape(const TSpecimen& a, const TSpecimen& b) {
     }
 }
 
-// What a run writes before its fit: a bad point leaves no file of the tree.
-const std::set<std::string> kConsensusFiles = {"aligned.lmk", "consensus.lmk", "report.txt",
-                                               "uniform.vnx", "weights.vnx",   "sizes.csv"};
+// A point the tree does not have ends the run before the first file: the report alone.
+const std::set<std::string> kReportOnly = {"report.txt"};
 
 class TreeShapes : public ::testing::Test {
 protected:
@@ -92,16 +91,12 @@ TEST_F(TreeShapes, ShapesAtPointsAndAlongAPath) {
     }
 }
 
-TEST_F(TreeShapes, BadPointsEndTheRunBeforeAnyFileOfTheFitIsWritten) {
+TEST_F(TreeShapes, BadPointsEndTheRunBeforeAnyFileIsWritten) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--shape-at", "htu:1", "--shape-at", "htu:9"},
          "arbolin: --shape-at htu:9: 'htu:9' names no node of the tree (htu:1 .. htu:5)\n"},
-        {{"--shape-at", "branch:otu:3:2"},
-         "arbolin: --shape-at branch:otu:3:2: 'branch:otu:3:2' has a proportion outside 0 .. "
-         "1\n"},
         {{"--shape-at", "htu:1", "--sequence", "otu:5,htu:1"},
          "arbolin: --sequence otu:5,htu:1: 'htu:1' does not lie below 'otu:5'\n"},
-        {{"--sequence", "htu:1"}, "arbolin: --sequence htu:1: give FROM,TO\n"},
         {{"--sequence", "htu:2,otu:5"},
          "arbolin: --sequence htu:2,otu:5: 'otu:5' does not lie below 'htu:2'\n"},
     };
@@ -109,7 +104,7 @@ TEST_F(TreeShapes, BadPointsEndTheRunBeforeAnyFileOfTheFitIsWritten) {
         fs::remove_all(out_);
         EXPECT_EQ(run(args), 1) << message;
         EXPECT_EQ(err_.str(), message);
-        EXPECT_EQ(results_.files(), kConsensusFiles);
+        EXPECT_EQ(results_.files(), kReportOnly);
     }
 }
 
@@ -169,10 +164,8 @@ TEST_F(TreeShapes, BirdsFromAnyOtuToAnyOtherWithAStartingForm) {
     EXPECT_TRUE(root);
 }
 
-TEST_F(TreeShapes, BadAdditivePointsAndStartsEndTheRunBeforeAnyFileOfTheFitIsWritten) {
+TEST_F(TreeShapes, BadAdditivePointsAndStartsEndTheRunBeforeAnyFileIsWritten) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--shape-at", "htu:1", "--start", "otu:1"},
-         "arbolin: --start otu:1: the starting form lies on a node: use htu:K\n"},
         {{"--shape-at", "htu:1", "--start", "htu:6"},
          "arbolin: --start htu:6: 'htu:6' names no node of the tree (htu:1 .. htu:5)\n"},
         {{"--shape-at", "branch:htu:1:0.5"},
@@ -185,7 +178,7 @@ TEST_F(TreeShapes, BadAdditivePointsAndStartsEndTheRunBeforeAnyFileOfTheFitIsWri
         fs::remove_all(out_);
         EXPECT_EQ(run(args, kApesNJ), 1) << message;
         EXPECT_EQ(err_.str(), message);
-        EXPECT_EQ(results_.files(), kConsensusFiles);
+        EXPECT_EQ(results_.files(), kReportOnly);
     }
 }
 
