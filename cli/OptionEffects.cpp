@@ -91,6 +91,7 @@ constexpr OptionEffect kOptions[] = {
     {"--rates-by", nullptr, nullptr},
     {"--rates-by-block", nullptr, nullptr},
     {"--blocks", nullptr, nullptr},
+    {"--pairwise", nullptr, nullptr},
     {"--decimal", nullptr, nullptr},
     {"--shape-at", nullptr, nullptr},
     {"--pca", nullptr, nullptr},
