@@ -2,6 +2,7 @@
 #include "cli/BatchOptions.h"
 #include "comparative/LandmarkBlocks.h"
 #include "session/ShapeModelResult.h"
+#include "session/TestInputs.h"
 #include "session/Workspace.h"
 
 #include <cstdint>
@@ -19,8 +20,3 @@ ShapeModelRequest PlanShapeModel(const Workspace& ws, const BatchOptions& o, std
 // The group of each OTU for --rates-by: the column's values (numbers as written), from the
 // covariates or the group table as for a model.
 std::vector<std::string> PlanRateGroups(const Workspace& ws, const BatchOptions& o);
-
-// Blocks of landmarks written "1-9:10-37" (point lists separated by ':'), numbered as the points
-// kept; `option` names them in the errors.
-LandmarkBlocks ParseLandmarkBlocks(const std::string& text, int nLandmarks,
-                                   const std::string& option);

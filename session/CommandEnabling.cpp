@@ -39,6 +39,9 @@ std::string_view CommandName(Command c) {
         "Connection graph ...",
         "Contrasts ...",
         "Phylogenetic signal...",
+        "Shape model...",
+        "Rates among groups...",
+        "Integration...",
     };
     return names[size_t(c)];
 }
@@ -59,7 +62,8 @@ CommandState CommandState::AtStart() {
     s.setAll({C::SaveConnectionGraph, C::SaveContrasts, C::SaveClusterMeans, C::SaveCovOTU,
               C::SaveCovHTUxOTU, C::SaveCovHTUxHTU, C::SaveVarnexTree, C::OpenReference,
               C::SaveWeightMatrix, C::SaveUniform, C::SaveJustHTUs, C::SaveJustOTUs,
-              C::OpenHtuImages, C::SaveCoeffMatrix, C::SaveHtuEstimates, C::PhylogeneticSignal},
+              C::OpenHtuImages, C::SaveCoeffMatrix, C::SaveHtuEstimates, C::PhylogeneticSignal,
+              C::ShapeModel, C::GroupRates, C::Integration},
              false);
     s.show(C::ClearReference, false);
     s.show(C::ClearHtuFile, false);
@@ -103,10 +107,11 @@ void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
         // uniform method changed, and replaces what Fit had made from the earlier scores.
         setAll({C::ScaleCosRho, C::ScaleUnit, C::ProjectionOrthogonal, C::ProjectionStereographic,
                 C::SaveJustHTUs, C::SaveClusterMeans, C::SaveHtuEstimates, C::SaveCoeffMatrix,
-                C::SaveConnectionGraph, C::SaveContrasts},
+                C::SaveConnectionGraph, C::SaveContrasts, C::GroupRates},
                false);
         setAll({C::PlotConsensusButton, C::PlotConsensusMenu, C::SaveWeightMatrix, C::SaveUniform,
-                C::SaveJustOTUs, C::PlotMorphospaceButton, C::PlotMorphospaceMenu},
+                C::SaveJustOTUs, C::PlotMorphospaceButton, C::PlotMorphospaceMenu, C::ShapeModel,
+                C::Integration},
                true);
         if (tree) setAll({C::FitButton, C::FitMenu}, true);
         break;
@@ -149,6 +154,7 @@ void CommandState::apply(SessionEvent e, const WorkspaceFacts& ws) {
             set(C::SaveConnectionGraph, ws.connectionGraph);
             set(C::SaveContrasts, ws.contrasts);
             set(C::PhylogeneticSignal, ws.treeStatistics);
+            set(C::GroupRates, ws.treeStatistics);
         }
         setAll({C::WeightedAverage, C::FitButton, C::FitMenu, C::OpenReference}, false);
         setAll({C::PlotTreeButton, C::PlotTreeMenu}, true);
@@ -183,7 +189,9 @@ void CommandState::limitToWorkspace(const WorkspaceFacts& ws) {
     needs({C::SaveVarnexTree}, ws.treeRoot);
     needs({C::SaveConnectionGraph}, ws.connectionGraph);
     needs({C::SaveContrasts}, ws.contrasts);
-    needs({C::PhylogeneticSignal}, ws.treeStatistics);
+    needs({C::PhylogeneticSignal, C::GroupRates}, ws.treeStatistics);
+    // On an additive tree the shape model and the integration use the fit's statistics.
+    needs({C::ShapeModel, C::Integration}, ws.alignedList && (!ws.treeRoot || ws.treeStatistics));
     if (!ws.refSpecimen) show(C::ClearReference, false);
     if (!ws.htuImages) show(C::ClearHtuFile, false);
 }

@@ -37,6 +37,9 @@ enum class Command {
     SaveConnectionGraph,
     SaveContrasts,
     PhylogeneticSignal,
+    ShapeModel,
+    GroupRates,
+    Integration,
     Count
 };
 

@@ -26,6 +26,8 @@ class QtHooks;
 class UserDialogs;
 class ReportWindow;
 class Workspace;
+struct AnalysisQuestion;
+enum class AnalysisKind;
 struct FileRequest;
 struct PlotContext;
 struct TPlotOptionSet;
@@ -76,6 +78,7 @@ private:
     void buildFileMenu();
     void buildSaveMenu(QMenu* save);
     void buildActionsMenu();
+    void buildAnalysisMenu();
     void buildOptionsMenu();
     void buildHelpMenu();
     QAction* item(QMenu* m, const char* name, const QString& text, void (MainWindow::*handler)());
@@ -127,6 +130,10 @@ public:
     void plotTree();
     void plotMorphospace();
     void testPhylogeneticSignal();
+    // the Analysis menu (MainWindowAnalysis.cpp)
+    void analyzeShapeModel();
+    void testGroupRates();
+    void testIntegration();
     void saveWeightMatrix();
     void saveUniform();
     void saveJustOtus();
@@ -163,6 +170,8 @@ public:
 
 private:
     void setUniform(int method, QAction* checked);
+    // The question of an Analysis dialog: the group table's columns and size as variables.
+    AnalysisQuestion analysisQuestion(AnalysisKind kind) const;
     void buildPointsMenu(QMenu* options);
     void loadPlotOptions();
     PlotContext plotContext();

@@ -142,6 +142,7 @@ void MainWindow::buildLayout() {
 void MainWindow::buildMenus() {
     buildFileMenu();
     buildActionsMenu();
+    buildAnalysisMenu();
     buildOptionsMenu();
     buildHelpMenu();
 }
@@ -216,6 +217,17 @@ void MainWindow::buildActionsMenu() {
     m->addSeparator();
     bind(C::PhylogeneticSignal, item(m, "PhylogeneticSignalMenu", "Phylogenetic signal...",
                                      &MainWindow::testPhylogeneticSignal));
+}
+
+void MainWindow::buildAnalysisMenu() {
+    QMenu* m = menuBar()->addMenu("Analysis");
+    m->setObjectName("AnalysisMenu");
+    bind(C::ShapeModel,
+         item(m, "ShapeModelMenu", "Shape model...", &MainWindow::analyzeShapeModel));
+    bind(C::GroupRates,
+         item(m, "GroupRatesMenu", "Rates among groups...", &MainWindow::testGroupRates));
+    bind(C::Integration,
+         item(m, "IntegrationMenu", "Integration...", &MainWindow::testIntegration));
 }
 
 namespace {

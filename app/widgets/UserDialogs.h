@@ -21,6 +21,22 @@ struct FileRequest {
     QString suggestedName;
 };
 
+// What the dialogs of the Analysis menu ask: a covariates table and its key column (shape model
+// and rates among groups), the model's terms, the groups' column or the landmark blocks, the
+// type of sums of squares (shape model), and the permutations and seed.
+enum class AnalysisKind { ShapeModel, GroupRates, Integration };
+struct AnalysisQuestion {
+    AnalysisKind kind = AnalysisKind::ShapeModel;
+    QStringList columns; // the variables at hand besides the covariates' columns
+    QString folder;      // where the covariates chooser starts
+    QString covariates;  // empty: none
+    QString covariateKey;
+    QString terms;         // the formula's right-hand side, the groups' column or the blocks
+    int sumsOfSquares = 1; // type I, II or III
+    int permutations = 999;
+    std::uint64_t seed = 0;
+};
+
 // The dialogs and desktop services of the program behind one interface, so tests can answer
 // them without a user.
 class UserDialogs {
@@ -50,6 +66,10 @@ public:
     // entry); false when cancelled.
     virtual bool chooseGroupColumns(QWidget* parent, const QStringList& columns, int& key,
                                     int& group);
+    // The options of a shape model, rates among groups or integration; false when cancelled.
+    // The covariates chooser asks through openFile and reports an unreadable table through
+    // messageBox.
+    virtual bool askAnalysis(QWidget* parent, AnalysisQuestion& q);
     // A line of text, starting from `text`; false when cancelled.
     virtual bool askText(QWidget* parent, const QString& caption, const QString& label,
                          QString& text);

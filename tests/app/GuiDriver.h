@@ -96,6 +96,9 @@ inline const std::vector<std::pair<Command, const char*>> Controls = {
     {Command::SaveConnectionGraph, "ConnectiongraphMenu"},
     {Command::SaveContrasts, "SaveContrastsMenu"},
     {Command::PhylogeneticSignal, "PhylogeneticSignalMenu"},
+    {Command::ShapeModel, "ShapeModelMenu"},
+    {Command::GroupRates, "GroupRatesMenu"},
+    {Command::Integration, "IntegrationMenu"},
 };
 
 // The window shows exactly the workspace's enabling.

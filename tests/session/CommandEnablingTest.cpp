@@ -212,3 +212,41 @@ TEST(CommandEnabling, PhylogeneticSignalNeedsTheStatisticsOfAnAdditiveFit) {
     EXPECT_FALSE(ultra.enabled(C::PhylogeneticSignal));
 }
 } // namespace
+
+namespace {
+// The shape model and the integration wait for Consensus, and on an additive tree for the fit's
+// statistics; the rates among groups need the statistics of an additive fit.
+TEST(CommandEnabling, AnalysisMenuFollowsConsensusAndTheAdditiveFit) {
+    const WorkspaceFacts aligned{.dataList = true, .alignedList = true, .weightMatrix = true};
+    WorkspaceFacts tree = aligned;
+    tree.refSpecimen = tree.treeRoot = true;
+    WorkspaceFacts fitted = tree;
+    fitted.htuWeightMatrix = fitted.treeStatistics = true;
+    const std::vector<C> shapes = {C::ShapeModel, C::Integration};
+    CommandState s = CommandState::AtStart();
+    for (C c : {C::ShapeModel, C::GroupRates, C::Integration})
+        EXPECT_FALSE(s.enabled(c)) << CommandName(c);
+    s.apply(E::DataRead, {.dataList = true});
+    s.apply(E::ConsensusDone, aligned);
+    CommandState noTree = s;
+    noTree.limitToWorkspace(aligned);
+    for (C c : shapes)
+        EXPECT_TRUE(noTree.enabled(c)) << CommandName(c);
+    EXPECT_FALSE(noTree.enabled(C::GroupRates));
+    s.apply(E::AdditiveRead, tree);
+    CommandState unfitted = s;
+    unfitted.limitToWorkspace(tree);
+    for (C c : {C::ShapeModel, C::GroupRates, C::Integration})
+        EXPECT_FALSE(unfitted.enabled(c)) << CommandName(c);
+    s.apply(E::FitDone, fitted);
+    s.limitToWorkspace(fitted);
+    for (C c : {C::ShapeModel, C::GroupRates, C::Integration})
+        EXPECT_TRUE(s.enabled(c)) << CommandName(c);
+    s.apply(E::ConsensusDone, tree); // a second consensus frees the fit
+    EXPECT_FALSE(s.enabled(C::GroupRates));
+    s.apply(E::OpenDataChosen, {});
+    s.limitToWorkspace({.dataList = true});
+    for (C c : shapes)
+        EXPECT_FALSE(s.enabled(c)) << CommandName(c);
+}
+} // namespace
