@@ -207,3 +207,15 @@ TipData RowsMoved(const TipData& X, const std::vector<int>& newTip) {
                   out.values.begin() + std::ptrdiff_t(newTip[std::size_t(i)] * p));
     return out;
 }
+
+VariableTable ExampleVariables(int n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::normal_distribution<double> z(0.0, 1.0);
+    VariableTable t{n, {{"x", {}, {}, {}}, {"g", {}, {}, {}}, {"h", {}, {}, {}}}};
+    for (int i = 0; i < n; ++i) {
+        t.columns[0].numbers.push_back(z(gen));
+        t.columns[1].texts.push_back(i % 2 ? "b" : "a");
+        t.columns[2].texts.push_back(std::string(1, char('p' + i % 3)));
+    }
+    return t;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "comparative/DesignMatrix.h"
 #include "comparative/PhyloTree.h"
 #include "comparative/TipData.h"
 #include "tree/TreeDescriptors.h"
@@ -45,3 +46,6 @@ TipData BrownianTips(const PhyloTree& t, int landmarks, unsigned seed);
 PhyloTree Relabelled(const PhyloTree& t, const std::vector<int>& newTip);
 // Row i of X moved to row newTip[i].
 TipData RowsMoved(const TipData& X, const std::vector<int>& newTip);
+
+// Covariate x (normal), factors g (levels a, b) and h (p, q, r), a row per OTU.
+VariableTable ExampleVariables(int n, unsigned seed);

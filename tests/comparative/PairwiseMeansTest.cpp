@@ -13,19 +13,6 @@
 
 namespace {
 
-// Covariate x, factors g (levels a, b) and h (p, q, r), a row per OTU.
-VariableTable Variables(int n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::normal_distribution<double> z(0.0, 1.0);
-    VariableTable t{n, {{"x", {}, {}, {}}, {"g", {}, {}, {}}, {"h", {}, {}, {}}}};
-    for (int i = 0; i < n; ++i) {
-        t.columns[0].numbers.push_back(z(gen));
-        t.columns[1].texts.push_back(i % 2 ? "b" : "a");
-        t.columns[2].texts.push_back(std::string(1, char('p' + i % 3)));
-    }
-    return t;
-}
-
 // The design of x*g + h written out: (Intercept), x, gb, hq, hr, x:gb.
 constexpr int kCols = 6;
 std::vector<double> DesignRow(double x, const std::string& g, const std::string& h) {
@@ -102,7 +89,7 @@ TEST(PairwiseMeans, EqualTheDenseGlsAndItsPermutations) {
     const int n = t.nTips, permutations = 9;
     const TipData Y = RandomTips(n, 3, 31);
     const int m = Y.nVars();
-    const VariableTable table = Variables(n, 32);
+    const VariableTable table = ExampleVariables(n, 32);
     const ModelFormula formula = ParseModelFormula("x*g + h");
     const DesignMatrix design = BuildDesignMatrix(formula, table);
     ASSERT_EQ(design.columnNames,
@@ -180,7 +167,7 @@ TEST(PairwiseMeans, EqualTheDenseGlsAndItsPermutations) {
 }
 
 TEST(PairwiseMeans, RefusesWhatIsNotAFactorOfTheModel) {
-    const VariableTable table = Variables(10, 3);
+    const VariableTable table = ExampleVariables(10, 3);
     const TipData Y = RandomTips(10, 3, 4);
     const ModelFormula formula = ParseModelFormula("x*g");
     const ShapeModel model = FitShapeModel(BuildDesignMatrix(formula, table), Y.values, Y.nVars(),

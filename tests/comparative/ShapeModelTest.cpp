@@ -18,19 +18,6 @@
 
 namespace {
 
-// Covariate x, factors g (two levels) and h (three), a row per OTU.
-VariableTable Variables(int n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::normal_distribution<double> z(0.0, 1.0);
-    VariableTable t{n, {{"x", {}, {}, {}}, {"g", {}, {}, {}}, {"h", {}, {}, {}}}};
-    for (int i = 0; i < n; ++i) {
-        t.columns[0].numbers.push_back(z(gen));
-        t.columns[1].texts.push_back(i % 2 ? "b" : "a");
-        t.columns[2].texts.push_back(std::string(1, char('p' + i % 3)));
-    }
-    return t;
-}
-
 // The textbook GLS with the dense weight matrix Wd (C^-1, or I for OLS).
 struct DenseModel {
     const Dense& Wd;
@@ -163,7 +150,7 @@ TEST(ShapeModel, TablesEqualTheDenseFormulas) {
         const PhyloTree t = PhyloTreeOf(tree);
         const int n = t.nTips;
         const TipData Y = RandomTips(n, 3, 11);
-        const VariableTable variables = Variables(n, 12);
+        const VariableTable variables = ExampleVariables(n, 12);
         Dense identity(std::size_t(n * n), 0.0);
         for (int i = 0; i < n; ++i)
             identity[std::size_t(i * n + i)] = 1;
@@ -192,7 +179,7 @@ TEST(ShapeModel, NullDistributionDoesNotDependOnTheOrderOfTheOtus) {
     ASSERT_EQ(moved.root, t.root);
 
     const TipData Y = RandomTips(n, 3, 21);
-    const VariableTable variables = Variables(n, 22);
+    const VariableTable variables = ExampleVariables(n, 22);
     TipData movedY = Y;
     VariableTable movedVariables = variables;
     for (int i = 0; i < n; ++i) {
