@@ -12,12 +12,8 @@ namespace {
 
 // The spline from the consensus onto a shape of p k aligned coordinates.
 Txy SplineOnto(const Workspace& ws, const std::vector<double>& coords, int p, int k) {
-    TSpecimen shape(p, k);
-    for (int i = 1; i <= p; ++i)
-        for (int d = 1; d <= k; ++d)
-            shape.putXY3(i, d, coords[std::size_t((i - 1) * k + d - 1)]);
     Txy W(p + 3);
-    SplineOntoShape(shape, *ws.LInverse, W);
+    SplineOntoShape(*SpecimenFromRow(coords.data(), p, k), *ws.LInverse, W);
     return W;
 }
 

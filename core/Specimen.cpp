@@ -340,3 +340,14 @@ void TdataList::print(const AddProc& add, int width, int decimal) const {
     for (const auto& s : *this)
         s->print(add, width, decimal);
 }
+
+std::unique_ptr<TSpecimen> SpecimenFromRow(const double* row, int p, int k, std::string id) {
+    auto s = std::make_unique<TSpecimen>(p, k);
+    s->setID(std::move(id));
+    for (int i = 1; i <= p; ++i)
+        for (int d = 1; d <= k; ++d)
+            s->putXY3(i, d, row[std::size_t((i - 1) * k + d - 1)]);
+    s->Centroids();
+    s->MinMax();
+    return s;
+}

@@ -176,6 +176,10 @@ private:
 };
 
 // The ordered list of specimens of a data set.
+// A specimen of p points in k dimensions from a row of p * k coordinates, point by point
+// (x1, y1[, z1], x2, ...), with its centroid and extent computed.
+std::unique_ptr<TSpecimen> SpecimenFromRow(const double* row, int p, int k, std::string id = {});
+
 class TdataList : public TObjectList<TSpecimen> {
 public:
     bool AnyImages() const { return FAnyImages; }

@@ -266,16 +266,8 @@ void Workspace::makeGroupMeans() {
                     (*AlignedList)[s].getXY3(i, d);
     const TGroupMeans means = ComputeGroupMeans(rows, p * k, g.groupOf, g.nGroups());
     GroupMeans = std::make_unique<TdataList>();
-    for (int j = 0; j < g.nGroups(); ++j) {
-        auto m = std::make_unique<TSpecimen>(p, k);
-        m->setID(g.names[size_t(j)]);
-        for (int i = 1; i <= p; ++i)
-            for (int d = 1; d <= k; ++d)
-                m->putXY3(i, d, means.mean(j)[(i - 1) * k + d - 1]);
-        m->Centroids();
-        m->MinMax();
-        GroupMeans->Add(std::move(m));
-    }
+    for (int j = 0; j < g.nGroups(); ++j)
+        GroupMeans->Add(SpecimenFromRow(means.mean(j), p, k, g.names[size_t(j)]));
     GroupDistances = means.distances;
 
     SpecimenWeightMatrix = std::move(WeightMatrix);

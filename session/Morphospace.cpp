@@ -93,12 +93,7 @@ std::vector<double> PlaneScores(int i, double x, int j, double y) {
 }
 
 std::unique_ptr<TSpecimen> ShapeAt(const Morphospace& m, const std::vector<double>& scores) {
-    const std::vector<double> coords = ShapeAtScores(m.pca, scores);
-    auto shape = std::make_unique<TSpecimen>(m.nLM, m.nDims);
-    for (int i = 1; i <= m.nLM; ++i)
-        for (int d = 1; d <= m.nDims; ++d)
-            shape->putXY3(i, d, coords[std::size_t((i - 1) * m.nDims + d - 1)]);
-    return shape;
+    return SpecimenFromRow(ShapeAtScores(m.pca, scores).data(), m.nLM, m.nDims);
 }
 
 void SplineAt(const Workspace& ws, const Morphospace& m, const std::vector<double>& scores,

@@ -1,31 +1,21 @@
+#include "core/CsvCell.h"
+#include "core/CsvLine.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
+#include "core/SafeFile.h"
 #include "io/SpecimenWriters.h"
-#include "io/Tokens.h"
 #include "session/CentroidSizes.h"
 #include "session/PairwiseReport.h"
 #include "session/ShapeModelResult.h"
 #include "session/Workspace.h"
-
-#include "core/CsvCell.h"
-#include "core/CsvLine.h"
-#include "core/SafeFile.h"
 
 namespace {
 
 std::unique_ptr<TdataList> ShapesFromRows(const std::vector<double>& rows, int p, int k,
                                           const std::vector<std::string>& names) {
     auto list = std::make_unique<TdataList>();
-    for (size_t s = 0; s < names.size(); ++s) {
-        auto shape = std::make_unique<TSpecimen>(p, k);
-        shape->setID(names[s]);
-        for (int i = 1; i <= p; ++i)
-            for (int d = 1; d <= k; ++d)
-                shape->putXY3(i, d, rows[s * size_t(p * k) + size_t((i - 1) * k + d - 1)]);
-        shape->Centroids();
-        shape->MinMax();
-        list->Add(std::move(shape));
-    }
+    for (size_t s = 0; s < names.size(); ++s)
+        list->Add(SpecimenFromRow(rows.data() + s * size_t(p * k), p, k, names[s]));
     return list;
 }
 
