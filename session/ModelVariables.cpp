@@ -85,6 +85,13 @@ public:
         } else if (const int g = groupColumn(name); g >= 0) {
             fill(c, groupCells(g));
         } else if (name == "size") {
+            if (!s_.unscaled.empty())
+                throw ElmkException(
+                    Format("The centroid sizes are in different units: %d %s "
+                           "no SCALE= line while the others have one: %s",
+                           int(s_.unscaled.size()),
+                           s_.unscaled.size() == 1 ? "specimen has" : "specimens have",
+                           QuotedNames(s_.unscaled)));
             c.numbers = s_.sizes;
         } else {
             throw ElmkException(unknown(name));

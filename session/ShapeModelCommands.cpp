@@ -44,6 +44,10 @@ bool Workspace::saveSizes(const std::string& path) {
                             << std::to_string(sizes.counts[o]);
     file.commit();
     Report(Format("Saving centroid sizes (%s) to file: %s", sizes.unit, path));
+    if (!sizes.unscaled.empty())
+        Report(Format("Warning: %d specimens have no SCALE= line while the others have one: "
+                      "their sizes are in the data's units",
+                      int(sizes.unscaled.size())));
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "session/ReadSteps.h"
 #include "session/Workspace.h"
 
+#include <set>
+
 TDelimitedTable ReadCovariates(const std::string& path) {
     return NamingFile(path, [&] {
         TextReader f(path);
@@ -19,7 +21,9 @@ ModelVariableSources WorkspaceVariableSources(const Workspace& ws,
                                               const std::string& covariateKey) {
     ModelVariableSources sources;
     sources.otuNames = ws.otuRowNames();
-    sources.sizes = ws.centroidSizes().otus;
+    const CentroidSizes sizes = ws.centroidSizes();
+    sources.sizes = sizes.otus;
+    sources.unscaled = sizes.unscaled;
     sources.groups = ws.Groups.get();
     sources.covariates = covariates;
     sources.covariateKey = covariateKey;
@@ -33,6 +37,12 @@ std::vector<std::string> RateGroups(const std::string& column,
     const VariableTable table = ModelVariables(formula, sources);
     const VariableColumn& c = table.columns.front();
     if (c.isFactor()) return c.texts;
+    // A measurement would make every OTU a group of its own: numbers are taken as group codes
+    // only when they repeat.
+    if (std::set<double>(c.numbers.begin(), c.numbers.end()).size() == c.numbers.size())
+        throw ElmkException(Format("The groups' column '%s' gives every OTU its own number: "
+                                   "name a column of groups",
+                                   column));
     std::vector<std::string> groups;
     for (double x : c.numbers)
         groups.push_back(FloatToStr(x));

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/ElmkException.h"
 #include "core/NumberFormat.h"
+#include "session/TestInputs.h"
 #include "session/Workspace.h"
 
 #include <cmath>
@@ -148,4 +149,20 @@ TEST_F(ModelVariablesTest, ErrorsNameTheColumnTheGroupAndTheOtus) {
         sources.covariateKey = c.key;
         EXPECT_THROW_MSG(Variables(c.formula), ElmkException, c.message);
     }
+}
+
+// Sizes in two units, and a measurement taken for groups, would give wrong results quietly.
+TEST_F(ModelVariablesTest, SizesInTwoUnitsAndAMeasurementAsGroupsAreRefused) {
+    sources.unscaled = {"s4", "s5"};
+    EXPECT_THROW_MSG(Variables("size"), ElmkException,
+                     "The centroid sizes are in different units: 2 specimens have no SCALE= "
+                     "line while the others have one: 's4', 's5'");
+    sources.unscaled.clear();
+    EXPECT_THROW_MSG(RateGroups("svl", sources), ElmkException,
+                     "The groups' column 'svl' gives every OTU its own number: name a column of "
+                     "groups");
+    const TDelimitedTable codes = Table(
+        {"taxon", "island"}, {{"Ophis alba", "1"}, {"Ophis brevis", "2"}, {"Ophis collaris", "1"}});
+    sources.covariates = &codes;
+    EXPECT_EQ(RateGroups("island", sources), (std::vector<std::string>{"1", "2", "1"}));
 }
